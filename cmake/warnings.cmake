@@ -1,0 +1,11 @@
+# Warning and sanitizer flags for every target of the project.
+add_library(pemmora_flags INTERFACE)
+target_compile_options(pemmora_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+  -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(PEMMORA_WERROR)
+  target_compile_options(pemmora_flags INTERFACE -Werror)
+endif()
+if(PEMMORA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
