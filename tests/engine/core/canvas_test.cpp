@@ -118,9 +118,11 @@ TEST_F(UiFixture, ScrollViewDragMovesContentWithinBounds) {
     engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, {270, 700}, {}});
     engine.PushEvent({PlatformEvent::Kind::POINTER_MOVE, {270, 400}, {}});  // finger up: content up
     engine.Step(0.016f);
-    engine.PushEvent({PlatformEvent::Kind::POINTER_UP, {270, 400}, {}});
-    engine.Step(0.016f);
     EXPECT_NEAR(scroll->offset, 300 / 0.75f, 1);
+    engine.PushEvent({PlatformEvent::Kind::POINTER_UP, {270, 400}, {}});
+    engine.Advance(3);
+    EXPECT_GT(scroll->offset, 400) << "a flick keeps scrolling after the finger lifts";
+    EXPECT_LE(scroll->offset, scroll->MaxOffset());
     scroll->SetNormalizedPosition(0);
     EXPECT_FLOAT_EQ(scroll->offset, 2000);
     engine.Advance(2);
