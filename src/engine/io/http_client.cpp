@@ -170,16 +170,23 @@ struct HttpClient::Transfer {
         else if (ok && r.method != "POST" && (r.method != "GET" || !r.body.empty()))
             ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str()) == CURLE_OK;
 
-        // "Expect:" stops libcurl from waiting for "100 Continue" before larger bodies.
-        headers = curl_slist_append(headers, "Expect:");
-        for (const auto& [name, value] : r.headers) {
-            // "Name;" is libcurl's way of sending a header with an empty value.
-            std::string line = value.empty() ? name + ";" : name + ": " + value;
+        // The body goes out exactly as given: no form content type unless the caller sets one,
+        // and no waiting for "100 Continue" before larger bodies ("Name:" drops a header).
+        auto callerSets = [&](const char* header) {
+            return std::any_of(r.headers.begin(), r.headers.end(),
+                               [&](const auto& h) { return Lower(h.first) == Lower(header); });
+        };
+        auto add = [&](const std::string& line) {
             curl_slist* grown = curl_slist_append(headers, line.c_str());
-            if (!grown) return false;
-            headers = grown;
-        }
-        return ok && headers && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
+            if (grown) headers = grown;
+            return grown != nullptr;
+        };
+        for (const char* header : {"Content-Type", "Expect"})
+            if (ok && !callerSets(header)) ok = add(std::string(header) + ":");
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        for (const auto& [name, value] : r.headers)
+            if (ok) ok = add(value.empty() ? name + ";" : name + ": " + value);
+        return ok && (!headers || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK);
     }
 
     HttpResponse Outcome(CURLcode code) {
