@@ -31,7 +31,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target, std::string_view bytes) {
+Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target,
+                                                  std::string_view bytes) {
     std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -15,7 +15,8 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
 
 // The two halves of WriteFileAtomically. The first writes and syncs a temp file beside
 // `target` and returns its path; the second renames it over `target` and syncs the folder.
-Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target, std::string_view bytes);
+Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target,
+                                                  std::string_view bytes);
 Status ReplaceWithTempFile(const std::filesystem::path& temp, const std::filesystem::path& target);
 
 Result<std::string> ReadFile(const std::filesystem::path& path);

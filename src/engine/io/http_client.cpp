@@ -28,7 +28,8 @@ bool IsToken(const std::string& text) {
 }
 
 bool IsUpperToken(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 bool IsHeaderValue(const std::string& text) {
@@ -64,11 +65,14 @@ HttpResponse Failure(HttpResult result, std::string error) {
 // The result class and error text of a finished transfer that did not end with an answer.
 HttpResponse TransportFailure(CURLcode code, const char* detail) {
     switch (code) {
-        case CURLE_COULDNT_CONNECT: return Failure(HttpResult::CONNECTION_ERROR, "Cannot connect to destination host");
-        case CURLE_OPERATION_TIMEDOUT: return Failure(HttpResult::CONNECTION_ERROR, "Request timeout");
+        case CURLE_COULDNT_CONNECT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Cannot connect to destination host");
+        case CURLE_OPERATION_TIMEDOUT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Request timeout");
         case CURLE_COULDNT_RESOLVE_HOST:
             return Failure(HttpResult::CONNECTION_ERROR, "Cannot resolve destination host");
-        case CURLE_COULDNT_RESOLVE_PROXY: return Failure(HttpResult::CONNECTION_ERROR, "Cannot resolve proxy");
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Failure(HttpResult::CONNECTION_ERROR, "Cannot resolve proxy");
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -77,14 +81,21 @@ HttpResponse TransportFailure(CURLcode code, const char* detail) {
         case CURLE_SSL_ISSUER_ERROR:
         case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
             return Failure(HttpResult::CONNECTION_ERROR, "Unable to complete SSL connection");
-        case CURLE_UNSUPPORTED_PROTOCOL: return Failure(HttpResult::CONNECTION_ERROR, "Unsupported protocol");
-        case CURLE_URL_MALFORMAT: return Failure(HttpResult::CONNECTION_ERROR, "Malformed URL");
-        case CURLE_GOT_NOTHING: return Failure(HttpResult::CONNECTION_ERROR, "Received no data in response");
-        case CURLE_RECV_ERROR: return Failure(HttpResult::CONNECTION_ERROR, "Failed to receive data");
-        case CURLE_SEND_ERROR: return Failure(HttpResult::CONNECTION_ERROR, "Failed to transmit data");
-        case CURLE_TOO_MANY_REDIRECTS: return Failure(HttpResult::PROTOCOL_ERROR, "Redirect limit exceeded");
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return Failure(HttpResult::CONNECTION_ERROR, "Unsupported protocol");
+        case CURLE_URL_MALFORMAT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Malformed URL");
+        case CURLE_GOT_NOTHING:
+            return Failure(HttpResult::CONNECTION_ERROR, "Received no data in response");
+        case CURLE_RECV_ERROR:
+            return Failure(HttpResult::CONNECTION_ERROR, "Failed to receive data");
+        case CURLE_SEND_ERROR:
+            return Failure(HttpResult::CONNECTION_ERROR, "Failed to transmit data");
+        case CURLE_TOO_MANY_REDIRECTS:
+            return Failure(HttpResult::PROTOCOL_ERROR, "Redirect limit exceeded");
         case CURLE_WRITE_ERROR:
-        case CURLE_OUT_OF_MEMORY: return Failure(HttpResult::DATA_PROCESSING_ERROR, "Cannot store the answer");
+        case CURLE_OUT_OF_MEMORY:
+            return Failure(HttpResult::DATA_PROCESSING_ERROR, "Cannot store the answer");
         default: {
             std::string error = curl_easy_strerror(code);
             if (detail && *detail) error += std::string(": ") + detail;
@@ -162,8 +173,8 @@ struct HttpClient::Transfer {
                       CURLE_OK;
         // A body (or a POST without one) goes out raw, exactly as given.
         if (ok && (!r.body.empty() || r.method == "POST"))
-            ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size())) ==
-                     CURLE_OK &&
+            ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                  static_cast<curl_off_t>(r.body.size())) == CURLE_OK &&
                  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data()) == CURLE_OK;
         if (ok && r.method == "HEAD")
             ok = curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
@@ -266,8 +277,12 @@ void HttpClient::Poll() {
     }
 }
 
-void HttpClient::Cancel(RequestId id) { transfers.erase(id); }
+void HttpClient::Cancel(RequestId id) {
+    transfers.erase(id);
+}
 
-bool HttpClient::Idle() const { return transfers.empty(); }
+bool HttpClient::Idle() const {
+    return transfers.empty();
+}
 
 }  // namespace engine

@@ -27,9 +27,9 @@ enum class HttpResult {
 struct HttpRequest {
     std::string method = "GET";  // "GET", "POST", or another upper-case token
     std::string url;
-    std::string body;            // sent raw when not empty
+    std::string body;  // sent raw when not empty
     std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = 0;      // whole exchange; 0 = none
+    int timeoutSeconds = 0;  // whole exchange; 0 = none
 };
 
 struct HttpResponse {
@@ -40,7 +40,7 @@ struct HttpResponse {
 };
 
 class HttpClient {
-public:
+  public:
     using RequestId = std::uint64_t;
     using Completion = std::function<void(const HttpResponse&)>;
 
@@ -59,7 +59,7 @@ public:
     // No request in flight or waiting for its completion.
     bool Idle() const;
 
-private:
+  private:
     struct Transfer;
     void Finish(Transfer& transfer, HttpResponse response);
 

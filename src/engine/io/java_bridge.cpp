@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void JavaBridge::SetMessageSink(MessageSink newSink) { sink = std::move(newSink); }
+void JavaBridge::SetMessageSink(MessageSink newSink) {
+    sink = std::move(newSink);
+}
 
 void JavaBridge::PostMessage(std::string objectName, std::string method, std::string text) {
     std::lock_guard lock(queueMutex);
@@ -45,7 +47,8 @@ std::vector<RecordingJavaBridge::Call> RecordingJavaBridge::CallsTo(const std::s
     return out;
 }
 
-RecordingJavaBridge::Answer RecordingJavaBridge::Record(const std::string& className, const std::string& method,
+RecordingJavaBridge::Answer RecordingJavaBridge::Record(const std::string& className,
+                                                        const std::string& method,
                                                         const std::vector<JavaArg>& args) {
     calls.push_back({className, method, args});
     auto it = scripts.find({className, method});

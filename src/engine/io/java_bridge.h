@@ -20,7 +20,7 @@ using MessageSink =
     std::function<void(const std::string& objectName, const std::string& method, const std::string& text)>;
 
 class JavaBridge {
-public:
+  public:
     virtual ~JavaBridge() = default;
 
     // `className` is the full Java name ("com.example.tool.ActivityTool").
@@ -42,7 +42,7 @@ public:
     // posted while delivering wait for the next call; without a sink they stay queued.
     void DeliverPending();
 
-private:
+  private:
     struct Message {
         std::string objectName, method, text;
     };
@@ -55,7 +55,7 @@ private:
 // values (or "", 0, false), and lets a script react to a call, for example by posting the
 // message the real Java code would send back.
 class RecordingJavaBridge final : public JavaBridge {
-public:
+  public:
     struct Call {
         std::string className;
         std::string method;  // the field name for GetStaticString
@@ -83,7 +83,7 @@ public:
 
     std::vector<Call> calls;  // every call and field read, in order
 
-private:
+  private:
     Answer Record(const std::string& className, const std::string& method, const std::vector<JavaArg>& args);
     std::map<std::pair<std::string, std::string>, Script> scripts;
 };

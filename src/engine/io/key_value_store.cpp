@@ -34,7 +34,9 @@ std::string DescribeError(sqlite3* db, const std::string& what) {
     return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 Statement Prepare(sqlite3* db, const char* sql) {
     sqlite3_stmt* statement = nullptr;
@@ -63,7 +65,9 @@ int ReadAll(sqlite3* db, ValueMap& out, const LogSink& log) {
                 out[key] = static_cast<int>(v);
                 break;
             }
-            case KIND_FLOAT: out[key] = static_cast<float>(sqlite3_column_double(row, 2)); break;
+            case KIND_FLOAT:
+                out[key] = static_cast<float>(sqlite3_column_double(row, 2));
+                break;
             case KIND_STRING: {
                 const unsigned char* text = sqlite3_column_text(row, 2);
                 out[key] = text ? std::string(reinterpret_cast<const char*>(text),
@@ -71,7 +75,9 @@ int ReadAll(sqlite3* db, ValueMap& out, const LogSink& log) {
                                 : std::string();
                 break;
             }
-            default: log("key-value store: skipping \"" + key + "\", unknown kind"); continue;
+            default:
+                log("key-value store: skipping \"" + key + "\", unknown kind");
+                continue;
         }
     }
     return code == SQLITE_DONE ? SQLITE_OK : code;
@@ -119,9 +125,9 @@ Result<sqlite3*> OpenDatabase(const std::filesystem::path& file, ValueMap& value
 
 // Moves a damaged store and its journal aside so a fresh one can take its place.
 std::error_code MoveAside(const std::filesystem::path& file, std::filesystem::path& kept) {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     kept = file;
     kept += ".damaged-" + std::to_string(seconds);
     std::error_code ec;
@@ -197,13 +203,23 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return value ? *value : defaultValue;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) { Change(key, Value(value)); }
-void KeyValueStore::SetFloat(const std::string& key, float value) { Change(key, Value(value)); }
-void KeyValueStore::SetString(const std::string& key, std::string value) { Change(key, Value(std::move(value))); }
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    Change(key, Value(value));
+}
+void KeyValueStore::SetFloat(const std::string& key, float value) {
+    Change(key, Value(value));
+}
+void KeyValueStore::SetString(const std::string& key, std::string value) {
+    Change(key, Value(std::move(value)));
+}
 
-bool KeyValueStore::HasKey(const std::string& key) const { return values.contains(key); }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return values.contains(key);
+}
 
-void KeyValueStore::DeleteKey(const std::string& key) { Change(key, std::nullopt); }
+void KeyValueStore::DeleteKey(const std::string& key) {
+    Change(key, std::nullopt);
+}
 
 void KeyValueStore::DeleteAll() {
     values.clear();

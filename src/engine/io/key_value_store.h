@@ -26,7 +26,7 @@ struct sqlite3;
 namespace engine {
 
 class KeyValueStore {
-public:
+  public:
     // Opens or creates the store file (and its folder). A file that is not a readable
     // database is moved aside to "<file>.damaged-<unix time>" (kept for inspection) and a
     // fresh store is created in its place, with a log line. Fails only when no store can be
@@ -54,7 +54,7 @@ public:
 
     const std::filesystem::path& File() const { return file; }
 
-private:
+  private:
     using Value = std::variant<int, float, std::string>;
 
     KeyValueStore(std::filesystem::path file, sqlite3* db, LogSink log);

@@ -11,7 +11,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class FileUtilTest : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))

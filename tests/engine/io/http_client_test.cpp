@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 
 // A local HTTP server on an ephemeral port of 127.0.0.1, run on its own thread.
 class TestServer {
-public:
+  public:
     TestServer() {
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" +
@@ -51,9 +51,11 @@ public:
         server.stop();
         thread.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
 
-private:
+  private:
     httplib::Server server;
     int port = 0;
     std::thread thread;
@@ -64,7 +66,7 @@ private:
 
 // A port of 127.0.0.1 that refuses connections: bound, never listening.
 class ClosedPort {
-public:
+  public:
     ClosedPort() {
         fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -78,13 +80,13 @@ public:
     ~ClosedPort() { close(fd); }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
 
-private:
+  private:
     int fd;
     int port;
 };
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     // Polls like a frame loop until every request is done.
     void PollUntilIdle() {
         auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -145,23 +147,50 @@ TEST_F(HttpClientTest, OutcomesOfFailedAndOddExchanges) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"server error keeps status and body", {.url = server.Url("/fail")}, HttpResult::PROTOCOL_ERROR, 500,
-         "HTTP/1.1 500 Internal Server Error", R"({"code":500})"},
+        {"server error keeps status and body",
+         {.url = server.Url("/fail")},
+         HttpResult::PROTOCOL_ERROR,
+         500,
+         "HTTP/1.1 500 Internal Server Error",
+         R"({"code":500})"},
         {"empty body is a success", {.url = server.Url("/empty")}, HttpResult::SUCCESS, 200, "", ""},
-        {"not found", {.url = server.Url("/nowhere")}, HttpResult::PROTOCOL_ERROR, 404, "HTTP/1.1 404 Not Found",
+        {"not found",
+         {.url = server.Url("/nowhere")},
+         HttpResult::PROTOCOL_ERROR,
+         404,
+         "HTTP/1.1 404 Not Found",
          ""},
-        {"refused", {.url = closed.Url()}, HttpResult::CONNECTION_ERROR, 0, "Cannot connect to destination host",
+        {"refused",
+         {.url = closed.Url()},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Cannot connect to destination host",
          ""},
-        {"time-out", {.url = server.Url("/slow"), .timeoutSeconds = 1}, HttpResult::CONNECTION_ERROR, 0,
-         "Request timeout", ""},
-        {"other scheme", {.url = "file:///etc/passwd"}, HttpResult::CONNECTION_ERROR, 0, "Unsupported protocol",
+        {"time-out",
+         {.url = server.Url("/slow"), .timeoutSeconds = 1},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Request timeout",
+         ""},
+        {"other scheme",
+         {.url = "file:///etc/passwd"},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Unsupported protocol",
          ""},
         {"not a URL", {.url = "http://"}, HttpResult::CONNECTION_ERROR, 0, "Malformed URL", ""},
         {"line break in a header",
          {.url = server.Url("/echo"), .headers = {{"X-Test", "a\r\nX-Injected: 1"}}},
-         HttpResult::CONNECTION_ERROR, 0, "Invalid header \"X-Test\"", ""},
-        {"bad method", {.method = "GET /x", .url = server.Url("/echo")}, HttpResult::CONNECTION_ERROR, 0,
-         "Invalid method \"GET /x\"", ""},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Invalid header \"X-Test\"",
+         ""},
+        {"bad method",
+         {.method = "GET /x", .url = server.Url("/echo")},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Invalid method \"GET /x\"",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,11 +15,12 @@ struct Delivered {
 };
 
 class JavaBridgeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        bridge.SetMessageSink([this](const std::string& object, const std::string& method, const std::string& text) {
-            delivered.push_back({object, method, text, std::this_thread::get_id()});
-        });
+        bridge.SetMessageSink(
+            [this](const std::string& object, const std::string& method, const std::string& text) {
+                delivered.push_back({object, method, text, std::this_thread::get_id()});
+            });
     }
     RecordingJavaBridge bridge;
     std::vector<Delivered> delivered;
@@ -27,7 +28,8 @@ protected:
 
 TEST_F(JavaBridgeTest, MessagesFromOtherThreadsArriveInOrderOnTheMainThread) {
     std::thread java([this] {
-        for (int i = 0; i < 100; ++i) bridge.PostMessage("Platform", "ReceiveNetworkChange", std::to_string(i));
+        for (int i = 0; i < 100; ++i)
+            bridge.PostMessage("Platform", "ReceiveNetworkChange", std::to_string(i));
     });
     java.join();
     EXPECT_TRUE(delivered.empty()) << "delivered before the frame asked";
@@ -42,10 +44,11 @@ TEST_F(JavaBridgeTest, MessagesFromOtherThreadsArriveInOrderOnTheMainThread) {
 }
 
 TEST_F(JavaBridgeTest, MessagePostedWhileDeliveringWaitsForTheNextFrame) {
-    bridge.SetMessageSink([this](const std::string& object, const std::string& method, const std::string& text) {
-        delivered.push_back({object, method, text, {}});
-        if (text == "first") bridge.PostMessage("Obj", "M", "second");
-    });
+    bridge.SetMessageSink(
+        [this](const std::string& object, const std::string& method, const std::string& text) {
+            delivered.push_back({object, method, text, {}});
+            if (text == "first") bridge.PostMessage("Obj", "M", "second");
+        });
     bridge.PostMessage("Obj", "M", "first");
     bridge.DeliverPending();
     ASSERT_EQ(delivered.size(), 1u);
@@ -59,16 +62,18 @@ TEST_F(JavaBridgeTest, MessagesWaitForASink) {
     unwired.PostMessage("Obj", "M", "early");
     unwired.DeliverPending();
     std::vector<std::string> texts;
-    unwired.SetMessageSink([&](const std::string&, const std::string&, const std::string& text) { texts.push_back(text); });
+    unwired.SetMessageSink(
+        [&](const std::string&, const std::string&, const std::string& text) { texts.push_back(text); });
     unwired.DeliverPending();
     EXPECT_EQ(texts, std::vector<std::string>{"early"});
 }
 
 TEST_F(JavaBridgeTest, SinkThatThrowsKeepsTheUndeliveredRest) {
-    bridge.SetMessageSink([this](const std::string& object, const std::string& method, const std::string& text) {
-        if (text == "bad") throw std::runtime_error("handler failed");
-        delivered.push_back({object, method, text, {}});
-    });
+    bridge.SetMessageSink(
+        [this](const std::string& object, const std::string& method, const std::string& text) {
+            if (text == "bad") throw std::runtime_error("handler failed");
+            delivered.push_back({object, method, text, {}});
+        });
     for (const char* text : {"a", "bad", "b", "c"}) bridge.PostMessage("Obj", "M", text);
     EXPECT_THROW(bridge.DeliverPending(), std::runtime_error);
     bridge.PostMessage("Obj", "M", "d");

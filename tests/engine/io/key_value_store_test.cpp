@@ -19,7 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class KeyValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<KeyValueStore> OpenStore() {
         auto store = KeyValueStore::Open(file, [this](const std::string& line) { logLines.push_back(line); });
         EXPECT_TRUE(store.ok()) << store.error();
@@ -88,11 +88,8 @@ TEST_F(KeyValueStoreTest, StoringAnotherKindReplacesTheValue) {
 TEST_F(KeyValueStoreTest, UnusualKeysAndValuesRoundTrip) {
     const std::string withNul("a\0b", 3);
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"", "empty key"},
-        {"'; DROP TABLE kv; --", "quote in key"},
-        {"empty value", ""},
-        {"nul", withNul},
-        {"long", std::string(100000, 'x')},
+        {"", "empty key"}, {"'; DROP TABLE kv; --", "quote in key"}, {"empty value", ""},
+        {"nul", withNul},  {"long", std::string(100000, 'x')},
     };
     const std::vector<std::pair<std::string, float>> floats = {
         {"max", std::numeric_limits<float>::max()},

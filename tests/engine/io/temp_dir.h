@@ -7,7 +7,7 @@
 namespace engine::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "pemmora-test-XXXXXX").string();
         path = mkdtemp(pattern.data());
@@ -20,7 +20,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path; }
 
-private:
+  private:
     std::filesystem::path path;
 };
 
