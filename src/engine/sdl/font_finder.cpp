@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr const FcChar8* kChinese = reinterpret_cast<const FcChar8*>("zh-cn");
+const FcChar8* const kChinese = reinterpret_cast<const FcChar8*>("zh-cn");
 
 using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 using FontSetPtr = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;

@@ -8,6 +8,7 @@
 
 #include "engine/asset_locator.h"
 #include "engine/audio.h"
+#include "engine/math.h"
 #include "engine/sdl/once_log.h"
 #include "engine/sdl/sdl_handles.h"
 
