@@ -135,6 +135,42 @@ TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
     EXPECT_NE(unwritable.error().find("dir.png"), std::string::npos);
 }
 
+// SDL's offscreen video driver gives a real window and renderer with no display server.
+TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* renderDriver : {"", "software"}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
+        auto created = SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
+        if (!created.ok()) GTEST_SKIP() << created.error();
+        SdlRenderBackend& window = *created.value();
+        ASSERT_NE(window.Window(), nullptr);
+        EXPECT_EQ(window.Width(), 120);
+        EXPECT_EQ(window.Height(), 200);
+        EXPECT_EQ(window.PixelsPerWindowUnit(), Vec2(1, 1));
+        if (*renderDriver) {
+            EXPECT_TRUE(window.IsSoftware());
+        }
+
+        RenderList list{.clearColor = {0, 0, 0, 1}, .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
+        window.Present(list);
+        window.Present(list);
+        const auto path = folder / "window.png";
+        auto status = window.Screenshot(path.string());
+        ASSERT_TRUE(status.ok()) << status.error();
+        SurfacePtr loaded(IMG_Load(path.c_str()));
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        EXPECT_EQ(shot->w, 120);
+        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << renderDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << renderDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << renderDriver;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(RenderBackendCreation, OffscreenRejectsAnEmptyFrame) {
     auto created = SdlRenderBackend::CreateOffscreen(AssetLocator{}, 0, 10);
     ASSERT_FALSE(created.ok());
