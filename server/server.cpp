@@ -1,6 +1,7 @@
 #include "server/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -119,10 +120,17 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         });
     }
 
+    // httplib listens with a backlog of 5, which drops connections when many clients arrive
+    // at once; the listening socket is widened right after the bind.
+    int listening = -1;
+    http.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     const std::string& host = state->options.host;
     state->port = state->options.port == 0 ? http.bind_to_any_port(host)
                                            : (http.bind_to_port(host, state->options.port) ? state->options.port : -1);
-    if (state->port <= 0) {
+    if (state->port <= 0 || ::listen(listening, SOMAXCONN) != 0) {
         return engine::Fail("cannot listen on " + host + ":" + std::to_string(state->options.port));
     }
     State* raw = state.get();
