@@ -115,7 +115,7 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
     };
     for (const auto& [path, operation] : sessionRoutes) {
-        http.Post(path, [&service, operation](const httplib::Request& req, httplib::Response& res) {
+        http.Post(path, [&service, operation = operation](const httplib::Request& req, httplib::Response& res) {
             Send(res, (service.*operation)(req.body, req.get_header_value("Authorization")));
         });
     }
