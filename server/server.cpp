@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -49,6 +50,7 @@ struct Server::State {
     std::unique_ptr<RewardService> service;
     httplib::Server http;
     std::thread listener;
+    std::atomic<bool> listenEnded = false;
     int port = 0;
 };
 
@@ -134,7 +136,16 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         return engine::Fail("cannot listen on " + host + ":" + std::to_string(state->options.port));
     }
     State* raw = state.get();
-    state->listener = std::thread([raw] { raw->http.listen_after_bind(); });
+    state->listener = std::thread([raw] {
+        raw->http.listen_after_bind();
+        raw->listenEnded = true;
+    });
+    // Stop() only reaches a running loop, so Start returns once the loop runs.
+    while (!http.is_running() && !state->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http.is_running()) {
+        state->listener.join();
+        return engine::Fail("the HTTP loop on " + host + " did not start");
+    }
     return std::unique_ptr<Server>(new Server(std::move(state)));
 }
 
