@@ -1,8 +1,8 @@
 #include "picture.h"
 #include "bake.h"
 namespace artgen {
-void AddEffects(Catalogue&) {}
-void AddCakes(Catalogue&) {}
+
+
 void AddUi(Catalogue&) {}
 void AddMap(Catalogue&) {}
 std::vector<std::function<std::string()>> SoundJobs(const std::filesystem::path&) { return {}; }
