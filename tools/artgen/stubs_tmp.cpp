@@ -3,7 +3,7 @@
 namespace artgen {
 
 
-void AddUi(Catalogue&) {}
+
 void AddMap(Catalogue&) {}
 std::vector<std::function<std::string()>> SoundJobs(const std::filesystem::path&) { return {}; }
 }
