@@ -88,3 +88,20 @@ std::vector<std::function<std::string()>> PictureJobs(const Catalogue& catalogue
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+std::string CatalogueTable(const Catalogue& catalogue) {
+    std::string table = "| Path | Size (px) | Shows |\n|---|---|---|\n";
+    for (const Picture& p : catalogue) {
+        std::string size = std::to_string(p.width) + " × " + std::to_string(p.height);
+        if (p.frames > 0) {
+            size += ", " + std::to_string(p.frames) + " frames at " + std::to_string(p.fps) + " fps" +
+                    (p.loop ? " (loop)" : "");
+        }
+        table += "| `" + p.path + "` | " + size + " | " + p.note + " |\n";
+    }
+    return table;
+}
+
+}  // namespace artgen

@@ -37,6 +37,12 @@ struct Composer {
         cairo_restore(cr);
     }
 
+    static double Width(const std::vector<std::string>& rows, double cell) {
+        size_t width = 0;
+        for (const auto& r : rows) width = std::max(width, r.size());
+        return width * cell;
+    }
+
     // Draws a layout with its top-left cell centre at (x0, y0); returns its size.
     std::pair<double, double> Layout(const std::vector<std::string>& rows, double x0, double y0) {
         auto real = [&](int i, int j) {
@@ -70,9 +76,7 @@ struct Composer {
                 if (c >= '1' && c <= '6') Draw("Prefabs/Cookies/" + kColourWords[c - '1'], x, y, kCell, kCell);
             }
         }
-        size_t width = 0;
-        for (const auto& r : rows) width = std::max(width, r.size());
-        return {width * cell, rows.size() * cell};
+        return {Width(rows, cell), rows.size() * cell};
     }
 };
 
@@ -90,9 +94,24 @@ void Background(cairo_t* cr, double w, double h) {
 
 engine::Status WriteContactSheet(const Catalogue& catalogue, const std::filesystem::path& file) {
     const double layoutScale = 0.5;  // 96 px a cell, as on a phone screen
-    const double layoutHeight = 6 * kCell * layoutScale + 2 * kMargin;
+    const double cell = kCell * layoutScale;
     const int rows = int((catalogue.size() + kColumns - 1) / kColumns);
     const int width = kColumns * kThumb + 2 * kMargin;
+    // Layouts side by side, wrapping onto a new line when one does not fit.
+    std::vector<std::pair<double, double>> at;
+    double x = kMargin + cell, y = kMargin + cell, lineHeight = 0;
+    for (const auto& layout : kLayouts) {
+        double w = Composer::Width(layout, cell), h = layout.size() * cell;
+        if (x + w > width - kMargin) {
+            x = kMargin + cell;
+            y += lineHeight + cell;
+            lineHeight = 0;
+        }
+        at.emplace_back(x, y);
+        x += w + cell;
+        lineHeight = std::max(lineHeight, h);
+    }
+    const double layoutHeight = y + lineHeight + kMargin;
     const int height = int(layoutHeight) + rows * (kThumb + kLabel) + 2 * kMargin;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
@@ -100,10 +119,8 @@ engine::Status WriteContactSheet(const Catalogue& catalogue, const std::filesyst
 
     Composer composer{{}, cr, layoutScale};
     for (const Picture& p : catalogue) composer.byPath[p.path] = &p;
-    double x = kMargin + kCell * layoutScale;
-    for (const auto& layout : kLayouts) {
-        auto [w, h] = composer.Layout(layout, x, kMargin + kCell * layoutScale * 0.75);
-        x += w + kCell * layoutScale;
+    for (size_t i = 0; i < kLayouts.size(); ++i) {
+        composer.Layout(kLayouts[i], at[i].first + cell / 2, at[i].second + cell / 2);
     }
 
     for (size_t i = 0; i < catalogue.size(); ++i) {

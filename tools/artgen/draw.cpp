@@ -1,5 +1,7 @@
 #include "draw.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
 
 namespace artgen {
@@ -213,6 +215,11 @@ void Label(cairo_t* cr, const std::string& text, double cx, double cy, double si
     SetColour(cr, fill);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void ReleaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 double Random::Next() {

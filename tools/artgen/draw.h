@@ -48,6 +48,10 @@ void Glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 void Label(cairo_t* cr, const std::string& text, double cx, double cy, double size, Rgb fill,
            bool bold = true, double outline = 0.0);
 
+// Frees the font caches cairo and fontconfig keep for the process's life, so leak checkers
+// see a clean exit. Call once at the end, with no drawing going on.
+void ReleaseFontCaches();
+
 // Small deterministic generator so every bake draws the same sprinkles and sparks.
 class Random {
 public:

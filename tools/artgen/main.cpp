@@ -2,17 +2,20 @@
 //   artgen --out DIR            all pictures and sounds under DIR
 //   artgen --tileset DIR        the level editor's tile pictures
 //   artgen --contact-sheet PNG  one sheet showing every picture with its name
+//   artgen --list               the table of every picture, for docs/art.md
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "bake.h"
+#include "draw.h"
 
 namespace {
 
 struct Options {
     std::optional<std::filesystem::path> out, tileset, contactSheet;
+    bool list = false;
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
 };
 
@@ -20,6 +23,10 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--list") {
+            options.list = true;
+            continue;
+        }
         if (i + 1 >= argc) return engine::Fail("missing value after " + flag);
         const std::string value = argv[++i];
         if (flag == "--out") options.out = value;
@@ -36,8 +43,8 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
             return engine::Fail("unknown option " + flag);
         }
     }
-    if (!options.out && !options.tileset && !options.contactSheet) {
-        return engine::Fail("nothing to do: give --out DIR, --tileset DIR or --contact-sheet FILE");
+    if (!options.out && !options.tileset && !options.contactSheet && !options.list) {
+        return engine::Fail("nothing to do: give --out DIR, --tileset DIR, --contact-sheet FILE or --list");
     }
     return options;
 }
@@ -47,11 +54,12 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     engine::Result<Options> options = ParseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--jobs N]\n",
+        std::fprintf(stderr, "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] [--jobs N]\n",
                      options.error().c_str());
         return 2;
     }
     const artgen::Catalogue catalogue = artgen::FullCatalogue();
+    if (options->list) std::fputs(artgen::CatalogueTable(catalogue).c_str(), stdout);
     std::vector<std::function<std::string()>> jobs;
     if (options->out) {
         jobs = artgen::PictureJobs(catalogue, *options->out);
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
         });
     }
     engine::Status status = artgen::RunParallel(jobs, options->threads);
+    artgen::ReleaseFontCaches();
     if (!status) {
         std::fprintf(stderr, "artgen: %s\n", status.error().c_str());
         return 1;

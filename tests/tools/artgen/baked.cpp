@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "bake.h"
+#include "draw.h"
 
 namespace artgen::test {
 
@@ -67,6 +68,17 @@ bool HasVisiblePixels(const std::filesystem::path& file) {
     cairo_surface_destroy(s);
     return visible;
 }
+
+namespace {
+
+// Frees the font caches once every test of the program has run.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override { ReleaseFontCaches(); }
+};
+const auto* const kFontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
+
+}  // namespace
 
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file);

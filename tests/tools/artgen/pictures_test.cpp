@@ -138,5 +138,12 @@ TEST(Pictures, TilesetHasOneSmallImagePerTileName) {
     EXPECT_EQ(files, words.size());
 }
 
+// The interface engineers pick pictures from the docs' table: it must match what is baked.
+TEST(Pictures, DocsTableMatchesTheCatalogue) {
+    const std::string docs = ReadText(ARTGEN_DOCS);
+    const std::string table = CatalogueTable(FullCatalogue());
+    EXPECT_NE(docs.find(table), std::string::npos) << "docs/art.md is stale: regenerate its table with artgen --list";
+}
+
 }  // namespace
 }  // namespace artgen::test
