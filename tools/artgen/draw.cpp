@@ -223,10 +223,16 @@ void ReleaseFontCaches() {
 }
 
 double Random::Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return (state & 0xffffff) / double(0x1000000);
+    // A linear congruential step, its output scrambled (murmur finaliser) so that nearby
+    // seeds still give unrelated sequences.
+    state = state * 1664525u + 1013904223u;
+    unsigned x = state;
+    x ^= x >> 16;
+    x *= 0x85ebca6bu;
+    x ^= x >> 13;
+    x *= 0xc2b2ae35u;
+    x ^= x >> 16;
+    return (x & 0xffffff) / double(0x1000000);
 }
 
 }  // namespace artgen
