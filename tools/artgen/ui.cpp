@@ -372,6 +372,31 @@ void Pointer(cairo_t* cr) {
     Glossy(cr, s, Hex(0xf0283c), 80, 70, 80);
 }
 
+// A white-gloved pointing hand, finger up-left, for tutorial steps.
+void Hand(cairo_t* cr) {
+    Shape palm = RoundedRect(50, 90, 80, 90, 30);
+    Shape finger = RoundedRect(52, 16, 30, 100, 15);
+    Shape knuckles = [](cairo_t* c) {
+        for (double x : {86.0, 110.0}) RoundedRect(x, 72, 26, 50, 13)(c);
+    };
+    Shape hand = [&](cairo_t* c) {
+        palm(c);
+        finger(c);
+        knuckles(c);
+    };
+    DropShadow(cr, hand, 4, 6, 0.35);
+    for (const Shape* s : {&palm, &finger}) Glossy(cr, *s, Hex(0xffffff), 80, 100, 90);
+    Glossy(cr, knuckles, Hex(0xf4f4f8), 100, 96, 40);
+    Shape cuff = RoundedRect(44, 170, 92, 26, 10);
+    Glossy(cr, cuff, Hex(0x2f8cff), 90, 183, 50);
+}
+
+void Arrow(cairo_t* cr) {
+    Shape s = RoundedPoints({{55, 10}, {105, 10}, {105, 90}, {145, 90}, {80, 155}, {15, 90}, {55, 90}}, 0.1);
+    DropShadow(cr, s, 0, 5, 0.3);
+    Glossy(cr, s, Hex(0xffc21a), 80, 80, 80);
+}
+
 void Loading(cairo_t* cr) {
     Shape card = RoundedRect(20, 20, 760, 760, 120);
     DropShadow(cr, card, 0, 12, 0.4);
@@ -466,6 +491,17 @@ void AddUi(Catalogue& out) {
         DropShadow(cr, s, 0, 4, 0.3);
         Glossy(cr, s, Hex(0xf0283c), 64, 64, 54);
     }));
+    out.push_back(Ui("Popup/panel", 1100, 240, "inner plate for a row of a popup (shop offer, daily day)",
+                     [](cairo_t* cr, double) {
+                         Shape s = RoundedRect(6, 6, 1088, 222, 40);
+                         DropShadow(cr, s, 0, 6, 0.2);
+                         FillVertical(cr, s, Hex(0xffffff), Hex(0xf3dcc8), 6, 228);
+                         Outline(cr, s, Hex(0xd98ab4), 5);
+                     }));
+    out.push_back(Ui("Tutorial/hand", 180, 200, "pointing hand for tutorial steps (finger tip at 67, 16)",
+                     [](cairo_t* cr, double) { Hand(cr); }));
+    out.push_back(Ui("Tutorial/arrow", 160, 160, "arrow pointing down for tutorial steps",
+                     [](cairo_t* cr, double) { Arrow(cr); }));
     out.push_back(Ui("Spin/wheel", 1000, 1000, "lucky-spin wheel, twelve sectors, sector 1 at the top",
                      [](cairo_t* cr, double) { Wheel(cr); }));
     out.push_back(Ui("Spin/pointer", 160, 200, "lucky-spin pointer", [](cairo_t* cr, double) { Pointer(cr); }));

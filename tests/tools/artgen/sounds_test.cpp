@@ -102,7 +102,7 @@ TEST_F(Sounds, EffectsAreShortCleanAndEquallyLoud) {
         EXPECT_LE(PeakOf(wav.samples), ceiling) << "clips above -1 dBFS";
         EXPECT_LT(PeakOf(wav.samples), 32767) << "full scale";
         // Loudness: every effect near the same level, none silent.
-        EXPECT_GT(Db(RmsOf(wav.samples)), -24);
+        EXPECT_GT(Db(RmsOf(wav.samples)), kEffectRmsDb - 6);
         EXPECT_LT(Db(RmsOf(wav.samples)), kEffectRmsDb + 0.5);
         // Starts and ends at rest: no click.
         ASSERT_FALSE(wav.samples.empty());
