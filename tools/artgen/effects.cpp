@@ -170,7 +170,7 @@ void BoosterActive(cairo_t* cr, double t) {
     Shape frame = RoundedRect(10, 10, 172, 172, 26);
     cairo_new_path(cr);
     frame(cr);
-    SetColour(cr, Hex(0xffe27a), 0.15 + 0.15 * pulse);
+    SetColour(cr, Hex(0xfff8d8), 0.1 + 0.12 * pulse);
     cairo_fill(cr);
     Outline(cr, frame, Hex(0xffb400), 16, 0.35 + 0.3 * pulse);
     Outline(cr, frame, Hex(0xfff4c0), 6, 0.7 + 0.3 * pulse);
