@@ -87,10 +87,6 @@ std::vector<std::function<std::string()>> PictureJobs(const Catalogue& catalogue
     return jobs;
 }
 
-}  // namespace artgen
-
-namespace artgen {
-
 std::string CatalogueTable(const Catalogue& catalogue) {
     std::string table = "| Path | Size (px) | Shows |\n|---|---|---|\n";
     for (const Picture& p : catalogue) {

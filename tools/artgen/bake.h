@@ -35,10 +35,6 @@ std::vector<std::function<std::string()>> SoundJobs(const std::filesystem::path&
 // One sheet with every picture of `catalogue` and its name, plus test layouts of tiles.
 engine::Status WriteContactSheet(const Catalogue& catalogue, const std::filesystem::path& file);
 
-}  // namespace artgen
-
-namespace artgen {
-
 // The markdown table of every picture (path, size, what it shows) for the art docs.
 std::string CatalogueTable(const Catalogue& catalogue);
 

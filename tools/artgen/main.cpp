@@ -3,6 +3,7 @@
 //   artgen --tileset DIR        the level editor's tile pictures
 //   artgen --contact-sheet PNG  one sheet showing every picture with its name
 //   artgen --list               the table of every picture, for docs/art.md
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -33,12 +34,10 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
         else if (flag == "--tileset") options.tileset = value;
         else if (flag == "--contact-sheet") options.contactSheet = value;
         else if (flag == "--jobs") {
-            try {
-                options.threads = std::stoi(value);
-            } catch (const std::exception&) {
-                return engine::Fail("--jobs wants a number, not '" + value + "'");
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.threads);
+            if (error != std::errc() || end != value.data() + value.size() || options.threads < 1) {
+                return engine::Fail("--jobs wants a positive number, not '" + value + "'");
             }
-            if (options.threads < 1) return engine::Fail("--jobs wants at least 1");
         } else {
             return engine::Fail("unknown option " + flag);
         }
