@@ -135,21 +135,29 @@ TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
     EXPECT_NE(unwritable.error().find("dir.png"), std::string::npos);
 }
 
-// SDL's offscreen video driver gives a real window and renderer with no display server.
+// SDL video drivers that give a real window with no display server: "dummy" has no GPU
+// driver, so the window must fall back to the software renderer; "offscreen" renders with
+// OpenGL through Mesa. Mesa leaks at unload, after which LeakSanitizer cannot name it to
+// suppress it, so sanitizer builds use the dummy driver only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kWindowVideoDrivers[] = {"dummy"};
+#else
+constexpr const char* kWindowVideoDrivers[] = {"dummy", "offscreen"};
+#endif
+
 TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const auto folder = std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const char* renderDriver : {"", "software"}) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
+    for (const std::string videoDriver : kWindowVideoDrivers) {
+        setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
         auto created = SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
-        if (!created.ok()) GTEST_SKIP() << created.error();
+        if (!created.ok()) GTEST_SKIP() << videoDriver << ": " << created.error();
         SdlRenderBackend& window = *created.value();
         ASSERT_NE(window.Window(), nullptr);
         EXPECT_EQ(window.Width(), 120);
         EXPECT_EQ(window.Height(), 200);
         EXPECT_EQ(window.PixelsPerWindowUnit(), Vec2(1, 1));
-        if (*renderDriver) {
+        if (videoDriver == "dummy") {
             EXPECT_TRUE(window.IsSoftware());
         }
 
@@ -163,11 +171,10 @@ TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
         ASSERT_TRUE(loaded) << IMG_GetError();
         SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
         EXPECT_EQ(shot->w, 120);
-        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << renderDriver;
-        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << renderDriver;
-        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << renderDriver;
+        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << videoDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << videoDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << videoDriver;
     }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     std::filesystem::remove_all(folder);
 }
 
