@@ -9,13 +9,13 @@
 namespace engine {
 
 class OnceLog {
-public:
+  public:
     // Logs `message` the first time `key` is seen.
     void Warn(const std::string& key, const std::string& message) {
         if (seen.insert(key).second) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", message.c_str());
     }
 
-private:
+  private:
     std::unordered_set<std::string> seen;
 };
 

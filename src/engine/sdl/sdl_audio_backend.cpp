@@ -8,7 +8,9 @@ namespace {
 
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg"};
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -117,7 +119,8 @@ void SdlAudioBackend::SetMusicVolume(float volume) {
 void SdlAudioBackend::SetListenerVolume(float volume) {
     listenerVolume = Clamp01(volume);
     if (!open) return;
-    for (int channel = 0; channel < static_cast<int>(channelVolume.size()); ++channel) ApplyChannelVolume(channel);
+    for (int channel = 0; channel < static_cast<int>(channelVolume.size()); ++channel)
+        ApplyChannelVolume(channel);
     ApplyMusicVolume();
 }
 

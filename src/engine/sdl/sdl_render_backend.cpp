@@ -8,9 +8,13 @@ namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(Clamp01(channel) * 255)); }
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255));
+}
 
-SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdl(const RectF& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 bool RendererIsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -51,8 +55,8 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateOffscreen(Asse
     if (!target) return Fail(std::string("offscreen frame cannot be allocated: ") + SDL_GetError());
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     if (!renderer) return Fail(std::string("software renderer cannot start: ") + SDL_GetError());
-    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(
-        nullptr, nullptr, std::move(target), std::move(renderer), std::move(assets)));
+    return std::unique_ptr<SdlRenderBackend>(
+        new SdlRenderBackend(nullptr, nullptr, std::move(target), std::move(renderer), std::move(assets)));
 }
 
 SdlRenderBackend::SdlRenderBackend(std::unique_ptr<SdlSubsystem> video, WindowPtr window, SurfacePtr target,
@@ -141,10 +145,9 @@ void SdlRenderBackend::DrawSpriteCommand(const DrawSprite& sprite) {
     SDL_SetTextureColorMod(picture.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(picture.texture, ToByte(tint.a));
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    const SDL_Rect source{static_cast<int>(std::lround(sprite.uv.x * w)),
-                          static_cast<int>(std::lround(sprite.uv.y * h)),
-                          static_cast<int>(std::lround(sprite.uv.w * w)),
-                          static_cast<int>(std::lround(sprite.uv.h * h))};
+    const SDL_Rect source{
+        static_cast<int>(std::lround(sprite.uv.x * w)), static_cast<int>(std::lround(sprite.uv.y * h)),
+        static_cast<int>(std::lround(sprite.uv.w * w)), static_cast<int>(std::lround(sprite.uv.h * h))};
     const SDL_Rect* sourcePart = picture.placeholder ? nullptr : &source;
     if (sourcePart && (source.w <= 0 || source.h <= 0)) return;  // an empty fill draws nothing
     const SDL_FRect dest = ToSdl(sprite.dest);

@@ -9,11 +9,17 @@ namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(Clamp01(channel) * 255)); }
+Uint8 ToByte(float channel) {
+    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255));
+}
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
-int PixelSize(const DrawText& text) { return std::max(1, static_cast<int>(std::lround(text.pixelSize))); }
+int PixelSize(const DrawText& text) {
+    return std::max(1, static_cast<int>(std::lround(text.pixelSize)));
+}
 
 int OutlineWidth(const DrawText& text) {
     return text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(text.pixelSize / 12))) : 0;
@@ -21,9 +27,12 @@ int OutlineWidth(const DrawText& text) {
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::LEFT: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::CENTER: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAlign::RIGHT: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::LEFT:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::CENTER:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::RIGHT:
+            return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -146,8 +155,8 @@ TTF_Font* TextRenderer::Font(int size, bool bold, int outline) {
     const FontFile& file = fontFile->value();
     FontPtr font(TTF_OpenFontIndex(file.path.c_str(), size, file.faceIndex));
     if (!font) {
-        log.Warn("open:" + std::to_string(size), "font " + file.path.string() + " cannot be opened: " +
-                                                      TTF_GetError());
+        log.Warn("open:" + std::to_string(size),
+                 "font " + file.path.string() + " cannot be opened: " + TTF_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(font.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);

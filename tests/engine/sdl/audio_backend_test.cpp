@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/sdl/sdl_audio_backend.h"
 
@@ -24,12 +24,13 @@ void WriteWav(const std::filesystem::path& path, double seconds) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("pemmora_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("pemmora_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "Sounds");
         WriteWav(folder / "Sounds/swap.wav", 3);
         WriteWav(folder / "Sounds/theme.wav", 3);

@@ -32,10 +32,8 @@ TEST_F(RenderBackendTest, TintMultipliesColourAndAlphaFades) {
         Color tint;
         Rgba expected;  // over black
     };
-    for (const Case& c : {Case{{0, 1, 0, 1}, {0, 255, 0, 255}},
-                          Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
-                          Case{{1, 0, 0, 0.5f}, {128, 0, 0, 255}},
-                          Case{{1, 1, 1, 0}, kBlack}}) {
+    for (const Case& c : {Case{{0, 1, 0, 1}, {0, 255, 0, 255}}, Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+                          Case{{1, 0, 0, 0.5f}, {128, 0, 0, 255}}, Case{{1, 1, 1, 0}, kBlack}}) {
         auto frame = Render({DrawSprite{.texture = "white", .dest = {0, 0, 50, 50}, .tint = c.tint}});
         ASSERT_TRUE(frame);
         EXPECT_TRUE(Near(PixelAt(frame.get(), 25, 25), c.expected))
@@ -46,7 +44,9 @@ TEST_F(RenderBackendTest, TintMultipliesColourAndAlphaFades) {
 
 TEST_F(RenderBackendTest, UvSelectsPartOfThePicture) {
     // Left half red, right half green.
-    WritePng("halves", 16, 16, [](int x, int) { return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255}; });
+    WritePng("halves", 16, 16, [](int x, int) {
+        return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+    });
     auto frame = Render({DrawSprite{.texture = "halves", .dest = {0, 0, 40, 40}, .uv = {0.5f, 0, 0.5f, 1}}});
     ASSERT_TRUE(frame);
     for (int x : {2, 20, 37}) EXPECT_TRUE(Near(PixelAt(frame.get(), x, 20), {0, 255, 0, 255})) << x;
@@ -84,7 +84,9 @@ TEST_F(RenderBackendTest, RotationByNinetyDegreesSwapsTheBoundingBox) {
 TEST_F(RenderBackendTest, RotationDirectionIsCounterClockwise) {
     // Top half red, bottom half transparent: turned 90° counter-clockwise the red half
     // faces left.
-    WritePng("top", 16, 16, [](int, int y) { return y < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 0, 0}; });
+    WritePng("top", 16, 16, [](int, int y) {
+        return y < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 0, 0};
+    });
     auto frame = Render({DrawSprite{.texture = "top", .dest = {30, 30, 40, 40}, .rotation = 90}});
     ASSERT_TRUE(frame);
     EXPECT_TRUE(Near(PixelAt(frame.get(), 35, 50), {255, 0, 0, 255}));
@@ -107,7 +109,8 @@ TEST_F(RenderBackendTest, RectsBlendAndLaterCommandsDrawOnTop) {
 TEST_F(RenderBackendTest, MissingOrDamagedPictureDrawsMagentaPlaceholder) {
     WriteFile("broken.png", "not a png at all");
     for (const char* texture : {"Nowhere/none", "broken", "../escape"}) {
-        auto frame = Render({DrawSprite{.texture = texture, .dest = {10, 10, 20, 20}, .tint = {0, 0, 0, 0.1f}}});
+        auto frame =
+            Render({DrawSprite{.texture = texture, .dest = {10, 10, 20, 20}, .tint = {0, 0, 0, 0.1f}}});
         ASSERT_TRUE(frame);
         EXPECT_EQ(PixelAt(frame.get(), 20, 20), kMagenta) << texture;
         EXPECT_EQ(PixelAt(frame.get(), 40, 40), kBlack) << texture;
@@ -146,11 +149,13 @@ constexpr const char* kWindowVideoDrivers[] = {"dummy", "offscreen"};
 #endif
 
 TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
-    const auto folder = std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     for (const std::string videoDriver : kWindowVideoDrivers) {
         setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
-        auto created = SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
+        auto created =
+            SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
         if (!created.ok()) GTEST_SKIP() << videoDriver << ": " << created.error();
         SdlRenderBackend& window = *created.value();
         ASSERT_NE(window.Window(), nullptr);
@@ -161,7 +166,8 @@ TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
             EXPECT_TRUE(window.IsSoftware());
         }
 
-        RenderList list{.clearColor = {0, 0, 0, 1}, .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
+        RenderList list{.clearColor = {0, 0, 0, 1},
+                        .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
         window.Present(list);
         window.Present(list);
         const auto path = folder / "window.png";
