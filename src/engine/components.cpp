@@ -1,0 +1,214 @@
+#include "engine/components.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+// Number of UTF-8 code points.
+std::size_t CodePoints(const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+}  // namespace
+
+// --- Button ------------------------------------------------------------------------
+
+void Button::Press() {
+    if (!interactable) return;
+    auto listeners = onClick;  // a listener may add or remove listeners
+    for (auto& f : listeners) f();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    if (!interactable) return;
+    pressed = true;
+    auto listeners = onPointerDown;
+    for (auto& f : listeners) f();
+}
+
+void Button::OnPointerClick(const PointerEvent&) { Press(); }
+
+// --- Toggle ------------------------------------------------------------------------
+
+void Toggle::SetIsOn(bool value, bool notify) {
+    bool changed = value != isOn;
+    isOn = value;
+    if (auto* mark = checkmark.get()) mark->SetActive(isOn);
+    if (changed && notify) {
+        auto listeners = onValueChanged;
+        for (auto& f : listeners) f(isOn);
+    }
+}
+
+void Toggle::OnPointerClick(const PointerEvent&) {
+    if (interactable) SetIsOn(!isOn);
+}
+
+// --- InputField --------------------------------------------------------------------
+
+void InputField::SetText(const std::string& value) {
+    text = value;
+    Refresh();
+}
+
+void InputField::Insert(const std::string& utf8) {
+    std::string added;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t len = 1;
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0xF0) len = 4;
+        else if (c >= 0xE0) len = 3;
+        else if (c >= 0xC0) len = 2;
+        if (characterLimit > 0 && CodePoints(text + added) >= static_cast<std::size_t>(characterLimit)) break;
+        added += utf8.substr(i, len);
+        i += len;
+    }
+    composition.clear();
+    if (added.empty()) return Refresh();
+    text += added;
+    Refresh();
+    for (auto& f : onValueChanged) f(text);
+}
+
+void InputField::Backspace() {
+    if (text.empty()) return;
+    std::size_t i = text.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
+    text.erase(i);
+    Refresh();
+    for (auto& f : onValueChanged) f(text);
+}
+
+void InputField::Refresh() {
+    if (auto* label = textComponent.get()) label->text = text + composition;
+    if (auto* hint = placeholder.get()) hint->enabled = text.empty() && composition.empty();
+}
+
+void InputField::OnPointerClick(const PointerEvent&) { engine().Focus(this); }
+
+// --- ScrollView --------------------------------------------------------------------
+
+float ScrollView::viewportHeight() const { return gameObject->size.y; }
+float ScrollView::MaxOffset() const { return std::max(0.f, contentHeight - viewportHeight()); }
+float ScrollView::normalizedPosition() const {
+    float max = MaxOffset();
+    return max > 0 ? 1 - offset / max : 1;
+}
+void ScrollView::SetNormalizedPosition(float value) {
+    offset = (1 - Clamp01(value)) * MaxOffset();
+    velocity = 0;
+    Apply();
+}
+
+void ScrollView::OnPointerDown(const PointerEvent&) {
+    dragging = true;
+    velocity = 0;
+}
+
+void ScrollView::OnDrag(const PointerEvent& e) {
+    float scale = engine().CanvasScale() * gameObject->lossyScale().y;
+    // Screen y grows down; the content follows the finger, so a finger moving up scrolls on.
+    float dy = scale > 0 ? -e.delta.y / scale : 0;
+    offset = std::clamp(offset + dy, 0.f, MaxOffset());
+    float dt = std::max(engine().time.unscaledDeltaTime, 1e-3f);
+    velocity = dy / dt;
+    Apply();
+}
+
+void ScrollView::Update() {
+    if (!dragging && std::abs(velocity) > 1) {
+        float dt = engine().time.unscaledDeltaTime;
+        offset = std::clamp(offset + velocity * dt, 0.f, MaxOffset());
+        velocity *= std::pow(deceleration, dt);
+        if (offset <= 0 || offset >= MaxOffset()) velocity = 0;
+        engine().MarkBusy();
+    }
+    Apply();
+}
+
+// The content's top sits at the viewport's top when offset is 0.
+void ScrollView::Apply() {
+    if (auto* c = content.get()) {
+        c->anchor = {0.5f, 1.f};
+        c->size = {gameObject->size.x, contentHeight};
+        c->localPosition.y = -contentHeight / 2 + offset;
+    }
+}
+
+// --- colliders ---------------------------------------------------------------------
+
+bool BoxCollider2D::Contains(Vec2 world) const {
+    Vec3 centre = gameObject->position();
+    Vec3 scale = gameObject->lossyScale();
+    float r = -gameObject->rotation() * std::numbers::pi_v<float> / 180.f;
+    Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
+    Vec2 local{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+    return std::abs(local.x) <= size.x * std::abs(scale.x) / 2 && std::abs(local.y) <= size.y * std::abs(scale.y) / 2;
+}
+
+bool CircleCollider2D::Contains(Vec2 world) const {
+    Vec3 centre = gameObject->position();
+    Vec3 scale = gameObject->lossyScale();
+    float r = radius * std::max(std::abs(scale.x), std::abs(scale.y));
+    Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
+    return d.x * d.x + d.y * d.y <= r * r;
+}
+
+// --- Animator ----------------------------------------------------------------------
+
+void Animator::Play(const std::string& state) {
+    if (!states.count(state)) return;
+    currentState = state;
+    stateTime = 0;
+    playing = true;
+    auto& clip = states[state];
+    if (clip.apply) clip.apply(*gameObject, 0);
+}
+
+float Animator::normalizedTime() const {
+    auto it = states.find(currentState);
+    if (it == states.end() || it->second.duration <= 0) return 1;
+    return stateTime / it->second.duration;
+}
+
+void Animator::Update() {
+    if (!playing) return;
+    auto it = states.find(currentState);
+    if (it == states.end()) return void(playing = false);
+    auto& clip = it->second;
+    stateTime += engine().time.deltaTime;
+    float t = clip.duration > 0 ? stateTime / clip.duration : 1;
+    if (clip.loop) t -= std::floor(t);
+    else t = std::min(t, 1.f);
+    if (clip.apply) clip.apply(*gameObject, t);
+    engine().MarkBusy();
+    if (!clip.loop && stateTime >= clip.duration) {
+        playing = false;
+        if (onStateEnd) onStateEnd(currentState);
+    }
+}
+
+// --- SpriteAnimation ---------------------------------------------------------------
+
+void SpriteAnimation::Update() {
+    if (frames <= 0 || path.empty()) return;
+    elapsed += engine().time.deltaTime;
+    int frame = static_cast<int>(elapsed * fps);
+    if (frame >= frames) {
+        if (!loop) {
+            if (hideWhenDone) gameObject->SetActive(false);
+            return;
+        }
+        frame %= frames;
+    }
+    std::string sprite = path + "_" + std::to_string(frame);
+    if (auto* r = gameObject->GetComponent<SpriteRenderer>()) r->sprite = sprite;
+    if (auto* i = gameObject->GetComponent<Image>()) i->sprite = sprite;
+    engine().MarkBusy();
+}
+
+}  // namespace engine

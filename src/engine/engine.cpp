@@ -1,0 +1,495 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
+constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
+}  // namespace
+
+bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
+
+Engine::Engine(EngineConfig cfg, Backends b) : random(cfg.seed), resources(cfg.assets), config(std::move(cfg)),
+                                               backends(std::move(b)) {
+    if (!backends.render) backends.render = std::make_unique<NullRenderBackend>(config.width, config.height);
+    if (!backends.platform) backends.platform = std::make_unique<ScriptedPlatform>();
+    if (!backends.audio) backends.audio = std::make_unique<RecordingAudioBackend>();
+    drawFrames = dynamic_cast<NullRenderBackend*>(backends.render.get()) == nullptr;
+    sortingLayers["Default"] = 0;
+    current = this;
+}
+
+Engine::~Engine() {
+    // Objects go first (their OnDestroy may still reach the engine), then routines.
+    for (auto& root : roots) root->Walk([](GameObject& o) { o.pendingDestroy = true; });
+    roots.clear();
+    if (current == this) current = nullptr;
+}
+
+Engine& Engine::Get() {
+    assert(current && "no engine is running");
+    return *current;
+}
+bool Engine::Exists() { return current != nullptr; }
+
+// --- objects -----------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = object.get();
+    raw->parentObject = parent;
+    (parent ? parent->childObjects : roots).push_back(std::move(object));
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
+    const auto* builder = resources.FindTemplate(path);
+    if (!builder) {
+        Log("resource not found: template \"{}\"", path);
+        return nullptr;
+    }
+    auto slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    ++building;
+    GameObject* object = CreateObject(base + "(Clone)", parent);
+    (*builder)(*object);
+    if (--building == 0) {
+        auto queue = std::move(awakeQueue);
+        awakeQueue.clear();
+        for (auto& c : queue)
+            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    }
+    return object;
+}
+
+GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
+    GameObject* object = Instantiate(path, parent);
+    if (object) object->localPosition = localPosition;
+    return object;
+}
+
+void Engine::RegisterComponent(Component& component) {
+    if (building > 0) {
+        awakeQueue.emplace_back(&component);
+        return;
+    }
+    if (component.gameObject->activeInHierarchy()) AwakeTree(*component.gameObject);
+}
+
+// Awakes every not yet awoken component of an active object (and its active children).
+void Engine::AwakeTree(GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < object.componentList.size(); ++i) {
+        Component* c = object.componentList[i].get();
+        if (c->awoken) continue;
+        c->awoken = true;
+        if (c->wantsUpdate) behaviours.push_back(c);
+        pendingStart.emplace_back(c);
+        c->Awake();
+        if (c->enabled) c->OnEnable();
+    }
+    for (std::size_t i = 0; i < object.childObjects.size(); ++i)
+        if (object.childObjects[i]->activeSelf()) AwakeTree(*object.childObjects[i]);
+}
+
+void Engine::Activated(GameObject& object) {
+    object.Walk([this](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (std::size_t i = 0; i < o.componentList.size(); ++i) {
+            Component* c = o.componentList[i].get();
+            if (c->awoken && c->enabled) c->OnEnable();
+        }
+    });
+    AwakeTree(object);
+}
+
+// Deactivation ends the routines of everything that went inactive.
+void Engine::Deactivated(GameObject& object) {
+    object.Walk([this](GameObject& o) {
+        for (auto& c : o.componentList) {
+            if (!c->awoken) continue;
+            scheduler.StopOwned(*c);
+            if (c->enabled) c->OnDisable();
+        }
+    });
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+    if (!object || object->pendingDestroy) return;
+    if (delay > 0) {
+        delayedDestroy.push_back({time.time + delay, object});
+        return;
+    }
+    object->Walk([](GameObject& o) { o.pendingDestroy = true; });
+    destroyQueue.emplace_back(object);
+}
+
+std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject& object) {
+    return object.parentObject ? object.parentObject->childObjects : roots;
+}
+
+std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
+    auto& siblings = SiblingsOf(object);
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+    assert(it != siblings.end());
+    auto owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    std::unordered_set<Component*> dead;
+    object.Walk([&](GameObject& o) {
+        tweens.StopAll(&o);
+        for (auto& c : o.componentList) {
+            dead.insert(c.get());
+            scheduler.StopOwned(*c);
+            if (c->awoken) c->OnDestroy();
+        }
+    });
+    std::erase_if(behaviours, [&](Component* c) { return dead.count(c) > 0; });
+    auto owned = Detach(object);
+    owned.reset();
+}
+
+void Engine::FlushDestroyed() {
+    while (!destroyQueue.empty()) {
+        auto queue = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& ref : queue)
+            if (auto* o = ref.get()) DestroyNow(*o);
+    }
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> search = [&](GameObject& o) {
+        if (!o.activeSelf()) return false;
+        if (o.name == name) {
+            found = &o;
+            return true;
+        }
+        for (auto& child : o.childObjects)
+            if (search(*child)) return true;
+        return false;
+    };
+    for (auto& root : roots)
+        if (search(*root)) break;
+    return found;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parentObject) object->SetParent(nullptr, true);
+    object->surviveSceneLoad = true;
+}
+
+// --- scenes ------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!scenes.count(name)) {
+        Log("scene not found: \"{}\"", name);
+        return;
+    }
+    pendingScene = name;
+}
+
+void Engine::SwitchScene() {
+    if (pendingScene.empty()) return;
+    std::string name = std::exchange(pendingScene, {});
+    std::vector<GameObject*> leaving;
+    for (auto& root : roots)
+        if (!root->surviveSceneLoad) leaving.push_back(root.get());
+    for (auto* o : leaving) Destroy(o);
+    FlushDestroyed();
+    activeScene = name;
+    ++building;
+    scenes[name](*this);
+    if (--building == 0) {
+        auto queue = std::move(awakeQueue);
+        awakeQueue.clear();
+        for (auto& c : queue)
+            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    }
+}
+
+// --- frame loop --------------------------------------------------------------------
+
+void Engine::AddFrameHook(std::function<void()> hook) { frameHooks.push_back(std::move(hook)); }
+
+bool Engine::Idle() const {
+    return !busy && tweens.Count() == 0 && !scheduler.HasFrameWaiters() && eventQueue.empty() &&
+           !input.pointerHeld && pendingScene.empty();
+}
+
+void Engine::Frame() {
+    float dt = Time::kFastFrame;
+    if (config.clock == ClockMode::REAL_TIME) {
+        double now = backends.platform->Now();
+        dt = lastWallClock < 0 ? Time::kFastFrame : static_cast<float>(std::min(now - lastWallClock, 0.1));
+        lastWallClock = now;
+    } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
+        double due = scheduler.NextDueTime();
+        if (std::isfinite(due) && due > time.time)
+            dt = static_cast<float>(std::clamp(due - time.time, double(Time::kFastFrame), kMaxJump));
+    }
+    Step(dt);
+    backends.platform->WaitForNextFrame();
+}
+
+void Engine::Step(float deltaTime) { RunFrame(deltaTime * time.timeScale, deltaTime); }
+
+void Engine::Advance(double seconds) {
+    double target = time.unscaledTime + seconds;
+    while (time.unscaledTime < target - 1e-9)
+        Step(static_cast<float>(std::min<double>(Time::kFastFrame, target - time.unscaledTime)));
+}
+
+void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
+    Engine* previous = current;
+    current = this;
+    busy = false;
+    time.deltaTime = deltaTime;
+    time.unscaledDeltaTime = unscaledDeltaTime;
+    time.time += deltaTime;
+    time.unscaledTime += unscaledDeltaTime;
+    ++time.frameCount;
+
+    for (std::size_t i = 0; i < frameHooks.size(); ++i) frameHooks[i]();
+    ProcessEvents();
+
+    for (auto& d : delayedDestroy)
+        if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
+    std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
+
+    auto starting = std::move(pendingStart);
+    pendingStart.clear();
+    for (auto& ref : starting) {
+        Component* c = ref.get();
+        if (!c || c->started) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart.push_back(ref);  // starts when it is first active
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+
+    fixedAccumulator += deltaTime;
+    while (fixedAccumulator >= Time::kFixedDeltaTime - 1e-7) {
+        fixedAccumulator -= Time::kFixedDeltaTime;
+        time.fixedTime += Time::kFixedDeltaTime;
+        const std::size_t n = behaviours.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = behaviours[i];
+            if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->FixedUpdate();
+        }
+        scheduler.ResumeFixedStep();
+    }
+
+    // The walk is fixed to the behaviours that exist now; new ones join next frame.
+    const std::size_t n = behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = behaviours[i];
+        if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->Update();
+    }
+    scheduler.ResumeFrame();
+    tweens.Update(deltaTime, unscaledDeltaTime);
+    effects.Update(time.time);
+    const std::size_t m = behaviours.size();
+    for (std::size_t i = 0; i < m; ++i) {
+        Component* c = behaviours[i];
+        if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->LateUpdate();
+    }
+    FlushDestroyed();
+    SwitchScene();
+
+    if (drawFrames) backends.render->Present(BuildRenderList());
+    scheduler.ResumeEndOfFrame();
+    FlushDestroyed();
+    current = previous ? previous : this;
+}
+
+// --- input -------------------------------------------------------------------------
+
+void Engine::PushEvent(PlatformEvent event) { eventQueue.push_back(std::move(event)); }
+
+void Engine::ProcessEvents() {
+    input.pointerDown = input.pointerUp = input.backPressed = false;
+    for (auto& e : backends.platform->PollEvents()) eventQueue.push_back(std::move(e));
+    // One press or release per frame, so a frame always sees a down before its up.
+    std::size_t used = 0;
+    bool pointerChanged = false;
+    for (; used < eventQueue.size(); ++used) {
+        auto& e = eventQueue[used];
+        using K = PlatformEvent::Kind;
+        if ((e.kind == K::POINTER_DOWN || e.kind == K::POINTER_UP) && pointerChanged) break;
+        switch (e.kind) {
+            case K::POINTER_DOWN:
+                input.pointerDown = input.pointerHeld = true;
+                input.pointerScreen = e.position;
+                pointerChanged = true;
+                DispatchPointer(e);
+                break;
+            case K::POINTER_UP:
+                input.pointerUp = true;
+                input.pointerHeld = false;
+                input.pointerScreen = e.position;
+                pointerChanged = true;
+                DispatchPointer(e);
+                break;
+            case K::POINTER_MOVE:
+                input.pointerScreen = e.position;
+                DispatchPointer(e);
+                break;
+            case K::BACK: input.backPressed = true; break;
+            case K::TEXT_INPUT:
+                if (auto* f = focusedField.get()) f->Insert(e.text);
+                break;
+            case K::TEXT_EDITING:
+                if (auto* f = focusedField.get()) f->composition = e.text, f->Refresh();
+                break;
+            case K::BACKSPACE:
+                if (auto* f = focusedField.get()) f->Backspace();
+                break;
+            case K::SUBMIT: Focus(nullptr); break;
+            case K::PAUSE: NotifyPause(true); break;
+            case K::RESUME: NotifyPause(false); break;
+            case K::QUIT: NotifyQuit(); break;
+        }
+    }
+    eventQueue.erase(eventQueue.begin(), eventQueue.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void Engine::DispatchPointer(const PlatformEvent& e) {
+    using K = PlatformEvent::Kind;
+    PointerEvent pe{e.position, e.position - lastPointer};
+    if (e.kind == K::POINTER_DOWN) {
+        pe.delta = {0, 0};
+        pressPosition = e.position;
+        Component* target = HitTest(e.position);
+        if (focusedField && (!target || target != focusedField.get())) Focus(nullptr);
+        pointerTarget = target;
+        if (target) target->OnPointerDown(pe);
+    } else if (e.kind == K::POINTER_MOVE) {
+        if (input.pointerHeld) {
+            Component* target = pointerTarget.get();
+            // A press that travels inside a scroll view turns into scrolling.
+            if (target && !dynamic_cast<ScrollView*>(target) && (e.position - pressPosition).Length() > kDragThreshold) {
+                if (auto* scroll = target->gameObject->GetComponentInParent<ScrollView>()) {
+                    target->OnPointerUp(pe);
+                    pointerTarget = scroll;
+                    scroll->OnPointerDown(pe);
+                    target = scroll;
+                }
+            }
+            if (target) target->OnDrag(pe);
+        }
+    } else if (e.kind == K::POINTER_UP) {
+        if (Component* target = pointerTarget.get()) {
+            target->OnPointerUp(pe);
+            Component* over = HitTest(e.position);
+            if (over == target && pointerTarget) target->OnPointerClick(pe);
+        }
+        pointerTarget.Reset();
+    }
+    lastPointer = e.position;
+}
+
+void Engine::Focus(InputField* field) {
+    if (focusedField.get() == field) return;
+    if (auto* old = focusedField.get()) {
+        old->focused = false;
+        old->composition.clear();
+        old->Refresh();
+        for (auto& f : old->onEndEdit) f(old->text);
+        backends.platform->StopTextInput();
+    }
+    focusedField = field;
+    if (field) {
+        field->focused = true;
+        field->Refresh();
+        backends.platform->StartTextInput(ScreenRect(*field->gameObject));
+    }
+}
+
+void Engine::NotifyPause(bool paused) {
+    for (auto* c : std::vector<Component*>(behaviours))
+        if (c->awoken) c->OnApplicationPause(paused);
+}
+
+void Engine::NotifyQuit() {
+    for (auto* c : std::vector<Component*>(behaviours))
+        if (c->awoken) c->OnApplicationQuit();
+    quitRequested = true;
+}
+
+bool Engine::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) {
+    GameObject* object = Find(objectName);
+    if (!object) {
+        Log("message {} for missing object \"{}\" dropped", method, objectName);
+        return false;
+    }
+    bool taken = false;
+    for (std::size_t i = 0; i < object->componentList.size(); ++i)
+        taken |= object->componentList[i]->ReceiveMessage(method, text);
+    if (!taken) Log("object \"{}\" has no method {}", objectName, method);
+    return taken;
+}
+
+// --- queries -----------------------------------------------------------------------
+
+Vec2 Engine::ScreenSize() const {
+    return {static_cast<float>(backends.render->Width()), static_cast<float>(backends.render->Height())};
+}
+Vec2 Engine::ScreenToWorld(Vec2 screen) const {
+    auto s = ScreenSize();
+    return camera.ScreenToWorld(screen, s.x, s.y);
+}
+Vec2 Engine::WorldToScreen(Vec3 world) const {
+    auto s = ScreenSize();
+    return camera.WorldToScreen(world.xy(), s.x, s.y);
+}
+Vec2 Engine::PointerWorld() const { return ScreenToWorld(input.pointerScreen); }
+float Engine::CanvasScale() const {
+    auto s = ScreenSize();
+    return Canvas::ScaleFactor(s.x, s.y);
+}
+
+int Engine::SortingLayer(const std::string& name) {
+    auto it = sortingLayers.find(name);
+    if (it != sortingLayers.end()) return it->second;
+    int next = static_cast<int>(sortingLayers.size());
+    sortingLayers[name] = next;
+    return next;
+}
+
+Collider2D* Engine::OverlapPoint(Vec2 world) const {
+    Collider2D* best = nullptr;
+    std::pair<int, int> bestKey{-1 << 30, -1 << 30};
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf() || o.pendingDestroy) return;
+        for (auto& c : o.componentList) {
+            auto* col = dynamic_cast<Collider2D*>(c.get());
+            if (!col || !col->enabled || !col->Contains(world)) continue;
+            auto* sprite = o.GetComponent<SpriteRenderer>();
+            std::pair<int, int> key = sprite ? std::pair{sprite->sortingLayer, sprite->sortingOrder} : std::pair{0, 0};
+            if (!best || key >= bestKey) best = col, bestKey = key;
+        }
+        for (auto& child : o.childObjects) visit(*child);
+    };
+    for (auto& root : roots) visit(*root);
+    return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+#pragma once
+// One engine instance: the scene tree, the clock, routines, tweens, input, camera,
+// resources and the backends that draw, play sound and talk to the operating system.
+// Game code reaches the running engine through Engine::Get(), as everything happens on
+// the main thread.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/components.h"
+#include "engine/effect_pool.h"
+#include "engine/input.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/render_list.h"
+#include "engine/resources.h"
+#include "engine/scheduler.h"
+#include "engine/tween.h"
+
+namespace engine {
+
+struct EngineConfig {
+    int width = 540;
+    int height = 960;
+    ClockMode clock = ClockMode::STEPPED;
+    // In FAST mode, when nothing moves (no tween, animation or frame-bound routine), a
+    // frame jumps straight to the next due timed wait instead of stepping 1/60 s.
+    bool jumpWhenIdle = false;
+    std::uint64_t seed = 0;
+    AssetLocator assets;
+};
+
+struct Backends {
+    std::unique_ptr<RenderBackend> render;
+    std::unique_ptr<PlatformBackend> platform;
+    std::unique_ptr<AudioBackend> audio;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Engine&)>;
+
+    // Missing backends are replaced by the logic-only ones.
+    explicit Engine(EngineConfig config = {}, Backends backends = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    // --- objects ---
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Builds the template registered under `path`; the instance is named after the
+    // path's last part with "(Clone)" appended. Null, with a log line, if there is none.
+    GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+    GameObject* Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition);
+    // Takes effect at the end of the frame (or after `delay` seconds).
+    void Destroy(GameObject* object, float delay = 0);
+    // The first active object with this name, searching every scene root depth-first.
+    GameObject* Find(const std::string& name) const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
+    void DontDestroyOnLoad(GameObject* object);
+
+    // --- scenes ---
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    // Replaces the current scene at the end of this frame; surviving objects stay.
+    void LoadScene(const std::string& name);
+    const std::string& ActiveScene() const { return activeScene; }
+    bool HasScene(const std::string& name) const { return scenes.count(name) > 0; }
+
+    // --- frame loop ---
+    void Frame();                 // one frame, its length from the clock mode
+    void Step(float deltaTime);   // one frame of exactly this length
+    void Advance(double seconds); // frames of 1/60 s until this much game time passed
+    bool quitRequested = false;
+    void Quit() { quitRequested = true; }
+
+    // --- queries ---
+    Vec2 ScreenSize() const;
+    Vec2 PointerWorld() const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    Vec2 WorldToScreen(Vec3 world) const;
+    // The topmost active collider whose shape contains the world point.
+    Collider2D* OverlapPoint(Vec2 world) const;
+    // Screen rectangle (pixels) of an object under a canvas.
+    RectF ScreenRect(const GameObject& object) const;
+    float CanvasScale() const;
+    int SortingLayer(const std::string& name);
+
+    // Delivers a text message to every component of the named object that registered
+    // the method (the platform bridge's way back in). False if nobody took it.
+    bool SendMessage(const std::string& objectName, const std::string& method, const std::string& text);
+
+    // Input as a platform would deliver it (scripts and tests).
+    void PushEvent(PlatformEvent event);
+
+    // Application life: pause/resume when the window is minimised or loses focus, quit
+    // when it is closed; behaviours hear of it (the game saves then).
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+
+    RenderList BuildRenderList() const;
+
+    Time time;
+    Input input;
+    Camera camera;
+    Random random;
+    Resources resources;
+    Scheduler scheduler{time};
+    TweenSystem tweens;
+    EffectPool effects{*this};
+    EngineConfig config;
+
+    RenderBackend& render() { return *backends.render; }
+    PlatformBackend& platform() { return *backends.platform; }
+    AudioBackend& audio() { return *backends.audio; }
+
+    // Called at the start of every frame (HTTP completions, bridge messages).
+    void AddFrameHook(std::function<void()> hook);
+    // Marks this frame as having motion the idle jump must not skip (animations).
+    void MarkBusy() { busy = true; }
+
+    // Focus of text input, set by input fields.
+    void Focus(InputField* field);
+    InputField* Focused() const { return focusedField.get(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RunFrame(float deltaTime, float unscaledDeltaTime);
+    void ProcessEvents();
+    void DispatchPointer(const PlatformEvent& event);
+    Component* HitTest(Vec2 screen) const;
+    void RegisterComponent(Component& component);
+    void AwakeTree(GameObject& object);
+    void Activated(GameObject& object);
+    void Deactivated(GameObject& object);
+    void FlushDestroyed();
+    void DestroyNow(GameObject& object);
+    void SwitchScene();
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+    bool Idle() const;
+
+    Backends backends;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<Component*> behaviours;      // update order; nulled on destroy, compacted later
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<Ref<GameObject>> destroyQueue;
+    struct Delayed {
+        double due;
+        Ref<GameObject> object;
+    };
+    std::vector<Delayed> delayedDestroy;
+    std::map<std::string, SceneBuilder> scenes;
+    std::string activeScene, pendingScene;
+    std::map<std::string, int> sortingLayers;
+    std::vector<PlatformEvent> eventQueue;
+    Ref<Component> pointerTarget;
+    Vec2 lastPointer;
+    Ref<InputField> focusedField;
+    int building = 0;  // >0 while a template or scene is built: Awake waits for the whole tree
+    std::vector<Ref<Component>> awakeQueue;
+    std::vector<std::function<void()>> frameHooks;
+    Vec2 pressPosition;
+    bool drawFrames = true;
+    bool busy = false;
+    double fixedAccumulator = 0;
+    double lastWallClock = -1;
+};
+
+// Shorthands for game code.
+inline GameObject* Find(const std::string& name) { return Engine::Get().Find(name); }
+inline void Destroy(GameObject* object, float delay = 0) { Engine::Get().Destroy(object, delay); }
+inline Time& GameTime() { return Engine::Get().time; }
+inline TweenSystem& Tweens() { return Engine::Get().tweens; }
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/result.h"
+
+namespace engine {
+
+// Replaces `path` with `bytes` so that after a crash at any moment the file holds either the
+// old or the new contents, never a mix: temp file in the same folder, fsync, rename over the
+// target, fsync of the folder.
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// The two halves of WriteFileAtomically. The first writes and syncs a temp file beside
+// `target` and returns its path; the second renames it over `target` and syncs the folder.
+Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target,
+                                                  std::string_view bytes);
+Status ReplaceWithTempFile(const std::filesystem::path& temp, const std::filesystem::path& target);
+
+Result<std::string> ReadFile(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,288 @@
+#include "engine/io/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace engine {
+
+namespace {
+
+constexpr long kMaxRedirects = 32;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool IsToken(const std::string& text) {
+    if (text.empty()) return false;
+    for (unsigned char c : text)
+        if (c <= ' ' || c >= 0x7f || std::strchr("()<>@,;:\\\"/[]?={}", c)) return false;
+    return true;
+}
+
+bool IsUpperToken(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool IsHeaderValue(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// Checks what the request asks for before anything is sent; empty when it may go out.
+std::string RequestProblem(const HttpRequest& request) {
+    if (!IsUpperToken(request.method)) return "Invalid method \"" + request.method + "\"";
+    CURLU* url = curl_url();
+    std::string problem;
+    char* scheme = nullptr;
+    if (!url || curl_url_set(url, CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+        problem = "Malformed URL";
+    else if (std::string s = Lower(scheme); s != "http" && s != "https")
+        problem = "Unsupported protocol";
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    if (!problem.empty()) return problem;
+    for (const auto& [name, value] : request.headers)
+        if (!IsToken(name) || !IsHeaderValue(value)) return "Invalid header \"" + name + "\"";
+    return {};
+}
+
+HttpResponse Failure(HttpResult result, std::string error) {
+    HttpResponse response;
+    response.result = result;
+    response.error = std::move(error);
+    return response;
+}
+
+// The result class and error text of a finished transfer that did not end with an answer.
+HttpResponse TransportFailure(CURLcode code, const char* detail) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Cannot connect to destination host");
+        case CURLE_OPERATION_TIMEDOUT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Request timeout");
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return Failure(HttpResult::CONNECTION_ERROR, "Cannot resolve destination host");
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Failure(HttpResult::CONNECTION_ERROR, "Cannot resolve proxy");
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return Failure(HttpResult::CONNECTION_ERROR, "Unable to complete SSL connection");
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return Failure(HttpResult::CONNECTION_ERROR, "Unsupported protocol");
+        case CURLE_URL_MALFORMAT:
+            return Failure(HttpResult::CONNECTION_ERROR, "Malformed URL");
+        case CURLE_GOT_NOTHING:
+            return Failure(HttpResult::CONNECTION_ERROR, "Received no data in response");
+        case CURLE_RECV_ERROR:
+            return Failure(HttpResult::CONNECTION_ERROR, "Failed to receive data");
+        case CURLE_SEND_ERROR:
+            return Failure(HttpResult::CONNECTION_ERROR, "Failed to transmit data");
+        case CURLE_TOO_MANY_REDIRECTS:
+            return Failure(HttpResult::PROTOCOL_ERROR, "Redirect limit exceeded");
+        case CURLE_WRITE_ERROR:
+        case CURLE_OUT_OF_MEMORY:
+            return Failure(HttpResult::DATA_PROCESSING_ERROR, "Cannot store the answer");
+        default: {
+            std::string error = curl_easy_strerror(code);
+            if (detail && *detail) error += std::string(": ") + detail;
+            return Failure(HttpResult::CONNECTION_ERROR, error);
+        }
+    }
+}
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    RequestId id = 0;
+    HttpRequest request;
+    Completion onDone;
+    CURLM* multi = nullptr;  // set while the handle is attached to it
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string statusLine;  // last "HTTP/..." line seen; redirects and 100 Continue replace it
+    HttpResponse response;
+    char errorDetail[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() { Release(); }
+    void Release() {
+        if (multi) curl_multi_remove_handle(multi, easy);
+        multi = nullptr;
+        if (easy) curl_easy_cleanup(easy);
+        easy = nullptr;
+        curl_slist_free_all(headers);
+        headers = nullptr;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        try {
+            static_cast<Transfer*>(self)->response.text.append(data, size * count);
+        } catch (const std::bad_alloc&) {
+            return 0;  // fails the transfer with a write error
+        }
+        return size * count;
+    }
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        std::string line(data, size * count);
+        if (line.rfind("HTTP/", 0) == 0) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+                line.pop_back();
+            static_cast<Transfer*>(self)->statusLine = std::move(line);
+        }
+        return size * count;
+    }
+
+    // Sets up the easy handle; false when libcurl refuses an option.
+    bool Configure() {
+        easy = curl_easy_init();
+        if (!easy) return false;
+        const HttpRequest& r = request;
+        bool ok = curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorDetail) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, r.timeoutSeconds))) ==
+                      CURLE_OK;
+        // A body (or a POST without one) goes out raw, exactly as given.
+        if (ok && (!r.body.empty() || r.method == "POST"))
+            ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                  static_cast<curl_off_t>(r.body.size())) == CURLE_OK &&
+                 curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data()) == CURLE_OK;
+        if (ok && r.method == "HEAD")
+            ok = curl_easy_setopt(easy, CURLOPT_NOBODY, 1L) == CURLE_OK;
+        else if (ok && r.method != "POST" && (r.method != "GET" || !r.body.empty()))
+            ok = curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str()) == CURLE_OK;
+
+        // The body goes out exactly as given: no form content type unless the caller sets one,
+        // and no waiting for "100 Continue" before larger bodies ("Name:" drops a header).
+        auto callerSets = [&](const char* header) {
+            return std::any_of(r.headers.begin(), r.headers.end(),
+                               [&](const auto& h) { return Lower(h.first) == Lower(header); });
+        };
+        auto add = [&](const std::string& line) {
+            curl_slist* grown = curl_slist_append(headers, line.c_str());
+            if (grown) headers = grown;
+            return grown != nullptr;
+        };
+        for (const char* header : {"Content-Type", "Expect"})
+            if (ok && !callerSets(header)) ok = add(std::string(header) + ":");
+        // "Name;" is libcurl's way of sending a header with an empty value.
+        for (const auto& [name, value] : r.headers)
+            if (ok) ok = add(value.empty() ? name + ";" : name + ": " + value);
+        return ok && (!headers || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK);
+    }
+
+    HttpResponse Outcome(CURLcode code) {
+        HttpResponse out;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (code != CURLE_OK) {
+            out = TransportFailure(code, errorDetail);
+        } else if (status >= 400) {
+            out.result = HttpResult::PROTOCOL_ERROR;
+            out.error = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+        } else {
+            out.result = HttpResult::SUCCESS;
+        }
+        out.statusCode = status;
+        out.text = std::move(response.text);
+        return out;
+    }
+};
+
+HttpClient::HttpClient() {
+    InitCurlOnce();
+    multi = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    transfers.clear();  // detaches every handle before the multi handle goes
+    curl_multi_cleanup(multi);
+}
+
+HttpClient::RequestId HttpClient::Send(HttpRequest request, Completion onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = nextId++;
+    transfer->request = std::move(request);
+    transfer->onDone = std::move(onDone);
+    Transfer& t = *transfer;
+    transfers.emplace(t.id, std::move(transfer));
+
+    if (std::string problem = RequestProblem(t.request); !problem.empty())
+        Finish(t, Failure(HttpResult::CONNECTION_ERROR, problem));
+    else if (!multi || !t.Configure() || curl_multi_add_handle(multi, t.easy) != CURLM_OK)
+        Finish(t, Failure(HttpResult::CONNECTION_ERROR, "Cannot start the request"));
+    else
+        t.multi = multi;
+    return t.id;
+}
+
+void HttpClient::Finish(Transfer& transfer, HttpResponse response) {
+    transfer.response = std::move(response);
+    transfer.Release();
+    finished.push_back(transfer.id);
+}
+
+void HttpClient::Poll() {
+    if (multi) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            CURLcode code = message->data.result;
+            Finish(*transfer, transfer->Outcome(code));
+        }
+    }
+    // Completions queued by Sends inside these completions wait for the next Poll, so a
+    // completion that keeps re-sending cannot hold the frame.
+    for (size_t due = finished.size(); due > 0 && !finished.empty(); --due) {
+        RequestId id = finished.front();
+        finished.pop_front();
+        auto it = transfers.find(id);
+        if (it == transfers.end()) continue;  // cancelled after finishing
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        transfers.erase(it);
+        if (transfer->onDone) transfer->onDone(transfer->response);
+    }
+}
+
+void HttpClient::Cancel(RequestId id) {
+    transfers.erase(id);
+}
+
+bool HttpClient::Idle() const {
+    return transfers.empty();
+}
+
+}  // namespace engine

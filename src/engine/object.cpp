@@ -1,0 +1,201 @@
+#include "engine/object.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+// Slots of live objects. A slot's generation changes when its object dies, so a handle
+// taken earlier no longer matches.
+struct SlotTable {
+    std::vector<std::uint32_t> generations{0};  // slot 0 is never used
+    std::vector<bool> alive{false};
+    std::vector<std::uint32_t> freeList;
+
+    ObjectHandle Acquire() {
+        std::uint32_t index;
+        if (!freeList.empty()) {
+            index = freeList.back();
+            freeList.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(generations.size());
+            generations.push_back(0);
+            alive.push_back(false);
+        }
+        if (++generations[index] == 0) generations[index] = 1;
+        alive[index] = true;
+        return {index, generations[index]};
+    }
+    void Release(ObjectHandle h) {
+        alive[h.index] = false;
+        freeList.push_back(h.index);
+    }
+    bool IsAlive(ObjectHandle h) const {
+        return h.generation != 0 && h.index < generations.size() && alive[h.index] &&
+               generations[h.index] == h.generation;
+    }
+};
+SlotTable& Slots() {
+    static SlotTable table;
+    return table;
+}
+
+Vec3 Rotate(Vec3 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * std::numbers::pi_v<float> / 180.f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+Object::Object() : selfHandle(Slots().Acquire()) {}
+Object::~Object() { Slots().Release(selfHandle); }
+bool Object::IsAlive(ObjectHandle h) { return Slots().IsAlive(h); }
+
+// --- GameObject --------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(&engine) {}
+
+GameObject::~GameObject() {
+    // Children first, then components, so nothing sees a half-destroyed parent.
+    childObjects.clear();
+    componentList.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parentObject)
+        if (!o->active) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    bool wasActive = activeInHierarchy();
+    active = value;
+    bool isActive = activeInHierarchy();
+    if (wasActive && !isActive) owner->Deactivated(*this);
+    if (!wasActive && isActive) owner->Activated(*this);
+}
+
+Vec3 GameObject::position() const {
+    if (!parentObject) return localPosition;
+    Vec3 scale = parentObject->lossyScale();
+    Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z};
+    return parentObject->position() + Rotate(scaled, parentObject->rotation());
+}
+
+void GameObject::SetPosition(Vec3 world) {
+    if (!parentObject) {
+        localPosition = world;
+        return;
+    }
+    Vec3 rel = Rotate(world - parentObject->position(), -parentObject->rotation());
+    Vec3 scale = parentObject->lossyScale();
+    localPosition = {scale.x != 0 ? rel.x / scale.x : 0, scale.y != 0 ? rel.y / scale.y : 0, rel.z};
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = localScale;
+    for (const GameObject* p = parentObject; p; p = p->parentObject)
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    return s;
+}
+
+float GameObject::rotation() const {
+    float r = localRotation;
+    for (const GameObject* p = parentObject; p; p = p->parentObject) r += p->localRotation;
+    return r;
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parentObject) return;
+    for (GameObject* p = newParent; p; p = p->parentObject)
+        assert(p != this && "an object cannot become its own descendant");
+    Vec3 world = position();
+    bool wasActive = activeInHierarchy();
+    auto self = owner->Detach(*this);
+    parentObject = newParent;
+    if (newParent)
+        newParent->childObjects.push_back(std::move(self));
+    else
+        owner->roots.push_back(std::move(self));
+    if (worldPositionStays) SetPosition(world);
+    bool isActive = activeInHierarchy();
+    if (wasActive && !isActive) owner->Deactivated(*this);
+    if (!wasActive && isActive) owner->Activated(*this);
+}
+
+int GameObject::GetSiblingIndex() const {
+    auto& siblings = owner->SiblingsOf(const_cast<GameObject&>(*this));
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& siblings = owner->SiblingsOf(*this);
+    int current = GetSiblingIndex();
+    auto self = std::move(siblings[current]);
+    siblings.erase(siblings.begin() + current);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, std::move(self));
+}
+
+GameObject* GameObject::FindChild(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& child : childObjects) {
+        if (child->name != first) continue;
+        if (slash == std::string::npos) return child.get();
+        if (auto* found = child->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::AddChild(const std::string& childName) { return owner->CreateObject(childName, this); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->gameObject = this;
+    Component& c = *component;
+    componentList.push_back(std::move(component));
+    owner->RegisterComponent(c);
+}
+
+void GameObject::Walk(const std::function<void(GameObject&)>& visit) {
+    visit(*this);
+    // Index loop: a visit may add children.
+    for (std::size_t i = 0; i < childObjects.size(); ++i) childObjects[i]->Walk(visit);
+}
+
+// --- Component ---------------------------------------------------------------------
+
+Component::~Component() = default;
+
+Engine& Component::engine() const { return gameObject->engine(); }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!gameObject || !gameObject->activeInHierarchy() || gameObject->IsPendingDestroy()) return {};
+    return engine().scheduler.Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle routine) { engine().scheduler.Stop(routine); }
+void Component::StopAllRoutines() { engine().scheduler.StopOwned(*this); }
+
+void Component::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {
+    messages[method] = std::move(handler);
+}
+
+bool Component::ReceiveMessage(const std::string& method, const std::string& text) {
+    auto it = messages.find(method);
+    if (it == messages.end()) return false;
+    auto handler = it->second;  // the handler may replace itself
+    handler(text);
+    return true;
+}
+
+}  // namespace engine

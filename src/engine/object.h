@@ -1,0 +1,226 @@
+#pragma once
+// Scene objects: GameObject (name, active flag, transform, children, components) and
+// Component (the base of every behaviour). Objects refer to each other through Ref<T>,
+// a weak handle that reads as null once its target is destroyed.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Component;
+class Routine;
+struct PointerEvent;
+
+// Names a running routine so it can be stopped or awaited; stale ids are harmless.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const RoutineHandle&) const = default;
+};
+
+// Every GameObject and Component owns a slot in one table; a handle names the slot and
+// the generation it was issued for, so a stale handle never reaches a new object.
+struct ObjectHandle {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;  // 0 = no object
+    bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ObjectHandle handle() const { return selfHandle; }
+    static bool IsAlive(ObjectHandle h);
+
+private:
+    ObjectHandle selfHandle;
+};
+
+template <typename T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : target(object), h(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}
+    template <typename U>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const { return target && Object::IsAlive(h) ? target : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* o) const { return get() == o; }
+    void Reset() { *this = Ref(); }
+
+private:
+    T* target = nullptr;
+    ObjectHandle h;
+};
+
+class GameObject final : public Object {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+
+    // Transform, relative to the parent. Scale and rotation (degrees about z) multiply
+    // down the tree. Under a canvas, positions are canvas reference units from the anchor.
+    Vec3 localPosition;
+    Vec3 localScale = Vec3::One();
+    float localRotation = 0;
+
+    // Layout of interface objects under a canvas: the point of the parent's rectangle the
+    // position is measured from (0,0 = bottom-left, 1,1 = top-right) and the rectangle's
+    // size in reference units (0 = the natural size of the object's picture).
+    Vec2 anchor{0.5f, 0.5f};
+    Vec2 size{0, 0};
+
+    Engine& engine() const { return *owner; }
+    GameObject* parent() const { return parentObject; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return childObjects; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool IsPendingDestroy() const { return pendingDestroy; }
+
+    Vec3 position() const;  // world position
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float rotation() const;  // world z rotation, degrees
+
+    // Moves this object under `newParent` (nullptr: to the scene root). With
+    // `worldPositionStays` the world position is kept, otherwise the local one.
+    void SetParent(GameObject* newParent, bool worldPositionStays = false);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+    // A child by name, or a path of names separated by '/'.
+    GameObject* FindChild(const std::string& path) const;
+    GameObject* AddChild(const std::string& childName);
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : componentList)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto& child : childObjects) {
+            if (!includeInactive && !child->activeSelf()) continue;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parentObject)
+            if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        for (auto& c : componentList)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& child : childObjects)
+            if (includeInactive || child->activeSelf()) child->GetComponentsInChildren<T>(out, includeInactive);
+    }
+
+    // Calls `visit` on this object and every descendant, parents first.
+    void Walk(const std::function<void(GameObject&)>& visit);
+
+private:
+    friend class Engine;
+    void Attach(std::unique_ptr<Component> component);
+
+    Engine* owner;
+    GameObject* parentObject = nullptr;
+    std::vector<std::unique_ptr<GameObject>> childObjects;
+    std::vector<std::unique_ptr<Component>> componentList;
+    bool active = true;
+    bool pendingDestroy = false;
+    bool surviveSceneLoad = false;
+};
+
+// Base of every component. Game behaviours override the lifecycle hooks; the engine
+// calls Awake once when the object first exists active, Start before the first Update,
+// Update every frame while enabled and active, OnDestroy when the object goes.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Pointer events from the interface canvas; return true from HandlesPointer() to
+    // receive them.
+    virtual bool HandlesPointer() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+
+    Engine& engine() const;
+    bool isActiveAndEnabled() const { return enabled && gameObject && gameObject->activeInHierarchy(); }
+
+    // Routines owned by this component: started at once (running to their first wait),
+    // ended when the component's object is destroyed or deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle routine);
+    void StopAllRoutines();
+
+    // Messages by method name, as the platform bridge delivers them.
+    void RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler);
+    bool ReceiveMessage(const std::string& method, const std::string& text);
+
+protected:
+    // Built-in components that need no per-frame call clear this.
+    bool wantsUpdate = true;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Scheduler;
+    bool awoken = false;
+    bool started = false;
+    std::vector<std::uint64_t> ownedRoutines;
+    std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/resources.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+std::optional<Vec2> ReadPngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!std::equal(std::begin(kSignature), std::end(kSignature), header.begin())) return std::nullopt;
+    auto be32 = [&](int at) {
+        return (std::uint32_t(header[at]) << 24) | (std::uint32_t(header[at + 1]) << 16) |
+               (std::uint32_t(header[at + 2]) << 8) | std::uint32_t(header[at + 3]);
+    };
+    return Vec2{static_cast<float>(be32(16)), static_cast<float>(be32(20))};
+}
+
+Result<std::string> Resources::LoadText(const std::string& path) const {
+    auto file = locator.Find(path, ".json");
+    if (!file) file = locator.Find(path, ".txt");
+    if (!file) return Fail("resource not found: \"" + path + "\"");
+    std::ifstream in(*file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) return Fail("cannot read " + file->string());
+    return text.str();
+}
+
+Vec2 Resources::SpriteSize(const std::string& path) const {
+    auto it = spriteSizes.find(path);
+    if (it != spriteSizes.end()) return it->second;
+    Vec2 size{0, 0};
+    if (auto file = locator.Find(path, ".png"))
+        if (auto s = ReadPngSize(*file)) size = *s;
+    spriteSizes.emplace(path, size);
+    return size;
+}
+
+const Resources::Builder* Resources::FindTemplate(const std::string& path) const {
+    auto it = templates.find(path);
+    return it == templates.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Resources by path: text files (level files, data), picture sizes, and templates —
+// registered factories that build an object tree, instantiated by path.
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/asset_locator.h"
+#include "engine/math.h"
+#include "engine/result.h"
+
+namespace engine {
+
+class GameObject;
+
+class Resources {
+public:
+    using Builder = std::function<void(GameObject& root)>;
+
+    explicit Resources(AssetLocator locator = {}) : locator(std::move(locator)) {}
+
+    // The text of "<path>.json" (or "<path>.txt") from the asset folders.
+    Result<std::string> LoadText(const std::string& path) const;
+    // Natural size in pixels of the picture "<path>.png"; (0, 0) when there is none.
+    Vec2 SpriteSize(const std::string& path) const;
+    bool HasSprite(const std::string& path) const { return SpriteSize(path).x > 0; }
+
+    void RegisterTemplate(const std::string& path, Builder builder) { templates[path] = std::move(builder); }
+    const Builder* FindTemplate(const std::string& path) const;
+
+    const AssetLocator& assets() const { return locator; }
+    AssetLocator& assets() { return locator; }
+
+private:
+    AssetLocator locator;
+    std::map<std::string, Builder> templates;
+    mutable std::unordered_map<std::string, Vec2> spriteSizes;
+};
+
+// Reads the width and height from a PNG file's header; nullopt if it is not a PNG.
+std::optional<Vec2> ReadPngSize(const std::filesystem::path& file);
+
+}  // namespace engine

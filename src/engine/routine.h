@@ -1,0 +1,139 @@
+#pragma once
+// Resumable routines as C++20 coroutines. A routine is lazy: it runs when its owner
+// starts it (Component::StartRoutine) or when another routine awaits it, and it waits
+// only through the awaitables below, which the engine's scheduler resumes.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Scheduler;
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineTask* task = nullptr;              // the started routine this frame belongs to
+        std::coroutine_handle<> continuation;      // the routine awaiting this one, if any
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : h(std::exchange(o.h, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h) h.destroy();
+            h = std::exchange(o.h, {});
+        }
+        return *this;
+    }
+    ~Routine() {
+        if (h) h.destroy();
+    }
+
+    // Awaiting a routine runs it inside the awaiting one until it ends.
+    bool await_ready() const noexcept { return !h || h.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+        h.promise().task = parent.promise().task;
+        h.promise().continuation = parent;
+        return h;
+    }
+    void await_resume() const noexcept {}
+
+    Handle Release() { return std::exchange(h, {}); }
+
+private:
+    explicit Routine(Handle handle) : h(handle) {}
+    Handle h;
+};
+
+// --- waits -----------------------------------------------------------------------
+
+namespace detail {
+void SuspendOnTime(Routine::Handle h, double seconds, bool realtime);
+void SuspendOnFrame(Routine::Handle h, int kind);
+void SuspendOnPredicate(Routine::Handle h, std::function<bool()> predicate);
+enum FrameWait { NEXT_FRAME = 0, END_OF_FRAME = 1, FIXED_STEP = 2 };
+}  // namespace detail
+
+// Resumes on the first frame whose scaled game time reaches now + seconds.
+struct WaitForSeconds {
+    double seconds;
+    explicit WaitForSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnTime(h, seconds, false); }
+    void await_resume() const noexcept {}
+};
+
+// Like WaitForSeconds, but on unscaled time (runs through a paused game).
+struct WaitForSecondsRealtime {
+    double seconds;
+    explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnTime(h, seconds, true); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame, after the behaviours' Update.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnFrame(h, detail::NEXT_FRAME); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the end of the current frame, after it was drawn.
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnFrame(h, detail::END_OF_FRAME); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes after the next fixed physics step (0.02 s of game time).
+struct FixedStep {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnFrame(h, detail::FIXED_STEP); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first frame (checked after Update) in which the predicate holds.
+struct WaitUntil {
+    std::function<bool()> predicate;
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const { return predicate(); }
+    void await_suspend(Routine::Handle h) { detail::SuspendOnPredicate(h, std::move(predicate)); }
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> predicate;
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    bool await_ready() const { return !predicate(); }
+    void await_suspend(Routine::Handle h) {
+        detail::SuspendOnPredicate(h, [p = std::move(predicate)] { return !p(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+// Waits for a routine started elsewhere (on the current engine) to end or be stopped.
+bool IsRoutineRunning(RoutineHandle routine);
+inline WaitUntil WaitForRoutine(RoutineHandle routine) {
+    return WaitUntil([routine] { return !IsRoutineRunning(routine); });
+}
+
+}  // namespace engine

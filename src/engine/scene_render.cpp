@@ -1,0 +1,168 @@
+// Turns the scene into the frame's draw commands: world sprites sorted by layer, order
+// and depth, then each canvas in hierarchy order.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+struct UiFrame {
+    RectF rect;                  // screen pixels
+    Vec2 scale;                  // reference units to pixels, including parents' scale
+    std::optional<RectF> clip;
+};
+
+RectF Intersect(RectF a, RectF b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+Vec2 NaturalUiSize(const Resources& resources, const GameObject& o) {
+    if (o.size.x > 0 || o.size.y > 0) return o.size;
+    if (auto* image = o.GetComponent<Image>(); image && !image->sprite.empty())
+        return resources.SpriteSize(image->sprite) * 0.5f;  // pictures are baked at 2x
+    return {0, 0};
+}
+
+UiFrame ChildFrame(const Resources& resources, const GameObject& o, const UiFrame& parent) {
+    Vec2 scale{parent.scale.x * o.localScale.x, parent.scale.y * o.localScale.y};
+    Vec2 anchorPoint{parent.rect.x + o.anchor.x * parent.rect.w, parent.rect.y + (1 - o.anchor.y) * parent.rect.h};
+    Vec2 centre{anchorPoint.x + o.localPosition.x * parent.scale.x, anchorPoint.y - o.localPosition.y * parent.scale.y};
+    Vec2 size = NaturalUiSize(resources, o);
+    Vec2 px{size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
+    return {{centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, scale, parent.clip};
+}
+
+}  // namespace
+
+float Canvas::ScaleFactor(float w, float h) {
+    float logW = std::log2(w / kReferenceWidth), logH = std::log2(h / kReferenceHeight);
+    return std::exp2(Lerp(logW, logH, kMatch));
+}
+
+RectF Engine::ScreenRect(const GameObject& object) const {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+    auto screen = ScreenSize();
+    float s = CanvasScale();
+    UiFrame frame{{0, 0, screen.x, screen.y}, {s, s}, std::nullopt};
+    // The canvas root itself fills the screen; every object below is laid out in it.
+    for (std::size_t i = 1; i < chain.size(); ++i) frame = ChildFrame(resources, *chain[i], frame);
+    if (chain.size() == 1 && !object.GetComponent<Canvas>()) frame = ChildFrame(resources, object, frame);
+    return frame.rect;
+}
+
+RenderList Engine::BuildRenderList() const {
+    RenderList list;
+    list.clearColor = camera.background;
+    auto screen = ScreenSize();
+    float ppu = camera.PixelsPerUnit(screen.y);
+
+    struct WorldItem {
+        int layer, order;
+        float z;
+        std::size_t sequence;
+        DrawSprite draw;
+    };
+    std::vector<WorldItem> world;
+    std::vector<const GameObject*> canvases;
+    std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+        if (!o.activeSelf()) return;
+        if (o.GetComponent<Canvas>()) {
+            canvases.push_back(&o);
+            return;
+        }
+        if (auto* sprite = o.GetComponent<SpriteRenderer>(); sprite && sprite->enabled && !sprite->sprite.empty()) {
+            Vec3 pos = o.position();
+            Vec3 scale = o.lossyScale();
+            Vec2 size = sprite->size.x > 0 ? sprite->size : resources.SpriteSize(sprite->sprite) * (1 / SpriteRenderer::kPixelsPerUnit);
+            Vec2 px{size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu};
+            Vec2 centre = camera.WorldToScreen(pos.xy(), screen.x, screen.y);
+            DrawSprite d{sprite->sprite, {centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, o.rotation(),
+                         sprite->color, sprite->uv, std::nullopt};
+            world.push_back({sprite->sortingLayer, sprite->sortingOrder, pos.z, world.size(), std::move(d)});
+        }
+        for (auto& child : o.children()) collect(*child);
+    };
+    for (auto& root : roots) collect(*root);
+    std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // further from the camera first
+        return a.sequence < b.sequence;
+    });
+    for (auto& item : world) list.commands.emplace_back(std::move(item.draw));
+
+    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    float s = CanvasScale();
+    std::function<void(const GameObject&, const UiFrame&)> draw = [&](const GameObject& o, const UiFrame& frame) {
+        if (auto* image = o.GetComponent<Image>(); image && image->enabled && image->color.a > 0) {
+            RectF dest = frame.rect;
+            RectF uv{0, 0, 1, 1};
+            float f = Clamp01(image->fillAmount);
+            if (image->fill == Image::Fill::HORIZONTAL) dest.w *= f, uv.w = f;
+            if (image->fill == Image::Fill::VERTICAL) dest.y += dest.h * (1 - f), dest.h *= f, uv.y = 1 - f, uv.h = f;
+            if (image->sprite.empty())
+                list.commands.emplace_back(DrawRect{dest, image->color, frame.clip});
+            else
+                list.commands.emplace_back(DrawSprite{image->sprite, dest, o.rotation(), image->color, uv, frame.clip});
+        }
+        if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
+            list.commands.emplace_back(DrawText{text->text, frame.rect, text->fontSize * std::abs(frame.scale.y),
+                                                text->color, text->align, text->valign, text->bold, text->outline,
+                                                frame.clip});
+        }
+        UiFrame inner = frame;
+        if (o.GetComponent<ScrollView>()) inner.clip = frame.clip ? Intersect(*frame.clip, frame.rect) : frame.rect;
+        for (auto& child : o.children())
+            if (child->activeSelf()) draw(*child, ChildFrame(resources, *child, inner));
+    };
+    for (auto* canvas : canvases) {
+        UiFrame root{{0, 0, screen.x, screen.y}, {s * canvas->localScale.x, s * canvas->localScale.y}, std::nullopt};
+        for (auto& child : canvas->children())
+            if (child->activeSelf()) draw(*child, ChildFrame(resources, *child, root));
+    }
+    return list;
+}
+
+Component* Engine::HitTest(Vec2 point) const {
+    const GameObject* hit = nullptr;
+    std::vector<const GameObject*> canvases;
+    for (auto& root : roots)
+        if (root->activeSelf() && root->GetComponent<Canvas>()) canvases.push_back(root.get());
+    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    float s = CanvasScale();
+    auto screen = ScreenSize();
+    // Later in drawing order means on top: the last graphic under the point wins.
+    std::function<void(const GameObject&, const UiFrame&)> visit = [&](const GameObject& o, const UiFrame& frame) {
+        bool inside = frame.rect.Contains(point) && (!frame.clip || frame.clip->Contains(point));
+        for (auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g && g->enabled && g->raycastTarget && inside) hit = &o;
+        }
+        UiFrame inner = frame;
+        if (o.GetComponent<ScrollView>()) inner.clip = frame.clip ? Intersect(*frame.clip, frame.rect) : frame.rect;
+        for (auto& child : o.children())
+            if (child->activeSelf() && !child->IsPendingDestroy()) visit(*child, ChildFrame(resources, *child, inner));
+    };
+    for (auto* canvas : canvases) {
+        UiFrame root{{0, 0, screen.x, screen.y}, {s, s}, std::nullopt};
+        for (auto& child : canvas->children())
+            if (child->activeSelf()) visit(*child, ChildFrame(resources, *child, root));
+    }
+    for (const GameObject* o = hit; o; o = o->parent())
+        for (auto& c : o->components())
+            if (c->enabled && c->HandlesPointer()) return c.get();
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Runs the routines of one engine. Timed waits sit in a heap ordered by due time, so
+// routines that are all still waiting cost nothing per frame. In each resume phase the
+// routines whose wait is over resume in the order in which they began waiting.
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/routine.h"
+
+namespace engine {
+
+struct RoutineTask {
+    std::uint64_t id = 0;
+    Scheduler* scheduler = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> current;   // innermost suspended frame
+    Component* owner = nullptr;
+    Ref<Component> ownerRef;
+    bool done = false;
+    bool cancelled = false;
+    bool running = false;
+    std::uint64_t waitSerial = 0;      // bumps with each wait; stale queue entries are skipped
+    std::function<bool()> predicate;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(const Time& time) : time(time) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    RoutineHandle Start(Routine routine, Component* owner);
+    void Stop(RoutineHandle routine);
+    void StopOwned(Component& owner);
+    bool IsRunning(RoutineHandle routine) const;
+
+    void ResumeFrame();      // after Update
+    void ResumeEndOfFrame(); // after drawing
+    void ResumeFixedStep();  // after each fixed step
+
+    std::size_t Count() const { return tasks.size(); }
+    // True when a routine waits on something other than time (next frame, predicate…).
+    bool HasFrameWaiters() const;
+    // Earliest due time of a scaled timed wait, or +infinity.
+    double NextDueTime() const;
+
+    // Used by the awaitables.
+    void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);
+    void WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind);
+    void WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std::function<bool()> predicate);
+
+private:
+    struct Entry {
+        std::uint64_t seq;
+        std::uint64_t task;
+        std::uint64_t serial;
+    };
+    struct Timed {
+        double due;
+        Entry entry;
+        bool operator>(const Timed& o) const { return due != o.due ? due > o.due : entry.seq > o.entry.seq; }
+    };
+    using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+
+    RoutineTask* Live(const Entry& e);
+    void Resume(RoutineTask& task);
+    void Destroy(std::uint64_t id);
+    Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
+    void ResumeList(std::vector<Entry>& list);
+
+    const Time& time;
+    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineTask>> tasks;
+    TimedHeap scaledWaits, realtimeWaits;
+    std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
+    std::uint64_t nextSeq = 1;
+    std::uint64_t nextId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+float Evaluate(Ease ease, float t) {
+    constexpr float kBack = 1.70158f;
+    switch (ease) {
+        case Ease::LINEAR: return t;
+        case Ease::OUT_BACK: {
+            float u = t - 1;
+            return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+        }
+        case Ease::IN_BACK: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::IN_QUAD: return t * t;
+        case Ease::OUT_QUAD: return 1 - (1 - t) * (1 - t);
+        case Ease::IN_OUT_QUAD: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case Ease::OUT_CUBIC: return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::IN_OUT_SINE: return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * t);
+        case Ease::OUT_BOUNCE: {
+            constexpr float n = 7.5625f, d = 2.75f;
+            if (t < 1 / d) return n * t * t;
+            if (t < 2 / d) return t -= 1.5f / d, n * t * t + 0.75f;
+            if (t < 2.5f / d) return t -= 2.25f / d, n * t * t + 0.9375f;
+            return t -= 2.625f / d, n * t * t + 0.984375f;
+        }
+    }
+    return t;
+}
+
+TweenHandle TweenSystem::Add(State state) {
+    state.id = nextId++;
+    TweenHandle handle{state.id};
+    (updating ? added : tweens).push_back(std::move(state));
+    return handle;
+}
+
+TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
+    return Add(State{.kind = Kind::MOVE, .object = object, .options = std::move(options), .to = target});
+}
+
+TweenHandle TweenSystem::MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options) {
+    return Add(State{.kind = Kind::PATH, .object = object, .options = std::move(options), .path = std::move(path)});
+}
+
+TweenHandle TweenSystem::ScaleTo(GameObject* object, Vec3 target, TweenOptions options) {
+    return Add(State{.kind = Kind::SCALE, .object = object, .options = std::move(options), .to = target});
+}
+
+TweenHandle TweenSystem::PunchScale(GameObject* object, Vec3 amount, TweenOptions options) {
+    return Add(State{.kind = Kind::PUNCH_SCALE, .object = object, .options = std::move(options), .to = amount});
+}
+
+TweenHandle TweenSystem::ShakeRotation(GameObject* object, float degrees, TweenOptions options) {
+    return Add(State{.kind = Kind::SHAKE_ROTATION, .object = object, .options = std::move(options),
+                     .to = {0, 0, degrees}});
+}
+
+TweenHandle TweenSystem::RotateTo(GameObject* object, float degrees, TweenOptions options) {
+    return Add(State{.kind = Kind::ROTATE, .object = object, .options = std::move(options), .to = {0, 0, degrees}});
+}
+
+TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
+                                 TweenOptions options) {
+    return Add(State{.kind = Kind::VALUE, .object = object, .options = std::move(options), .from = {from, 0, 0},
+                     .to = {to, 0, 0}, .onUpdate = std::move(onUpdate)});
+}
+
+
+void TweenSystem::Stop(GameObject* object, const std::string& name) {
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list)
+            if (s.object.get() == object && s.options.name == name) s.finished = true;
+}
+
+void TweenSystem::StopAll(GameObject* object) {
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list)
+            if (s.object.get() == object) s.finished = true;
+}
+
+void TweenSystem::Stop(TweenHandle tween) {
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list)
+            if (s.id == tween.id) s.finished = true;
+}
+
+bool TweenSystem::IsRunning(GameObject* object, const std::string& name) const {
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list)
+            if (!s.finished && s.object.get() == object && s.options.name == name) return true;
+    return false;
+}
+
+bool TweenSystem::IsRunning(TweenHandle tween) const {
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list)
+            if (s.id == tween.id) return !s.finished && s.object;
+    return false;
+}
+
+std::size_t TweenSystem::Count() const {
+    std::size_t n = 0;
+    for (auto* list : {&tweens, &added})
+        for (auto& s : *list) n += !s.finished;
+    return n;
+}
+
+// Start values are taken when the tween begins (after its delay), as the object may
+// have moved in between.
+void TweenSystem::Capture(State& s) {
+    GameObject& o = *s.object;
+    switch (s.kind) {
+        case Kind::MOVE: s.from = s.options.isLocal ? o.localPosition : o.position(); break;
+        case Kind::PATH: {
+            auto start = s.options.isLocal ? o.localPosition : o.position();
+            s.path.insert(s.path.begin(), start);
+            float total = 0;
+            s.pathLengths.assign(1, 0.f);
+            for (std::size_t i = 1; i < s.path.size(); ++i)
+                s.pathLengths.push_back(total += (s.path[i] - s.path[i - 1]).Length());
+            break;
+        }
+        case Kind::SCALE:
+        case Kind::PUNCH_SCALE: s.from = o.localScale; break;
+        case Kind::SHAKE_ROTATION:
+        case Kind::ROTATE: s.from = {0, 0, o.localRotation}; break;
+        case Kind::VALUE: break;
+    }
+}
+
+void TweenSystem::Apply(State& s, float t) {
+    GameObject& o = *s.object;
+    float e = Evaluate(s.options.ease, t);
+    auto setPosition = [&](Vec3 p) {
+        if (s.options.isLocal)
+            o.localPosition = p;
+        else
+            o.SetPosition(p);
+    };
+    switch (s.kind) {
+        case Kind::MOVE: setPosition(Lerp(s.from, s.to, e)); break;
+        case Kind::PATH: {
+            float total = s.pathLengths.back();
+            if (total <= 0) {
+                setPosition(s.path.back());
+                break;
+            }
+            float d = Clamp01(e) * total;
+            std::size_t i = 1;
+            while (i + 1 < s.path.size() && s.pathLengths[i] < d) ++i;
+            float seg = s.pathLengths[i] - s.pathLengths[i - 1];
+            float f = seg > 0 ? (d - s.pathLengths[i - 1]) / seg : 1;
+            setPosition(Lerp(s.path[i - 1], s.path[i], f));
+            break;
+        }
+        case Kind::SCALE: o.localScale = Lerp(s.from, s.to, e); break;
+        case Kind::PUNCH_SCALE: {
+            // A damped spring: out to the amount and back, settling at the start.
+            float wave = std::sin(t * std::numbers::pi_v<float> * 3) * (1 - t);
+            o.localScale = t >= 1 ? s.from : s.from + s.to * wave;
+            break;
+        }
+        case Kind::SHAKE_ROTATION: {
+            float wave = std::sin(t * std::numbers::pi_v<float> * 8) * (1 - t);
+            o.localRotation = t >= 1 ? s.from.z : s.from.z + s.to.z * wave;
+            break;
+        }
+        case Kind::ROTATE: o.localRotation = Lerp(s.from.z, s.to.z, e); break;
+        case Kind::VALUE:
+            if (s.onUpdate) s.onUpdate(Lerp(s.from.x, s.to.x, e));
+            break;
+    }
+}
+
+void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
+    updating = true;
+    const std::size_t count = tweens.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Callbacks may start tweens (into `added`) but never resize `tweens`.
+        State& s = tweens[i];
+        if (s.finished) continue;
+        if (!s.object) {
+            s.finished = true;
+            continue;
+        }
+        s.elapsed += s.options.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+        if (s.elapsed < s.options.delay) continue;
+        if (!s.started) {
+            s.started = true;
+            Capture(s);
+            if (s.options.onStart) s.options.onStart();
+            if (s.finished || !s.object) continue;
+        }
+        float duration = std::max(s.options.time, 1e-6f);
+        float run = (s.elapsed - s.options.delay) / duration;
+        switch (s.options.loop) {
+            case LoopType::NONE:
+                Apply(s, std::min(run, 1.f));
+                if (run >= 1) {
+                    s.finished = true;
+                    if (s.options.onComplete) {
+                        auto done = std::move(s.options.onComplete);
+                        done();
+                    }
+                }
+                break;
+            case LoopType::LOOP: Apply(s, run - std::floor(run)); break;
+            case LoopType::PING_PONG: {
+                float phase = std::fmod(run, 2.f);
+                Apply(s, phase <= 1 ? phase : 2 - phase);
+                break;
+            }
+        }
+    }
+    updating = false;
+    std::erase_if(tweens, [](const State& s) { return s.finished; });
+    for (auto& s : added) tweens.push_back(std::move(s));
+    added.clear();
+}
+
+}  // namespace engine

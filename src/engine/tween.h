@@ -1,0 +1,85 @@
+#pragma once
+// Tweens: timed changes of an object's position, scale, rotation or of any value, with
+// ease and loop types, start and completion callbacks and a name to stop them by. A
+// tween is owned by its object and silently ends with it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+enum class Ease { LINEAR, OUT_BACK, IN_BACK, IN_QUAD, OUT_QUAD, IN_OUT_QUAD, OUT_CUBIC, IN_OUT_SINE, OUT_BOUNCE };
+enum class LoopType { NONE, LOOP, PING_PONG };
+
+float Evaluate(Ease ease, float t);
+
+struct TweenOptions {
+    float time = 1;            // seconds for one pass
+    float delay = 0;           // seconds before the first pass
+    Ease ease = Ease::LINEAR;
+    LoopType loop = LoopType::NONE;
+    std::string name;          // for Stop(object, name)
+    bool isLocal = false;      // move in the parent's space instead of world space
+    bool ignoreTimeScale = false;
+    std::function<void()> onStart;
+    std::function<void()> onComplete;  // once, when a non-looping tween ends
+};
+
+struct TweenHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+class TweenSystem {
+public:
+    enum class Kind { MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
+
+    TweenHandle MoveTo(GameObject* object, Vec3 target, TweenOptions options);
+    // Along the points in order, at even speed over the path's length.
+    TweenHandle MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options);
+    TweenHandle ScaleTo(GameObject* object, Vec3 target, TweenOptions options);
+    // Overshoots the scale by `amount` and springs back to where it started.
+    TweenHandle PunchScale(GameObject* object, Vec3 amount, TweenOptions options);
+    // Shakes the z rotation by up to `degrees`, dying down to where it started.
+    TweenHandle ShakeRotation(GameObject* object, float degrees, TweenOptions options);
+    TweenHandle RotateTo(GameObject* object, float degrees, TweenOptions options);
+    TweenHandle ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
+                        TweenOptions options);
+
+    void Stop(GameObject* object, const std::string& name);
+    void StopAll(GameObject* object);
+    void Stop(TweenHandle tween);
+    bool IsRunning(GameObject* object, const std::string& name) const;
+    bool IsRunning(TweenHandle tween) const;
+    std::size_t Count() const;
+
+    void Update(float deltaTime, float unscaledDeltaTime);
+
+private:
+    struct State {
+        std::uint64_t id;
+        Kind kind;
+        Ref<GameObject> object;
+        TweenOptions options;
+        Vec3 from, to;
+        std::vector<Vec3> path;
+        std::vector<float> pathLengths;  // cumulative
+        std::function<void(float)> onUpdate;
+        float elapsed = 0;   // includes the delay
+        bool started = false;
+        bool finished = false;
+    };
+    TweenHandle Add(State state);
+    void Apply(State& s, float t);
+    void Capture(State& s);
+
+    std::vector<State> tweens;
+    std::vector<State> added;  // started during Update, joined after the walk
+    bool updating = false;
+    std::uint64_t nextId = 1;
+};
+
+}  // namespace engine

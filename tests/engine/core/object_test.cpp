@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+
+struct Lifecycle : Component {
+    std::vector<std::string>* log;
+    explicit Lifecycle(std::vector<std::string>* l) : log(l) {}
+    void Awake() override { log->push_back(gameObject->name + ":awake"); }
+    void Start() override { log->push_back(gameObject->name + ":start"); }
+    void OnDestroy() override { log->push_back(gameObject->name + ":destroy"); }
+};
+
+TEST(ObjectTest, DestroyIsDeferredAndHandlesReadNullAfterwards) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto* object = engine.CreateObject("piece");
+    auto* child = object->AddChild("shadow");
+    auto* c = child->AddComponent<Lifecycle>(&log);
+    Ref<GameObject> ref = object;
+    Ref<Lifecycle> componentRef = c;
+    engine.Destroy(object);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    EXPECT_TRUE(object->IsPendingDestroy());
+    engine.Step(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(componentRef);
+    EXPECT_EQ(log.back(), "shadow:destroy");
+    // A new object in the same slot does not revive the old handle.
+    engine.CreateObject("new");
+    EXPECT_FALSE(ref);
+}
+
+TEST(ObjectTest, InstantiateNamesTheCloneAndAwakesTheWholeTreeAfterBuilding) {
+    Engine engine;
+    std::vector<std::string> log;
+    engine.resources.RegisterTemplate("Prefabs/Popups/LosePopup", [&](GameObject& root) {
+        root.AddComponent<Lifecycle>(&log);
+        root.AddChild("Button")->AddComponent<Lifecycle>(&log);
+        log.push_back("built");
+    });
+    auto* popup = engine.Instantiate("Prefabs/Popups/LosePopup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->name, "LosePopup(Clone)");
+    EXPECT_EQ(engine.Find("LosePopup(Clone)"), popup);
+    EXPECT_EQ(log, (std::vector<std::string>{"built", "LosePopup(Clone):awake", "Button:awake"}));
+    engine.Step(0.016f);
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(engine.Instantiate("Prefabs/Missing"), nullptr);
+}
+
+TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
+    Engine engine;
+    auto* canvas = engine.CreateObject("Canvas");
+    auto* top = canvas->AddChild("Top");
+    top->AddChild("Moves");
+    EXPECT_EQ(canvas->FindChild("Top/Moves"), top->children()[0].get());
+    top->SetActive(false);
+    EXPECT_EQ(engine.Find("Moves"), nullptr);
+    EXPECT_FALSE(top->children()[0]->activeInHierarchy());
+}
+
+TEST(ObjectTest, WorldTransformFollowsParents) {
+    Engine engine;
+    auto* board = engine.CreateObject("Board");
+    board->localPosition = {1, 2, 0};
+    board->localScale = {2, 2, 1};
+    auto* node = board->AddChild("Node 0");
+    node->localPosition = {0.5f, 0.5f, 0};
+    EXPECT_EQ(node->position(), Vec3(2, 3, 0));
+    node->SetPosition({0, 0, 0});
+    EXPECT_EQ(node->localPosition, Vec3(-0.5f, -1, 0));
+    node->SetParent(nullptr, true);
+    EXPECT_EQ(node->position(), Vec3(0, 0, 0));
+}
+
+TEST(ObjectTest, ScenesReplaceObjectsExceptSurvivors) {
+    Engine engine;
+    engine.RegisterScene("Map", [](Engine& e) { e.CreateObject("MapScene"); });
+    engine.RegisterScene("Play", [](Engine& e) { e.CreateObject("Board"); });
+    auto* music = engine.CreateObject("BackgroundMusic");
+    engine.DontDestroyOnLoad(music);
+    engine.LoadScene("Map");
+    engine.Step(0.016f);
+    EXPECT_NE(engine.Find("MapScene"), nullptr);
+    engine.LoadScene("Play");
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.Find("MapScene"), nullptr);
+    EXPECT_NE(engine.Find("Board"), nullptr);
+    EXPECT_EQ(engine.Find("BackgroundMusic"), music);
+    EXPECT_EQ(engine.ActiveScene(), "Play");
+}
+
+TEST(ObjectTest, MessagesReachTheNamedObjectsMethod) {
+    Engine engine;
+    struct Receiver : Component {
+        std::string got;
+        void Awake() override { RegisterMessage("ReceiveNetworkChange", [this](const std::string& t) { got = t; }); }
+    };
+    auto* r = engine.CreateObject("PlatformControl")->AddComponent<Receiver>();
+    EXPECT_TRUE(engine.SendMessage("PlatformControl", "ReceiveNetworkChange", "1"));
+    EXPECT_EQ(r->got, "1");
+    EXPECT_FALSE(engine.SendMessage("PlatformControl", "Unknown", "x"));
+    EXPECT_FALSE(engine.SendMessage("Nobody", "ReceiveNetworkChange", "x"));
+}
+
+TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
+    Engine engine({.width = 540, .height = 960});
+    engine.camera.orthographicSize = 6.4f;
+    // Centre of the screen is the camera position; 960 px span 12.8 units.
+    EXPECT_EQ(engine.ScreenToWorld({270, 480}), Vec2(0, 0));
+    Vec2 w = engine.ScreenToWorld({270 + 75, 480 - 150});
+    EXPECT_NEAR(w.x, 1.0f, 1e-4);
+    EXPECT_NEAR(w.y, 2.0f, 1e-4);
+    auto* piece = engine.CreateObject("piece");
+    piece->localPosition = {1, 2, 0};
+    auto* collider = piece->AddComponent<BoxCollider2D>(Vec2{0.9f, 0.9f});
+    EXPECT_EQ(engine.OverlapPoint(w), collider);
+    EXPECT_EQ(engine.OverlapPoint({2, 2}), nullptr);
+    engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, {345, 330}, {}});
+    engine.PushEvent({PlatformEvent::Kind::POINTER_UP, {345, 330}, {}});
+    engine.Step(0.016f);
+    EXPECT_TRUE(engine.input.GetMouseButtonDown());
+    EXPECT_FALSE(engine.input.GetMouseButtonUp()) << "a press and its release never share a frame";
+    EXPECT_EQ(engine.OverlapPoint(engine.PointerWorld()), collider);
+    engine.Step(0.016f);
+    EXPECT_TRUE(engine.input.GetMouseButtonUp());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
+    Engine engine;
+    int built = 0;
+    engine.resources.RegisterTemplate("Effects/Rainbow", [&](GameObject&) { ++built; });
+    engine.RegisterScene("Play", [](Engine&) {});
+    auto* first = engine.effects.GetNextObject("Effects/Rainbow");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeSelf());
+    engine.effects.HideAfter(first, 0.5f);
+    auto* second = engine.effects.GetNextObject("Effects/Rainbow");
+    EXPECT_NE(second, first) << "a running effect is not handed out twice";
+    engine.Advance(0.5);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Rainbow"), first);
+    EXPECT_EQ(built, 2);
+    engine.LoadScene("Play");
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Rainbow"), 0u);
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Missing"), nullptr);
+}
+
+}  // namespace

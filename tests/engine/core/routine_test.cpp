@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace engine;
+
+namespace {
+
+// A behaviour whose routines write what they do into a shared trace.
+struct Tracer : Component {
+    std::vector<std::string>* trace = nullptr;
+    Routine Timed(std::string name, double seconds) {
+        co_await WaitForSeconds(seconds);
+        trace->push_back(name);
+    }
+    Routine Frames(std::string name) {
+        co_await NextFrame();
+        trace->push_back(name + ":next");
+        co_await EndOfFrame();
+        trace->push_back(name + ":end");
+    }
+    Routine Fixed(std::string name) {
+        co_await FixedStep();
+        trace->push_back(name + ":fixed@" + std::to_string(engine().time.frameCount));
+    }
+    Routine Child(std::string name) {
+        trace->push_back(name + ":child-start");
+        co_await WaitForSeconds(0.1);
+        trace->push_back(name + ":child-end");
+    }
+    Routine Parent() {
+        trace->push_back("parent-start");
+        co_await Child("a");
+        trace->push_back("parent-after-child");
+    }
+    Routine Forever(int* ticks) {
+        struct Guard {
+            std::vector<std::string>* t;
+            ~Guard() { t->push_back("locals-destroyed"); }
+        } guard{trace};
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame();
+        }
+    }
+    void Update() override {
+        if (trace) trace->push_back("update");
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> trace;
+    Tracer* tracer = nullptr;
+    void SetUp() override {
+        tracer = engine.CreateObject("tracer")->AddComponent<Tracer>();
+        tracer->trace = &trace;
+    }
+    std::vector<std::string> Without(const std::string& drop) {
+        std::vector<std::string> out;
+        for (auto& s : trace)
+            if (s != drop) out.push_back(s);
+        return out;
+    }
+};
+
+TEST_F(RoutineTest, TimedWaitsResumeInDueOrderOnTheFirstFrameTheyAreDue) {
+    tracer->StartRoutine(tracer->Timed("late", 0.1));
+    tracer->StartRoutine(tracer->Timed("early", 0.05));
+    tracer->StartRoutine(tracer->Timed("also-late", 0.1));
+    for (int i = 0; i < 3; ++i) engine.Step(1.f / 60);  // 0.05 s
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"early"}));
+    for (int i = 0; i < 2; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(Without("update").size(), 1u) << "0.0833 s is not yet 0.1 s";
+    engine.Step(1.f / 60);  // 0.1 s: both due, in the order they began waiting
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"early", "late", "also-late"}));
+}
+
+TEST_F(RoutineTest, NextFrameResumesAfterUpdateAndEndOfFrameAfterThat) {
+    tracer->StartRoutine(tracer->Frames("r"));
+    EXPECT_TRUE(trace.empty()) << "a started routine runs to its first wait only";
+    engine.Step(0.016f);
+    // Frame 1: Start, Update, then the next-frame routine, then end of frame.
+    EXPECT_EQ(trace, (std::vector<std::string>{"update", "r:next", "r:end"}));
+}
+
+TEST_F(RoutineTest, FixedStepWaitsFollowTheFixedClock) {
+    tracer->StartRoutine(tracer->Fixed("f"));
+    engine.Step(0.01f);  // no fixed step yet (0.02 s)
+    EXPECT_EQ(Without("update").size(), 0u);
+    engine.Step(0.01f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"f:fixed@2"}));
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
+    tracer->StartRoutine(tracer->Parent());
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent-start", "a:child-start"}));
+    engine.Advance(0.1);
+    EXPECT_EQ(Without("update"),
+              (std::vector<std::string>{"parent-start", "a:child-start", "a:child-end", "parent-after-child"}));
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirOwnerAndRunTheirDestructors) {
+    int ticks = 0;
+    tracer->StartRoutine(tracer->Forever(&ticks));
+    engine.Step(0.016f);
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, 3);
+    Destroy(tracer->gameObject);
+    engine.Step(0.016f);  // destroyed at the end of this frame (the routine still ran in it)
+    int afterDestroy = ticks;
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, afterDestroy);
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "locals-destroyed"), trace.end());
+}
+
+TEST_F(RoutineTest, DeactivatingTheOwnerStopsItsRoutines) {
+    int ticks = 0;
+    tracer->StartRoutine(tracer->Forever(&ticks));
+    tracer->gameObject->SetActive(false);
+    engine.Step(0.016f);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopRoutineFromInsideItselfIsSafe) {
+    struct SelfStopper : Component {
+        RoutineHandle me;
+        int steps = 0;
+        Routine Run() {
+            co_await NextFrame();
+            ++steps;
+            StopRoutine(me);  // ends when it next suspends
+            co_await NextFrame();
+            ++steps;
+        }
+    };
+    auto* s = engine.CreateObject("s")->AddComponent<SelfStopper>();
+    s->me = s->StartRoutine(s->Run());
+    for (int i = 0; i < 3; ++i) engine.Step(0.016f);
+    EXPECT_EQ(s->steps, 1);
+    EXPECT_FALSE(engine.scheduler.IsRunning(s->me));
+}
+
+TEST_F(RoutineTest, WaitUntilAndWaitForRoutine) {
+    bool flag = false;
+    struct Waiter : Component {
+        bool* flag;
+        std::vector<std::string>* trace;
+        RoutineHandle other;
+        Routine OnFlag() {
+            co_await WaitUntil([this] { return *flag; });
+            trace->push_back("flag");
+            co_await WaitForRoutine(other);
+            trace->push_back("other-done");
+        }
+    };
+    auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+    w->flag = &flag;
+    w->trace = &trace;
+    w->other = tracer->StartRoutine(tracer->Timed("timer", 0.5));
+    w->StartRoutine(w->OnFlag());
+    engine.Step(0.016f);
+    EXPECT_EQ(Without("update").size(), 0u);
+    flag = true;
+    engine.Step(0.016f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"flag"}));
+    engine.Advance(0.5);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"flag", "timer", "other-done"}));
+}
+
+TEST_F(RoutineTest, TenThousandWaitingRoutinesAllResumeOnTime) {
+    int done = 0;
+    struct Many : Component {
+        int* done;
+        Routine Wait(double s) {
+            co_await WaitForSeconds(s);
+            ++*done;
+        }
+    };
+    auto* m = engine.CreateObject("m")->AddComponent<Many>();
+    m->done = &done;
+    for (int i = 0; i < 10000; ++i) m->StartRoutine(m->Wait(1.0 + (i % 100) * 0.01));
+    engine.Advance(1.0);
+    EXPECT_EQ(done, 100);
+    engine.Advance(1.0);
+    EXPECT_EQ(done, 10000);
+}
+
+}  // namespace

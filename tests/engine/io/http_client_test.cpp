@@ -1,0 +1,255 @@
+#include "engine/io/http_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <optional>
+#include <thread>
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A local HTTP server on an ephemeral port of 127.0.0.1, run on its own thread.
+class TestServer {
+  public:
+    TestServer() {
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" +
+                                req.get_header_value("X-Test") + "|" + req.body,
+                            "text/plain");
+        };
+        server.Get("/echo", echo);
+        server.Post("/echo", echo);
+        server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content(R"({"code":500})", "application/json");
+        });
+        server.Get("/empty", [](const httplib::Request&, httplib::Response&) {});
+        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, 20s, [this] { return isReleased; });
+            res.set_content("late", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~TestServer() {
+        {
+            std::lock_guard lock(mutex);
+            isReleased = true;
+        }
+        released.notify_all();
+        server.stop();
+        thread.join();
+    }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+  private:
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool isReleased = false;
+};
+
+// A port of 127.0.0.1 that refuses connections: bound, never listening.
+class ClosedPort {
+  public:
+    ClosedPort() {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { close(fd); }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+
+  private:
+    int fd;
+    int port;
+};
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    // Polls like a frame loop until every request is done.
+    void PollUntilIdle() {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!client.Idle() && std::chrono::steady_clock::now() < deadline) {
+            client.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(client.Idle()) << "requests still in flight";
+    }
+
+    // Sends `request` and returns its response once done.
+    HttpResponse Exchange(HttpRequest request) {
+        std::optional<HttpResponse> response;
+        client.Send(std::move(request), [&](const HttpResponse& r) { response = r; });
+        EXPECT_FALSE(response) << "completion ran inside Send";
+        PollUntilIdle();
+        return response.value_or(HttpResponse{});
+    }
+
+    TestServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, PostSendsRawBodyAndHeaders) {
+    std::thread::id completedOn;
+    HttpResponse response;
+    client.Send({.method = "POST",
+                 .url = server.Url("/echo"),
+                 .body = R"({"userId":"u1"})",
+                 .headers = {{"Content-Type", "application/json"}, {"X-Test", "yes"}},
+                 .timeoutSeconds = 10},
+                [&](const HttpResponse& r) {
+                    completedOn = std::this_thread::get_id();
+                    response = r;
+                });
+    PollUntilIdle();
+    EXPECT_EQ(completedOn, std::this_thread::get_id());
+    EXPECT_EQ(response.result, HttpResult::SUCCESS);
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.text, R"(POST|application/json|yes|{"userId":"u1"})");
+    EXPECT_EQ(response.error, "");
+}
+
+TEST_F(HttpClientTest, GetReturnsTheAnswerText) {
+    HttpResponse response = Exchange({.url = server.Url("/echo")});
+    EXPECT_EQ(response.result, HttpResult::SUCCESS);
+    EXPECT_EQ(response.text, "GET|||");
+}
+
+TEST_F(HttpClientTest, OutcomesOfFailedAndOddExchanges) {
+    ClosedPort closed;
+    struct Case {
+        std::string name;
+        HttpRequest request;
+        HttpResult result;
+        long statusCode;
+        std::string error;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"server error keeps status and body",
+         {.url = server.Url("/fail")},
+         HttpResult::PROTOCOL_ERROR,
+         500,
+         "HTTP/1.1 500 Internal Server Error",
+         R"({"code":500})"},
+        {"empty body is a success", {.url = server.Url("/empty")}, HttpResult::SUCCESS, 200, "", ""},
+        {"not found",
+         {.url = server.Url("/nowhere")},
+         HttpResult::PROTOCOL_ERROR,
+         404,
+         "HTTP/1.1 404 Not Found",
+         ""},
+        {"refused",
+         {.url = closed.Url()},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Cannot connect to destination host",
+         ""},
+        {"time-out",
+         {.url = server.Url("/slow"), .timeoutSeconds = 1},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Request timeout",
+         ""},
+        {"other scheme",
+         {.url = "file:///etc/passwd"},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Unsupported protocol",
+         ""},
+        {"not a URL", {.url = "http://"}, HttpResult::CONNECTION_ERROR, 0, "Malformed URL", ""},
+        {"line break in a header",
+         {.url = server.Url("/echo"), .headers = {{"X-Test", "a\r\nX-Injected: 1"}}},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Invalid header \"X-Test\"",
+         ""},
+        {"bad method",
+         {.method = "GET /x", .url = server.Url("/echo")},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Invalid method \"GET /x\"",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse response = Exchange(c.request);
+        EXPECT_EQ(response.result, c.result);
+        EXPECT_EQ(response.statusCode, c.statusCode);
+        EXPECT_EQ(response.error, c.error);
+        EXPECT_EQ(response.text, c.text);
+    }
+}
+
+TEST_F(HttpClientTest, CompletionCanSendTheNextRequest) {
+    std::vector<std::string> answers;
+    client.Send({.method = "POST", .url = server.Url("/echo"), .body = "first"}, [&](const HttpResponse& r) {
+        answers.push_back(r.text);
+        client.Send({.method = "POST", .url = server.Url("/echo"), .body = "second"},
+                    [&](const HttpResponse& next) { answers.push_back(next.text); });
+    });
+    PollUntilIdle();
+    EXPECT_EQ(answers, (std::vector<std::string>{"POST|||first", "POST|||second"}));
+}
+
+TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {
+    bool completed = false;
+    auto slow = client.Send({.url = server.Url("/slow")}, [&](const HttpResponse&) { completed = true; });
+    client.Poll();
+    client.Cancel(slow);
+    EXPECT_TRUE(client.Idle());
+    HttpResponse other = Exchange({.url = server.Url("/echo")});
+    EXPECT_EQ(other.result, HttpResult::SUCCESS);
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(HttpClientTest, CancelFromAnEarlierCompletionOfTheSamePoll) {
+    // Both fail at once and finish in the same Poll; the first cancels the second.
+    HttpClient::RequestId second = 0;
+    int completions = 0;
+    client.Send({.url = "ftp://x/"}, [&](const HttpResponse&) {
+        ++completions;
+        client.Cancel(second);
+    });
+    second = client.Send({.url = "ftp://y/"}, [&](const HttpResponse&) { ++completions; });
+    PollUntilIdle();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST(HttpClientLifetimeTest, DestroyingTheClientWithRequestsInFlightIsClean) {
+    TestServer server;
+    bool completed = false;
+    {
+        HttpClient client;
+        client.Send({.url = server.Url("/slow")}, [&](const HttpResponse&) { completed = true; });
+        client.Poll();
+        // One under way, one not yet started, one finished but not yet delivered.
+        client.Send({.url = server.Url("/echo")}, [&](const HttpResponse&) { completed = true; });
+        client.Send({.url = "ftp://x/"}, [&](const HttpResponse&) { completed = true; });
+    }
+    EXPECT_FALSE(completed);
+}
+
+}  // namespace
+}  // namespace engine
