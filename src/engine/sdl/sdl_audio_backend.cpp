@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/log.h"
+
 namespace engine {
 
 namespace {
@@ -16,12 +18,12 @@ int MixerVolume(float volume) {
 
 SdlAudioBackend::SdlAudioBackend(AssetLocator assets, AudioOptions options) : assets(std::move(assets)) {
     if (!audio.ok()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio (%s); the game runs silent", SDL_GetError());
+        Log("no audio ({}); the game runs silent", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.bufferSamples) != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio device (%s); the game runs silent", Mix_GetError());
+        Log("no audio device ({}); the game runs silent", Mix_GetError());
         Mix_Quit();
         return;
     }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/log.h"
+
 namespace engine {
 
 namespace {
@@ -39,8 +41,7 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateWindowed(Asset
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!renderer) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s), drawing in software",
-                    SDL_GetError());
+        Log("no accelerated renderer ({}), drawing in software", SDL_GetError());
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer) return Fail(std::string("no renderer for the window: ") + SDL_GetError());

@@ -6,9 +6,12 @@
 #include <fstream>
 
 #include "engine/sdl/sdl_audio_backend.h"
+#include "log_lines.h"
 
 namespace engine {
 namespace {
+
+using testing::LogLinesWith;
 
 // A mono 16-bit WAV of `seconds` of silence.
 void WriteWav(const std::filesystem::path& path, double seconds) {
@@ -83,6 +86,10 @@ TEST_F(SdlAudioTest, MissingOrBrokenSoundsPlayNothing) {
         audio.PlayMusic(path, false);
         EXPECT_EQ(Mix_PlayingMusic(), 0) << path;
     }
+    audio.PlayEffect("Sounds/none", 1);
+    EXPECT_EQ(LogLinesWith("sound not found: Sounds/none"), 1) << "logged once, not on every play";
+    EXPECT_EQ(LogLinesWith("music not found or unreadable: Sounds/none"), 1);
+    EXPECT_EQ(LogLinesWith("broken.wav cannot be read"), 2) << "once as an effect, once as music";
 }
 
 TEST_F(SdlAudioTest, NoAudioDeviceMeansSilence) {

@@ -3,6 +3,7 @@
 
 #include "engine/sdl/sdl_render_backend.h"
 #include "frame_fixture.h"
+#include "log_lines.h"
 
 namespace engine::testing {
 namespace {
@@ -115,6 +116,9 @@ TEST_F(RenderBackendTest, MissingOrDamagedPictureDrawsMagentaPlaceholder) {
         EXPECT_EQ(PixelAt(frame.get(), 20, 20), kMagenta) << texture;
         EXPECT_EQ(PixelAt(frame.get(), 40, 40), kBlack) << texture;
     }
+    Render({DrawSprite{.texture = "Nowhere/none", .dest = {0, 0, 5, 5}}});
+    EXPECT_EQ(LogLinesWith("Nowhere/none.png"), 1) << "logged once, not every frame";
+    EXPECT_EQ(LogLinesWith("broken.png cannot be read"), 1);
 }
 
 TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
