@@ -5,14 +5,11 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/sdl/sdl_color.h"
 
 namespace engine {
 
 namespace {
-
-Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255));
-}
 
 SDL_FRect ToSdl(const RectF& r) {
     return {r.x, r.y, r.w, r.h};
@@ -35,8 +32,7 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateWindowed(Asset
     auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video->ok()) return Fail(std::string("no display for a window: ") + SDL_GetError());
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height,
-                                      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+                                      options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) return Fail(std::string("the window cannot be created: ") + SDL_GetError());
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));

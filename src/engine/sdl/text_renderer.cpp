@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/sdl_color.h"
 #include "engine/sdl/texture_cache.h"
 
 namespace engine {
 
 namespace {
-
-Uint8 ToByte(float channel) {
-    return static_cast<Uint8>(std::lround(Clamp01(channel) * 255));
-}
-
-SDL_Color ToSdl(Color c) {
-    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-}
 
 int PixelSize(const DrawText& text) {
     return std::max(1, static_cast<int>(std::lround(text.pixelSize)));
@@ -39,8 +32,8 @@ int WrappedAlign(TextAlign align) {
 
 // Everything that changes the rasterised pixels; the fill alpha is applied at draw time.
 std::string LabelKey(const DrawText& text) {
-    SDL_Color fill = ToSdl(text.color);
-    SDL_Color outline = ToSdl(text.outline);
+    SDL_Color fill = ToSdlColor(text.color);
+    SDL_Color outline = ToSdlColor(text.outline);
     std::string key = text.utf8;
     key += '\x1f';
     for (int v : {PixelSize(text), int(text.bold), int(text.align), int(fill.r), int(fill.g), int(fill.b),
@@ -128,7 +121,7 @@ SurfacePtr TextRenderer::RenderLines(const DrawText& text, int size, int outline
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrappedAlign(text.align));
     // Wrap length 0: lines break only at '\n'; a long line overflows its box.
-    SDL_Color opaque = ToSdl(color);
+    SDL_Color opaque = ToSdlColor(color);
     if (outline == 0) opaque.a = 255;
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.utf8.c_str(), opaque, 0));
     if (!surface) {
