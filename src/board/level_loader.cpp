@@ -121,9 +121,14 @@ public:
         return Text(key);
     }
 
-    // A comma list kept in a text property; each item must be an integer.
+    // A comma list kept in a text property; each item must be an integer. A one-item list
+    // may also be an int property, as Tiled offers for a single marker.
     engine::Result<std::vector<int>> IntList(const std::string& key, bool skipEmptyItems) const {
-        if (!values.at(key).is_string()) return Error(key, "must be a text of comma-separated numbers");
+        const Json& value = values.at(key);
+        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
+            return std::vector<int>{value.get<int>()};
+        }
+        if (!value.is_string()) return Error(key, "must be a text of comma-separated numbers");
         const std::string text = values.at(key).get<std::string>();
         std::vector<int> result;
         for (const auto item : Split(text)) {
