@@ -1,6 +1,8 @@
 #include "level_pack.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <random>
 #include <set>
@@ -508,6 +510,17 @@ LevelDesign DesignLevel(int number) {
     if (number == kTestLevel) return TestLevel();
     if (number <= 6) return Tutorial(number);
     return Generated(number);
+}
+
+std::set<int> ReadHandmadeList(const std::filesystem::path& file) {
+    std::set<int> numbers;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        for (int number = 0; words >> number;) numbers.insert(number);
+    }
+    return numbers;
 }
 
 std::vector<LevelDesign> DesignPack() {

@@ -3,6 +3,8 @@
 // out by `pemmora-levels generate`.
 #include "level_design.h"
 
+#include <filesystem>
+#include <set>
 #include <vector>
 
 namespace levels {
@@ -11,6 +13,9 @@ constexpr int kLastLevel = 100;
 constexpr int kTestLevel = 999;
 
 std::vector<LevelDesign> DesignPack();
+
+// The numbers listed in a hand-made list (one per line, '#' starts a comment).
+std::set<int> ReadHandmadeList(const std::filesystem::path& file);
 LevelDesign DesignLevel(int number);
 
 }  // namespace levels

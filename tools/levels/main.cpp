@@ -1,6 +1,7 @@
 // pemmora-levels: level tooling.
 //   validate [FILES]     check level files (default: the whole pack); non-zero exit on problems
-//   generate [ASSETS]    write the pack (Levels/*.json, *.tmx, Tileset/pemmora.tsx)
+//   generate [ASSETS]    write the pack (Levels/*.json, *.tmx, Tileset/pemmora.tsx), except
+//                        the hand-made levels of tools/levels/handmade.txt
 //   dump FILE            print the description the game reads from FILE
 #include "level_dump.h"
 #include "level_pack.h"
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kAssets = PEMMORA_SOURCE_ASSETS;
+const fs::path kHandmade = PEMMORA_HANDMADE_LIST;
 
 int Usage() {
     std::cerr << "usage: pemmora-levels validate [FILES...]\n"
@@ -59,7 +61,9 @@ int Generate(const fs::path& assets) {
     fs::create_directories(assets / "Levels");
     fs::create_directories(assets / "Tileset");
     bool ok = Write(assets / "Tileset" / "pemmora.tsx", levels::TilesetTsx());
+    const auto handmade = levels::ReadHandmadeList(kHandmade);
     for (const auto& design : levels::DesignPack()) {
+        if (handmade.contains(design.number)) continue;
         const auto stem = assets / "Levels" / std::to_string(design.number);
         ok = Write(fs::path(stem.string() + ".json"), levels::ToGameJson(design)) && ok;
         ok = Write(fs::path(stem.string() + ".tmx"), levels::ToTmx(design)) && ok;

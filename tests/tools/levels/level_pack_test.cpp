@@ -38,7 +38,9 @@ std::vector<TARGET_TYPE> TargetTypes(const LevelLoader& l) {
 
 TEST(LevelPack, CommittedFilesAreTheGeneratedOnes) {
     EXPECT_EQ(Read(kAssets / "Tileset" / "pemmora.tsx"), TilesetTsx()) << "run: pemmora-levels generate";
+    const auto handmade = ReadHandmadeList(PEMMORA_HANDMADE_LIST);
     for (const auto& design : DesignPack()) {
+        if (handmade.contains(design.number)) continue;
         const auto stem = kAssets / "Levels" / std::to_string(design.number);
         EXPECT_EQ(Read(stem.string() + ".json"), ToGameJson(design)) << design.number << ": run pemmora-levels generate";
         EXPECT_EQ(Read(stem.string() + ".tmx"), ToTmx(design)) << design.number;
@@ -110,7 +112,10 @@ TEST(LevelPack, TiledExportLoadsLikeTheCommittedFile) {
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         auto fromTiled = LevelLoader::ParseLevel(Read(exported), exported.string());
         ASSERT_TRUE(fromTiled) << fromTiled.error();
-        EXPECT_EQ(DumpLevel(*fromTiled), DumpLevel(Load(design))) << design.number;
+        const auto committedFile = kAssets / "Levels" / (std::to_string(design.number) + ".json");
+        auto committed = LevelLoader::ParseLevel(Read(committedFile), committedFile.string());
+        ASSERT_TRUE(committed) << committed.error();
+        EXPECT_EQ(DumpLevel(*fromTiled), DumpLevel(*committed)) << design.number;
     }
     fs::remove_all(out);
 }
