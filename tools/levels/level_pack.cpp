@@ -414,6 +414,9 @@ std::set<Feature> FeaturesOf(int number, std::mt19937& random) {
     for (const auto& [feature, level] : kIntroduction) {
         if (level == number) return {feature};  // a new obstacle first appears alone
     }
+    // The levels that introduce an in-game booster keep the board plain, so the booster is
+    // the one new thing.
+    if (number == 7 || number == 12 || number == 15 || number == 18 || number == 25) return {};
     std::vector<Feature> known;
     for (const auto& [feature, level] : kIntroduction) {
         if (level < number) known.push_back(feature);
@@ -456,10 +459,12 @@ LevelDesign Generated(int number) {
     if (features.empty()) {
         AddCookieTargets(b, colors, number, moves, goals);
         if (number % 5 == 0) {  // now and then a special-piece goal beside the cookies
-            static const int specials[] = {kColumnRow, kBomb, kX, kRainbow};
-            const int special = specials[(number / 5) % 4];
+            static const std::pair<int, const char*> specials[] = {
+                {kColumnRow, "make 3 striped breakers"}, {kBomb, "make 3 bomb breakers"},
+                {kX, "make 3 X breakers"}, {kRainbow, "make 1 rainbow cookie"}};
+            const auto& [special, goal] = specials[(number / 5) % 4];
             b.AddTarget(special, special == kRainbow ? 1 : 3);
-            goals.push_back("make some special pieces");
+            goals.push_back(goal);
         }
     } else if (b.targets.size() < 2 && number > 20 && !IsIntroduction(number)) {
         const int color = colors[static_cast<std::size_t>(number) % colors.size()];
