@@ -35,7 +35,9 @@ void BM_SaveLevelStatistics(benchmark::State& state) {
         return;
     }
     board::GameData store = board::GameData::Open(folder);
-    for (int level = 1; level <= state.range(0); ++level) store.levelStatistics.push_back({{{"level_number", level}, {"level_score", 1000}, {"level_star", 2}}});
+    for (int level = 1; level <= state.range(0); ++level)
+        store.levelStatistics.push_back(
+            {{{"level_number", level}, {"level_score", 1000}, {"level_star", 2}}});
     int score = 0;
     for (auto _ : state) store.SaveLevelStatistics(1, ++score, 3);
     std::filesystem::remove_all(folder);

@@ -30,11 +30,20 @@ std::string XmlEscape(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -68,8 +77,13 @@ void LevelDesign::Set(const std::string& key, const std::string& value) {
 }
 
 bool IsIntProperty(const std::string& key) {
-    static const std::vector<std::string> ints = {"moves", "score_1_star", "score_2_star", "score_3_star", "cake",
-                                                  "gingerbread_max_on_board", "collectible_max_on_board",
+    static const std::vector<std::string> ints = {"moves",
+                                                  "score_1_star",
+                                                  "score_2_star",
+                                                  "score_3_star",
+                                                  "cake",
+                                                  "gingerbread_max_on_board",
+                                                  "collectible_max_on_board",
                                                   "marshmallow_more_than_target"};
     return std::find(ints.begin(), ints.end(), key) != ints.end();
 }
@@ -88,8 +102,14 @@ std::string ToGameJson(const LevelDesign& design) {
     for (std::size_t n = 0; n < layerWords.size(); ++n) {
         Json data = Json::array();
         for (const auto& word : *layerWords[n]) data.push_back(GlobalId(word));
-        layers.push_back({{"name", kLayerNames[n]}, {"type", "tilelayer"}, {"width", design.columns},
-                          {"height", design.rows}, {"x", 0}, {"y", 0}, {"opacity", 1}, {"visible", true},
+        layers.push_back({{"name", kLayerNames[n]},
+                          {"type", "tilelayer"},
+                          {"width", design.columns},
+                          {"height", design.rows},
+                          {"x", 0},
+                          {"y", 0},
+                          {"opacity", 1},
+                          {"visible", true},
                           {"data", std::move(data)}});
     }
     root["layers"] = std::move(layers);
@@ -97,9 +117,15 @@ std::string ToGameJson(const LevelDesign& design) {
     for (std::size_t id = 0; id < Words().size(); ++id) {
         tiles[std::to_string(id)] = {{"image", "../Tileset/images/" + Words()[id] + ".png"}};
     }
-    root["tilesets"] = Json::array({{{"firstgid", 1}, {"name", "pemmora"}, {"tilewidth", kTileSize},
-                                     {"tileheight", kTileSize}, {"tilecount", Words().size()}, {"columns", 0},
-                                     {"margin", 0}, {"spacing", 0}, {"tiles", std::move(tiles)}}});
+    root["tilesets"] = Json::array({{{"firstgid", 1},
+                                     {"name", "pemmora"},
+                                     {"tilewidth", kTileSize},
+                                     {"tileheight", kTileSize},
+                                     {"tilecount", Words().size()},
+                                     {"columns", 0},
+                                     {"margin", 0},
+                                     {"spacing", 0},
+                                     {"tiles", std::move(tiles)}}});
     Json properties = Json::object();
     for (const auto& [key, value] : design.properties) properties[key] = value;
     root["properties"] = std::move(properties);
@@ -109,12 +135,14 @@ std::string ToGameJson(const LevelDesign& design) {
 std::string ToTmx(const LevelDesign& design) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\""
-        << design.columns << "\" height=\"" << design.rows << "\" tilewidth=\"" << kTileSize << "\" tileheight=\""
-        << kTileSize << "\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"1\">\n <properties>\n";
+        << "<map version=\"1.8\" tiledversion=\"1.8.2\" orientation=\"orthogonal\" "
+           "renderorder=\"right-down\" width=\""
+        << design.columns << "\" height=\"" << design.rows << "\" tilewidth=\"" << kTileSize
+        << "\" tileheight=\"" << kTileSize
+        << "\" infinite=\"0\" nextlayerid=\"5\" nextobjectid=\"1\">\n <properties>\n";
     for (const auto& [key, value] : design.properties) {
-        out << "  <property name=\"" << key << "\"" << (IsIntProperty(key) ? " type=\"int\"" : "") << " value=\""
-            << XmlEscape(value) << "\"/>\n";
+        out << "  <property name=\"" << key << "\"" << (IsIntProperty(key) ? " type=\"int\"" : "")
+            << " value=\"" << XmlEscape(value) << "\"/>\n";
     }
     out << " </properties>\n <tileset firstgid=\"1\" source=\"../Tileset/pemmora.tsx\"/>\n";
     const auto layerWords = Layers(design);

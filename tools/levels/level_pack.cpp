@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace levels {
@@ -14,8 +14,9 @@ namespace {
 // Obstacles and collectibles, each introduced alone on its level and mixed in afterwards.
 enum class Feature { WAFFLE, CAGE, MARSHMALLOW, COLLECTIBLE, CHOCOLATE, GINGERBREAD, ROCK_CANDY };
 const std::map<Feature, int> kIntroduction = {
-    {Feature::WAFFLE, 9},       {Feature::CAGE, 13},       {Feature::MARSHMALLOW, 16}, {Feature::COLLECTIBLE, 31},
-    {Feature::CHOCOLATE, 46},   {Feature::GINGERBREAD, 61}, {Feature::ROCK_CANDY, 76},
+    {Feature::WAFFLE, 9},       {Feature::CAGE, 13},      {Feature::MARSHMALLOW, 16},
+    {Feature::COLLECTIBLE, 31}, {Feature::CHOCOLATE, 46}, {Feature::GINGERBREAD, 61},
+    {Feature::ROCK_CANDY, 76},
 };
 
 // Target type codes of the level format.
@@ -27,7 +28,7 @@ const char* const kColorNames[] = {"", "blue", "green", "orange", "purple", "red
 enum class Shape { RECT, CUT_CORNERS, HOLES, PASS_GAP, OCTAGON, HOURGLASS, TOWERS };
 
 class Builder {
-public:
+  public:
     Builder(int number, int columns, int rows) : design(number, columns, rows) {}
 
     LevelDesign design;
@@ -55,7 +56,8 @@ public:
         };
         const int mid = columns / 2;
         switch (shape) {
-            case Shape::RECT: break;
+            case Shape::RECT:
+                break;
             case Shape::CUT_CORNERS: {
                 const int size = 1 + static_cast<int>(random() % 2);
                 for (int a = 0; a < size; ++a) {
@@ -115,7 +117,8 @@ public:
         std::vector<std::pair<int, int>> cells;
         for (int i = firstRow; i < design.rows; ++i) {
             for (int j = 0; j < design.columns; ++j) {
-                if (Storable(i, j) && design.items[Index(i, j)] == "random_item" && design.cages[Index(i, j)].empty()) {
+                if (Storable(i, j) && design.items[Index(i, j)] == "random_item" &&
+                    design.cages[Index(i, j)].empty()) {
                     cells.emplace_back(i, j);
                 }
             }
@@ -137,7 +140,8 @@ void AddWaffles(Builder& b, int number, std::mt19937& random, std::vector<std::s
     const int top = b.design.rows / 3, bottom = b.design.rows - 1;
     for (int i = top; i <= bottom; ++i) {
         for (int j = 0; j < b.design.columns; ++j) {
-            const bool inPattern = (number % 3 == 0) ? (i + j) % 2 == 0 : (j >= 1 && j < b.design.columns - 1);
+            const bool inPattern =
+                (number % 3 == 0) ? (i + j) % 2 == 0 : (j >= 1 && j < b.design.columns - 1);
             if (!b.Storable(i, j) || !inPattern) continue;
             const int waffle = 1 + static_cast<int>(random() % static_cast<unsigned>(maxLayers));
             b.design.waffles[b.Index(i, j)] = "waffle_" + std::to_string(waffle);
@@ -257,8 +261,8 @@ void AddRockCandy(Builder& b, const std::vector<int>& colors, int number, std::m
     for (const auto& [i, j] : cells) {
         if (placed == count) break;
         const int color = colors[static_cast<std::size_t>(placed) % colors.size()];
-        b.design.items[b.Index(i, j)] =
-            placed % 3 == 2 ? std::string("generic_rock_candy") : std::string(kColorNames[color]) + "_rock_candy";
+        b.design.items[b.Index(i, j)] = placed % 3 == 2 ? std::string("generic_rock_candy")
+                                                        : std::string(kColorNames[color]) + "_rock_candy";
         ++placed;
     }
     b.AddTarget(kRockCandy, placed);
@@ -301,7 +305,8 @@ void Finish(Builder& b, int moves, const std::string& text) {
 }
 
 // A cookie-only target: collect two colours.
-void AddCookieTargets(Builder& b, const std::vector<int>& colors, int number, int moves, std::vector<std::string>& goals) {
+void AddCookieTargets(Builder& b, const std::vector<int>& colors, int number, int moves,
+                      std::vector<std::string>& goals) {
     const int first = colors[static_cast<std::size_t>(number) % colors.size()];
     // About one piece of a colour in play per move with four colours, fewer with more colours.
     const int amount = moves * 24 / (5 * static_cast<int>(colors.size())) + number / 10;
@@ -336,7 +341,8 @@ Builder FromRows(int number, const std::vector<std::string>& rows) {
             }
             b.design.tiles[cell] = (i + j) % 2 == 0 ? "light_tile" : "dark_tile";
             const auto color = colorLetters.find(c);
-            b.design.items[cell] = color != std::string::npos && color > 0 ? kColorNames[color] : "random_item";
+            b.design.items[cell] =
+                color != std::string::npos && color > 0 ? kColorNames[color] : "random_item";
         }
     }
     return b;
@@ -345,16 +351,16 @@ Builder FromRows(int number, const std::vector<std::string>& rows) {
 LevelDesign Tutorial(int number) {
     switch (number) {
         case 1: {  // swap one cookie down into a row of three
-            Builder b = FromRows(1, {".....b...", "....brb..", ".........", ".........", ".........", ".........",
-                                     "........."});
+            Builder b = FromRows(1, {".....b...", "....brb..", ".........", ".........", ".........",
+                                     ".........", "........."});
             SetCookies(b.design, {1, 2, 3, 5});
             b.AddTarget(kCookie, 10, 1);
             Finish(b, 15, "Collect 10 blue cookies.");
             return b.design;
         }
         case 2: {  // a row of four gives a striped breaker
-            Builder b = FromRows(2, {".......", "...b...", ".bbrbg.", "...ggyg", ".......", ".......", ".......",
-                                     "......."});
+            Builder b = FromRows(
+                2, {".......", "...b...", ".bbrbg.", "...ggyg", ".......", ".......", ".......", "......."});
             SetCookies(b.design, {1, 2, 5, 6});
             b.AddTarget(kColumnRow, 3);
             b.AddTarget(kCookie, 15, 2);
@@ -370,24 +376,24 @@ LevelDesign Tutorial(int number) {
             return b.design;
         }
         case 4: {  // five in a line give the rainbow cookie
-            Builder b = FromRows(4, {".........", ".........", ".b.......", ".b......g", "br......g", ".b.....gy",
-                                     ".b......g", "........g", "........."});
+            Builder b = FromRows(4, {".........", ".........", ".b.......", ".b......g", "br......g",
+                                     ".b.....gy", ".b......g", "........g", "........."});
             SetCookies(b.design, {1, 2, 3, 5, 6});
             b.AddTarget(kRainbow, 2);
             Finish(b, 22, "Make 2 rainbow cookies.");
             return b.design;
         }
         case 5: {  // a T of two runs gives the X breaker
-            Builder b = FromRows(5, {".........", ".........", ".........", "......p..", "....ppyp.", "......p..",
-                                     ".........", ".........", "........."});
+            Builder b = FromRows(5, {".........", ".........", ".........", "......p..", "....ppyp.",
+                                     "......p..", ".........", ".........", "........."});
             SetCookies(b.design, {1, 2, 4, 5, 6});
             b.AddTarget(kX, 2);
             Finish(b, 22, "Make 2 X breakers.");
             return b.design;
         }
         default: {  // 6: two special pieces swapped together go off as one
-            Builder b = FromRows(6, {".........", ".........", ".........", ".........", ".........", ".........",
-                                     ".........", ".........", "........."});
+            Builder b = FromRows(6, {".........", ".........", ".........", ".........", ".........",
+                                     ".........", ".........", ".........", "........."});
             b.design.items[b.Index(5, 0)] = "blue_row_breaker";
             b.design.items[b.Index(5, 1)] = "green_column_breaker";
             SetCookies(b.design, {1, 2, 3, 5, 6});
@@ -401,13 +407,14 @@ LevelDesign Tutorial(int number) {
 
 Shape ShapeOf(int number, std::mt19937& random) {
     if (number < 8) return Shape::RECT;
-    static const Shape shapes[] = {Shape::RECT,      Shape::CUT_CORNERS, Shape::HOLES, Shape::PASS_GAP,
-                                   Shape::OCTAGON,   Shape::HOURGLASS,   Shape::TOWERS};
+    static const Shape shapes[] = {Shape::RECT,    Shape::CUT_CORNERS, Shape::HOLES, Shape::PASS_GAP,
+                                   Shape::OCTAGON, Shape::HOURGLASS,   Shape::TOWERS};
     return shapes[random() % std::size(shapes)];
 }
 
 bool IsIntroduction(int number) {
-    return std::any_of(kIntroduction.begin(), kIntroduction.end(), [&](const auto& entry) { return entry.second == number; });
+    return std::any_of(kIntroduction.begin(), kIntroduction.end(),
+                       [&](const auto& entry) { return entry.second == number; });
 }
 
 std::set<Feature> FeaturesOf(int number, std::mt19937& random) {
@@ -447,21 +454,36 @@ LevelDesign Generated(int number) {
     std::vector<std::string> goals;
     for (const Feature feature : features) {
         switch (feature) {
-            case Feature::WAFFLE: AddWaffles(b, number, random, goals); break;
-            case Feature::CAGE: AddCages(b, number, random, goals); break;
-            case Feature::MARSHMALLOW: AddMarshmallows(b, number, random, goals); break;
-            case Feature::COLLECTIBLE: AddCollectibles(b, number, random, goals); break;
-            case Feature::CHOCOLATE: AddChocolate(b, number, random, goals); break;
-            case Feature::GINGERBREAD: AddGingerbread(b, colors, number, random, goals); break;
-            case Feature::ROCK_CANDY: AddRockCandy(b, colors, number, random, goals); break;
+            case Feature::WAFFLE:
+                AddWaffles(b, number, random, goals);
+                break;
+            case Feature::CAGE:
+                AddCages(b, number, random, goals);
+                break;
+            case Feature::MARSHMALLOW:
+                AddMarshmallows(b, number, random, goals);
+                break;
+            case Feature::COLLECTIBLE:
+                AddCollectibles(b, number, random, goals);
+                break;
+            case Feature::CHOCOLATE:
+                AddChocolate(b, number, random, goals);
+                break;
+            case Feature::GINGERBREAD:
+                AddGingerbread(b, colors, number, random, goals);
+                break;
+            case Feature::ROCK_CANDY:
+                AddRockCandy(b, colors, number, random, goals);
+                break;
         }
     }
     if (features.empty()) {
         AddCookieTargets(b, colors, number, moves, goals);
         if (number % 5 == 0) {  // now and then a special-piece goal beside the cookies
-            static const std::pair<int, const char*> specials[] = {
-                {kColumnRow, "make 3 striped breakers"}, {kBomb, "make 3 bomb breakers"},
-                {kX, "make 3 X breakers"}, {kRainbow, "make 1 rainbow cookie"}};
+            static const std::pair<int, const char*> specials[] = {{kColumnRow, "make 3 striped breakers"},
+                                                                   {kBomb, "make 3 bomb breakers"},
+                                                                   {kX, "make 3 X breakers"},
+                                                                   {kRainbow, "make 1 rainbow cookie"}};
             const auto& [special, goal] = specials[(number / 5) % 4];
             b.AddTarget(special, special == kRainbow ? 1 : 3);
             goals.push_back(goal);
@@ -485,9 +507,15 @@ LevelDesign TestLevel() {
     b.design.tiles[b.Index(7, 0)] = "none_tile";
     b.design.items[b.Index(7, 0)] = "";
     const std::pair<std::pair<int, int>, const char*> pieces[] = {
-        {{2, 2}, "rainbow"},          {{2, 4}, "red_bomb_breaker"},   {{2, 6}, "yellow_x_breaker"},
-        {{4, 1}, "marshmallow"},      {{5, 2}, "chocolate_2"},        {{5, 5}, "blue_rock_candy"},
-        {{6, 3}, "generic_rock_candy"}, {{6, 6}, "generic_gingerbread"}, {{0, 3}, "collectible_1"},
+        {{2, 2}, "rainbow"},
+        {{2, 4}, "red_bomb_breaker"},
+        {{2, 6}, "yellow_x_breaker"},
+        {{4, 1}, "marshmallow"},
+        {{5, 2}, "chocolate_2"},
+        {{5, 5}, "blue_rock_candy"},
+        {{6, 3}, "generic_rock_candy"},
+        {{6, 6}, "generic_gingerbread"},
+        {{0, 3}, "collectible_1"},
     };
     for (const auto& [cell, word] : pieces) b.design.items[b.Index(cell.first, cell.second)] = word;
     for (int j = 2; j < 6; ++j) b.design.waffles[b.Index(7, j)] = "waffle_" + std::to_string(j % 3 + 1);

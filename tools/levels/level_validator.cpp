@@ -12,8 +12,8 @@
 namespace levels {
 namespace {
 
-using board::ItemRules;
 using board::ITEM_TYPE;
+using board::ItemRules;
 using board::TARGET_TYPE;
 
 struct Target {
@@ -31,7 +31,7 @@ std::vector<Target> TargetsOf(const board::LevelLoader& l) {
 }
 
 class Checker {
-public:
+  public:
     explicit Checker(const board::LevelLoader& level) : l(level), cells(l.column * l.row) {}
 
     std::vector<Problem> problems;
@@ -60,17 +60,21 @@ public:
         if (!(0 < l.score1Star && l.score1Star <= l.score2Star && l.score2Star <= l.score3Star)) {
             Report(-1, "star thresholds must be positive and rising");
         }
-        if (l.cake < 1 || l.cake > 10) Report(-1, "cake picture " + std::to_string(l.cake) + " is outside 1 … 10");
+        if (l.cake < 1 || l.cake > 10)
+            Report(-1, "cake picture " + std::to_string(l.cake) + " is outside 1 … 10");
         const auto columnsInRange = [&](const std::vector<int>& markers, const std::string& key) {
             for (const int m : markers) {
-                if (m < 0 || m >= l.column) Report(-1, key + " names column " + std::to_string(m) + ", off the board");
+                if (m < 0 || m >= l.column)
+                    Report(-1, key + " names column " + std::to_string(m) + ", off the board");
             }
         };
         columnsInRange(l.gingerbreadMarkers, "gingerbread_generate_marker");
         columnsInRange(l.collectibleCollectColumnMarkers, "collectible_collect_marker");
         columnsInRange(l.collectibleGenerateMarkers, "collectible_generate_marker");
         for (const int m : l.collectibleCollectNodeMarkers) {
-            if (m < 0 || m >= cells) Report(-1, "collectible_collect_node_marker names cell " + std::to_string(m) + ", off the board");
+            if (m < 0 || m >= cells)
+                Report(-1,
+                       "collectible_collect_node_marker names cell " + std::to_string(m) + ", off the board");
         }
     }
 
@@ -84,7 +88,8 @@ public:
             if (t.amount <= 0) Report(-1, slot + " asks for no amount");
             if (t.type == TARGET_TYPE::COOKIE) {
                 if (std::find(l.usingColors.begin(), l.usingColors.end(), t.color) == l.usingColors.end()) {
-                    Report(-1, slot + " wants cookies of colour " + std::to_string(t.color) + ", which is not in play");
+                    Report(-1, slot + " wants cookies of colour " + std::to_string(t.color) +
+                                   ", which is not in play");
                 }
             } else if (t.type == TARGET_TYPE::COLLECTIBLE) {
                 Collectible(t, slot);
@@ -96,8 +101,8 @@ public:
 
         const auto atMost = [&](TARGET_TYPE type, int available, const std::string& what) {
             if (wanted.contains(type) && wanted[type] > available) {
-                Report(-1, "the targets want " + std::to_string(wanted[type]) + " " + what + ", the board holds " +
-                               std::to_string(available));
+                Report(-1, "the targets want " + std::to_string(wanted[type]) + " " + what +
+                               ", the board holds " + std::to_string(available));
             }
         };
         int waffleLayers = 0, cages = 0, chocolateHits = 0;
@@ -107,7 +112,8 @@ public:
             cages += l.cageLayerData[static_cast<std::size_t>(c)] == board::CAGE_TYPE::CAGE_1 ? 1 : 0;
             if (ItemRules::IsChocolate(Piece(c))) {
                 // Four layers or fewer break one at a time; five and six go in one hit.
-                const int layers = static_cast<int>(Piece(c)) - static_cast<int>(ITEM_TYPE::CHOCOLATE_1_LAYER) + 1;
+                const int layers =
+                    static_cast<int>(Piece(c)) - static_cast<int>(ITEM_TYPE::CHOCOLATE_1_LAYER) + 1;
                 chocolateHits += layers <= 4 ? layers : 1;
             }
         }
@@ -116,17 +122,22 @@ public:
         atMost(TARGET_TYPE::CHOCOLATE, chocolateHits, "chocolate hits");
         atMost(TARGET_TYPE::ROCK_CANDY, Count([](ITEM_TYPE t) {
                    return ItemRules::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM;
-               }), "rock candies");
+               }),
+               "rock candies");
         if (l.marshmallowMoreThanTarget <= 0) {
-            atMost(TARGET_TYPE::MARSHMALLOW, Count(ItemRules::IsMarshmallow), "marshmallows (none are generated)");
+            atMost(TARGET_TYPE::MARSHMALLOW, Count(ItemRules::IsMarshmallow),
+                   "marshmallows (none are generated)");
         }
         if (wanted.contains(TARGET_TYPE::GINGERBREAD)) {
             const int onBoard = Count([](ITEM_TYPE t) {
                 return ItemRules::IsGingerbread(t) || t == ITEM_TYPE::GINGERBREAD_RANDOM;
             });
-            const bool generated = !l.gingerbreadMarkers.empty() && !l.usingGingerbreads.empty() && l.maxGingerbread > 0;
+            const bool generated =
+                !l.gingerbreadMarkers.empty() && !l.usingGingerbreads.empty() && l.maxGingerbread > 0;
             if (!generated && wanted[TARGET_TYPE::GINGERBREAD] > onBoard) {
-                Report(-1, "the gingerbread target needs gingerbread colours, generate markers and a maximum on board");
+                Report(-1,
+                       "the gingerbread target needs gingerbread colours, generate markers and a maximum on "
+                       "board");
             }
         }
     }
@@ -143,19 +154,22 @@ public:
         for (const int c : l.collectibleCollectNodeMarkers) collecting |= c >= 0 && c < cells;
         if (!collecting) Report(-1, slot + " wants collectibles but no cell collects them");
 
-        const ITEM_TYPE kind = static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::COLLECTIBLE_1) + t.color - 1);
+        const ITEM_TYPE kind =
+            static_cast<ITEM_TYPE>(static_cast<int>(ITEM_TYPE::COLLECTIBLE_1) + t.color - 1);
         int onBoard = 0;
         for (int c = 0; c < cells; ++c) onBoard += Piece(c) == kind ? 1 : 0;
         bool enters = false;
         for (int j = 0; j < l.column; ++j) {
-            const bool marked = l.collectibleGenerateMarkers.empty() ||
-                                std::find(l.collectibleGenerateMarkers.begin(), l.collectibleGenerateMarkers.end(), j) !=
-                                    l.collectibleGenerateMarkers.end();
+            const bool marked =
+                l.collectibleGenerateMarkers.empty() ||
+                std::find(l.collectibleGenerateMarkers.begin(), l.collectibleGenerateMarkers.end(), j) !=
+                    l.collectibleGenerateMarkers.end();
             enters |= marked && Storable(j);  // collectibles enter through the top row
         }
         if (t.amount > onBoard && !(enters && l.collectibleMaxOnBoard > 0)) {
-            Report(-1, slot + " wants " + std::to_string(t.amount) + " of collectible " + std::to_string(t.color) +
-                           " but only " + std::to_string(onBoard) + " can ever be on the board");
+            Report(-1, slot + " wants " + std::to_string(t.amount) + " of collectible " +
+                           std::to_string(t.color) + " but only " + std::to_string(onBoard) +
+                           " can ever be on the board");
         }
     }
 
@@ -204,7 +218,8 @@ public:
         for (const auto& swap : TutorialSwapsOf(number)) {
             const int a = swap.firstCell, b = swap.secondCell;
             const std::string step = "tutorial step " + std::to_string(swap.step);
-            const bool neighbours = swap.vertical ? b == a + l.column : (b == a + 1 && a / l.column == b / l.column);
+            const bool neighbours =
+                swap.vertical ? b == a + l.column : (b == a + 1 && a / l.column == b / l.column);
             if (a < 0 || b >= cells || !neighbours) {
                 Report(a, step + ": cells " + std::to_string(a) + " and " + std::to_string(b) +
                               " are not neighbours on a board of " + std::to_string(l.column) + " columns");
@@ -213,15 +228,19 @@ public:
             auto& pa = known[static_cast<std::size_t>(a)];
             auto& pb = known[static_cast<std::size_t>(b)];
             const auto movable = [&](int c, const std::optional<ITEM_TYPE>& p) {
-                return p && ItemRules::Movable(*p) && l.cageLayerData[static_cast<std::size_t>(c)] == board::CAGE_TYPE::NONE;
+                return p && ItemRules::Movable(*p) &&
+                       l.cageLayerData[static_cast<std::size_t>(c)] == board::CAGE_TYPE::NONE;
             };
             if (!movable(a, pa) || !movable(b, pb)) {
                 Report(a, step + ": cells " + std::to_string(a) + " and " + std::to_string(b) +
                               " need fixed, movable pieces for the demonstrated swap");
                 return;
             }
-            const auto special = [](ITEM_TYPE t) { return ItemRules::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW; };
-            if ((special(*pa) && special(*pb)) || *pa == ITEM_TYPE::COOKIE_RAINBOW || *pb == ITEM_TYPE::COOKIE_RAINBOW) {
+            const auto special = [](ITEM_TYPE t) {
+                return ItemRules::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW;
+            };
+            if ((special(*pa) && special(*pb)) || *pa == ITEM_TYPE::COOKIE_RAINBOW ||
+                *pb == ITEM_TYPE::COOKIE_RAINBOW) {
                 std::fill(known.begin(), known.end(), std::nullopt);  // the combination sweeps the board
                 continue;
             }
@@ -231,17 +250,20 @@ public:
                 for (const auto& run : RunsThrough(known, c)) cleared.insert(run.begin(), run.end());
             }
             if (cleared.empty()) {
-                Report(a, step + ": swapping cells " + std::to_string(a) + " and " + std::to_string(b) + " makes no match");
+                Report(a, step + ": swapping cells " + std::to_string(a) + " and " + std::to_string(b) +
+                              " makes no match");
                 return;
             }
             for (const int c : cleared) {
-                for (int i = c / l.column; i >= 0; --i) known[static_cast<std::size_t>(i * l.column + c % l.column)].reset();
+                for (int i = c / l.column; i >= 0; --i)
+                    known[static_cast<std::size_t>(i * l.column + c % l.column)].reset();
             }
         }
     }
 
-private:
-    std::vector<std::vector<int>> RunsThrough(const std::vector<std::optional<ITEM_TYPE>>& known, int cell) const {
+  private:
+    std::vector<std::vector<int>> RunsThrough(const std::vector<std::optional<ITEM_TYPE>>& known,
+                                              int cell) const {
         const auto colorAt = [&](int i, int j) -> int {
             if (i < 0 || j < 0 || i >= l.row || j >= l.column) return 0;
             const auto& p = known[static_cast<std::size_t>(i * l.column + j)];
@@ -252,8 +274,10 @@ private:
         if (color == 0) return runs;
         for (const auto& [di, dj] : {std::pair{0, 1}, std::pair{1, 0}}) {
             std::vector<int> run{cell};
-            for (int k = 1; colorAt(i - k * di, j - k * dj) == color; ++k) run.push_back((i - k * di) * l.column + j - k * dj);
-            for (int k = 1; colorAt(i + k * di, j + k * dj) == color; ++k) run.push_back((i + k * di) * l.column + j + k * dj);
+            for (int k = 1; colorAt(i - k * di, j - k * dj) == color; ++k)
+                run.push_back((i - k * di) * l.column + j - k * dj);
+            for (int k = 1; colorAt(i + k * di, j + k * dj) == color; ++k)
+                run.push_back((i + k * di) * l.column + j + k * dj);
             if (run.size() >= 3) runs.push_back(run);
         }
         return runs;
@@ -283,11 +307,13 @@ std::vector<std::string> ValidateFile(const std::filesystem::path& file) {
     auto level = board::LevelLoader::ParseLevel(text.str(), name);
     if (!level) return {level.error()};
     const std::string stem = file.stem().string();
-    const bool numbered = !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool numbered =
+        !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int number = numbered && stem.size() < 6 ? std::stoi(stem) : 0;
     std::vector<std::string> lines;
     for (const auto& problem : ValidateLevel(*level, number)) {
-        lines.push_back(name + ": " + (problem.cell >= 0 ? "cell " + std::to_string(problem.cell) + ": " : "") +
+        lines.push_back(name + ": " +
+                        (problem.cell >= 0 ? "cell " + std::to_string(problem.cell) + ": " : "") +
                         problem.message);
     }
     return lines;

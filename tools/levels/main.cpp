@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> arguments(argv + 2, argv + argc);
     try {
         if (command == "validate") return Validate(arguments);
-        if (command == "generate" && arguments.size() <= 1) return Generate(arguments.empty() ? kAssets : arguments[0]);
+        if (command == "generate" && arguments.size() <= 1)
+            return Generate(arguments.empty() ? kAssets : arguments[0]);
         if (command == "dump" && arguments.size() == 1) return Dump(arguments[0]);
     } catch (const std::exception& error) {
         std::cerr << "pemmora-levels: " << error.what() << '\n';

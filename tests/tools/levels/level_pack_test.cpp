@@ -1,12 +1,12 @@
+#include "level_pack.h"
 #include "level_design.h"
 #include "level_dump.h"
-#include "level_pack.h"
 
 #include "board/item_rules.h"
 
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <set>
 #include <sstream>
 
@@ -42,7 +42,8 @@ TEST(LevelPack, CommittedFilesAreTheGeneratedOnes) {
     for (const auto& design : DesignPack()) {
         if (handmade.contains(design.number)) continue;
         const auto stem = kAssets / "Levels" / std::to_string(design.number);
-        EXPECT_EQ(Read(stem.string() + ".json"), ToGameJson(design)) << design.number << ": run pemmora-levels generate";
+        EXPECT_EQ(Read(stem.string() + ".json"), ToGameJson(design))
+            << design.number << ": run pemmora-levels generate";
         EXPECT_EQ(Read(stem.string() + ".tmx"), ToTmx(design)) << design.number;
     }
 }
@@ -75,8 +76,8 @@ TEST(LevelPack, ProgressionTeachesEveryTargetAndObstacle) {
 
     // Each obstacle first appears as the only obstacle target of its introduction level.
     const std::map<TARGET_TYPE, int> introductions = {
-        {TARGET_TYPE::WAFFLE, 9},        {TARGET_TYPE::CAGE, 13},        {TARGET_TYPE::MARSHMALLOW, 16},
-        {TARGET_TYPE::COLLECTIBLE, 31},  {TARGET_TYPE::CHOCOLATE, 46},   {TARGET_TYPE::GINGERBREAD, 61},
+        {TARGET_TYPE::WAFFLE, 9},       {TARGET_TYPE::CAGE, 13},      {TARGET_TYPE::MARSHMALLOW, 16},
+        {TARGET_TYPE::COLLECTIBLE, 31}, {TARGET_TYPE::CHOCOLATE, 46}, {TARGET_TYPE::GINGERBREAD, 61},
         {TARGET_TYPE::ROCK_CANDY, 76}};
     for (const auto& [type, level] : introductions) {
         EXPECT_EQ(firstLevel[type], level) << board::ToString(type);
