@@ -2,6 +2,9 @@
 #include "board/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -213,6 +216,25 @@ TEST_F(GameDataFile, InterruptedSaveLeavesTheOldFileReadable) {
     store.SavePlayerCoin(130);
     EXPECT_FALSE(fs::exists(TemporaryFileOf(File())));
     EXPECT_EQ(GameData::Open(folder).playerCoin, 130);
+}
+
+// A process killed at any moment while saving leaves a store that reads back whole.
+TEST_F(GameDataFile, KilledWhileSavingLeavesAReadableStore) {
+    (void)GameData::Open(folder);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameData store = GameData::Open(folder);
+            for (int coin = 1;; ++coin) store.SavePlayerCoin(coin);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 1500));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        auto store = GameData::ParseFile(Read(File()));
+        ASSERT_TRUE(store) << "round " << round << ": " << store.error();
+        EXPECT_TRUE(DamagedCopies().empty());
+    }
 }
 
 TEST_F(GameDataFile, FailedSaveKeepsTheOldFile) {
