@@ -1,0 +1,208 @@
+#include "engine/script_runner.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+Result<double> ParseNumber(const std::string& word) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+        return Fail("'" + word + "' is not a number");
+    return value;
+}
+
+Result<Vec2> ParsePoint(const ScriptRunner::Args& args) {
+    auto x = ParseNumber(args[1]);
+    if (!x) return Fail(x.error());
+    auto y = ParseNumber(args[2]);
+    if (!y) return Fail(y.error());
+    return Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+nlohmann::json DumpObject(const Engine& engine, const GameObject& o) {
+    Vec3 p = o.position();
+    nlohmann::json j = {{"name", o.name}, {"active", o.activeSelf()}, {"position", {p.x, p.y, p.z}}};
+    if (auto* s = o.GetComponent<SpriteRenderer>()) j["sprite"] = s->sprite;
+    if (auto* i = o.GetComponent<Image>(); i && !i->sprite.empty()) j["sprite"] = i->sprite;
+    if (auto* t = o.GetComponent<Text>()) j["text"] = t->text;
+    (void)engine;
+    if (!o.children().empty()) {
+        auto& children = j["children"] = nlohmann::json::array();
+        for (auto& child : o.children()) children.push_back(DumpObject(engine, *child));
+    }
+    return j;
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> SplitScriptLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"') quoted = false;
+            else word += c;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            quoted = any = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (any) words.push_back(std::move(word)), word.clear(), any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (quoted) return Fail("unclosed quote");
+    if (any) words.push_back(std::move(word));
+    return words;
+}
+
+ScriptRunner::ScriptRunner(Engine& e) : engine(e) { RegisterBuiltins(); }
+
+void ScriptRunner::Register(std::string name, std::string usage, Handler handler) {
+    commands[std::move(name)] = Command{std::move(usage), std::move(handler)};
+}
+
+void ScriptRunner::AddDumpSection(std::string key, std::function<nlohmann::json()> section) {
+    dumpSections.emplace_back(std::move(key), std::move(section));
+}
+
+Status ScriptRunner::RunFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Fail("cannot open script " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return RunText(text.str(), file.string());
+}
+
+Status ScriptRunner::RunText(const std::string& text, const std::string& sourceName) {
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (!quit && std::getline(lines, line)) {
+        ++number;
+        auto status = RunLine(line);
+        if (!status) return Fail(sourceName + ":" + std::to_string(number) + ": " + status.error());
+    }
+    return Ok{};
+}
+
+Status ScriptRunner::RunLine(const std::string& line) {
+    auto words = SplitScriptLine(line);
+    if (!words) return Fail(words.error());
+    if (words->empty()) return Ok{};
+    auto it = commands.find((*words)[0]);
+    if (it == commands.end()) return Fail("unknown command '" + (*words)[0] + "'");
+    auto status = it->second.handler(*words);
+    if (!status) return Fail(status.error() + " (usage: " + it->second.usage + ")");
+    return Ok{};
+}
+
+void ScriptRunner::Wait(double seconds) {
+    double target = engine.time.unscaledTime + seconds;
+    while (engine.time.unscaledTime < target - 1e-9 && !engine.quitRequested) engine.Frame();
+}
+
+void ScriptRunner::RunFrames(int count) {
+    for (int i = 0; i < count && !engine.quitRequested; ++i) engine.Frame();
+}
+
+Status ScriptRunner::RunFramesUntil(const std::function<bool()>& done, double timeoutSeconds,
+                                    const std::string& what) {
+    double deadline = engine.time.unscaledTime + timeoutSeconds;
+    while (!done()) {
+        if (engine.time.unscaledTime >= deadline) return Fail("timed out after " + std::to_string(int(timeoutSeconds)) + " s waiting for " + what);
+        if (engine.quitRequested) return Fail("the game quit while waiting for " + what);
+        engine.Frame();
+    }
+    return Ok{};
+}
+
+Vec2 ScriptRunner::CanvasToScreen(Vec2 p) const {
+    // The reference canvas is scaled uniformly and centred on the screen.
+    float s = engine.CanvasScale();
+    Vec2 screen = engine.ScreenSize();
+    return {screen.x / 2 + (p.x - Canvas::kReferenceWidth / 2) * s, screen.y / 2 + (p.y - Canvas::kReferenceHeight / 2) * s};
+}
+
+nlohmann::json ScriptRunner::Dump() const {
+    nlohmann::json j;
+    j["scene"] = engine.ActiveScene();
+    j["time"] = engine.time.time;
+    auto& objects = j["objects"] = nlohmann::json::array();
+    for (auto& root : engine.Roots()) objects.push_back(DumpObject(engine, *root));
+    for (auto& [key, section] : dumpSections) j[key] = section();
+    return j;
+}
+
+void ScriptRunner::RegisterBuiltins() {
+    using K = PlatformEvent::Kind;
+    auto pointer = [this](K kind) {
+        return [this, kind](const Args& a) -> Status {
+            if (a.size() != 3) return Fail("expects two coordinates");
+            auto p = ParsePoint(a);
+            if (!p) return Fail(p.error());
+            engine.PushEvent({kind, CanvasToScreen(*p), {}});
+            RunFrames(1);
+            return Ok{};
+        };
+    };
+    Register("press", "press X Y", pointer(K::POINTER_DOWN));
+    Register("move", "move X Y", pointer(K::POINTER_MOVE));
+    Register("release", "release X Y", pointer(K::POINTER_UP));
+    Register("wait", "wait SECONDS", [this](const Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a number of seconds");
+        auto s = ParseNumber(a[1]);
+        if (!s) return Fail(s.error());
+        if (*s < 0) return Fail("cannot wait a negative time");
+        Wait(*s);
+        return Ok{};
+    });
+    Register("click", "click NAME", [this](const Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects an object name");
+        GameObject* o = engine.Find(a[1]);
+        if (!o) return Fail("no active object named '" + a[1] + "'");
+        // A real tap at the button's centre, so whatever covers it gets the tap instead.
+        RectF r = engine.ScreenRect(*o);
+        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        engine.PushEvent({K::POINTER_DOWN, centre, {}});
+        RunFrames(1);
+        engine.PushEvent({K::POINTER_UP, centre, {}});
+        RunFrames(1);
+        return Ok{};
+    });
+    Register("screenshot", "screenshot PATH", [this](const Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a file path");
+        engine.render().Present(engine.BuildRenderList());
+        return engine.render().Screenshot(a[1]);
+    });
+    Register("dump", "dump PATH", [this](const Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a file path");
+        std::ofstream out(a[1], std::ios::binary);
+        out << Dump().dump(2) << '\n';
+        if (!out) return Fail("cannot write " + a[1]);
+        return Ok{};
+    });
+    Register("scene", "scene NAME", [this](const Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a scene name");
+        if (!engine.HasScene(a[1])) return Fail("no scene named '" + a[1] + "'");
+        engine.LoadScene(a[1]);
+        RunFrames(1);
+        return Ok{};
+    });
+    Register("quit", "quit", [this](const Args& a) -> Status {
+        if (a.size() != 1) return Fail("takes no arguments");
+        quit = true;
+        return Ok{};
+    });
+}
+
+}  // namespace engine
