@@ -18,17 +18,18 @@ void Pointer(engine::Engine& engine, PlatformEvent::Kind kind, engine::Vec3 worl
     engine.Frame();
 }
 
-// Any swap of two movable neighbours, when the hint search finds nothing.
-bool AnySwap(Board& board, HintMove& move) {
+// A random swap of two movable neighbours, when the hint search finds nothing or its
+// swap bounced back.
+bool AnySwap(engine::Engine& engine, Board& board, HintMove& move) {
+    std::vector<HintMove> swaps;
     for (Node* cell : board.nodes) {
         if (!cell->item || !cell->item->Movable()) continue;
-        for (Node* other : {cell->RightNeighbor(), cell->BottomNeighbor()}) {
-            if (!other || !other->item || !other->item->Movable()) continue;
-            move = {cell->item, other};
-            return true;
-        }
+        for (Node* other : {cell->RightNeighbor(), cell->BottomNeighbor()})
+            if (other && other->item && other->item->Movable()) swaps.push_back({cell->item, other});
     }
-    return false;
+    if (swaps.empty()) return false;
+    move = swaps[static_cast<std::size_t>(engine.random.Range(0, static_cast<int>(swaps.size())))];
+    return true;
 }
 
 }  // namespace
@@ -56,14 +57,15 @@ BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
     Board* board = Board::Find();
     if (!board) return result;
     const double deadline = engine.time.time + timeoutSeconds;
+    bool bounced = false;
     while (!Ended(*board) && engine.time.time <= deadline) {
         if (!WaitUntilPlayable(engine, *board, deadline - engine.time.time) || Ended(*board)) break;
         // Search on the side: the board's own hint (and its shake) stays as it was.
         const auto shownHint = board->hintItems;
         const HintMove shownMove = board->hintMove;
         HintMove move;
-        if (board->FindHint()) move = board->hintMove;
-        else if (!AnySwap(*board, move)) move = {};
+        if (!bounced && board->FindHint()) move = board->hintMove;
+        else if (!AnySwap(engine, *board, move)) move = {};
         board->hintItems = shownHint;
         board->hintMove = shownMove;
         if (!move.mover || !move.target || !move.mover->node) {
@@ -76,6 +78,7 @@ BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
         // Let the swap land before counting it.
         while (board->lockSwap && board->moveLeft == before && !Ended(*board) && engine.time.time <= deadline)
             engine.Frame();
+        bounced = board->moveLeft == before;
         if (board->moveLeft < before && board->state != GAME_STATE::PRE_WIN_AUTO_PLAYING) result.movesUsed += 1;
     }
     result.ended = Ended(*board);

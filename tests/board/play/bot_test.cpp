@@ -34,6 +34,7 @@ TEST_F(BotTest, PlaysLevelsToTheirEndWithEveryCounterBackAtZero) {
     for (const Case& c : {Case{20, 15, 1}, Case{20, 400, 2}, Case{8, 5, 3}}) {
         engine.random.Seed(c.seed);
         levelData = LevelLoader();
+        progress = GameData();
         RandomLevel(c.moves, c.amount);
         Open();
         const BotResult result = PlayToEnd(engine, 1200);
