@@ -1,0 +1,81 @@
+#include "meta/popup.h"
+
+namespace meta {
+
+using namespace engine;
+
+namespace {
+constexpr const char* kFadeTween = "PopupBackgroundFade";
+}
+
+// The template's animator has no default state of its own: the popup starts "Open".
+void Popup::Start() {
+    if (auto* animator = gameObject->GetComponent<Animator>(); animator && !closing) animator->Play("Open");
+}
+
+void Popup::AddBackground() {
+    GameObject* canvas = Find("Canvas");
+    GameObject* layer = engine().CreateObject("PopupBackground");
+    auto* image = layer->AddComponent<Image>();  // no picture: a solid rectangle of the colour
+    image->color = backgroundColor;
+    image->color.a = 0;
+    layer->localScale = Vec3::One();
+    if (canvas) {
+        layer->SetParent(canvas, false);
+        layer->size = engine().ScreenSize() * (1 / engine().CanvasScale());
+        // Directly behind the popup, in front of everything opened before it.
+        if (gameObject->parent() == canvas) layer->SetSiblingIndex(gameObject->GetSiblingIndex());
+    }
+    m_background = layer;
+    Tweens().ValueTo(layer, 0, 1, [this](float a) { SetBackgroundAlpha(a * backgroundColor.a); },
+                     {.time = kBackgroundFadeIn, .name = kFadeTween});
+}
+
+void Popup::SetBackgroundAlpha(float alpha) {
+    if (auto* layer = m_background.get())
+        if (auto* image = layer->GetComponent<Image>()) image->color.a = Clamp01(alpha);
+}
+
+void Popup::RemoveBackground() {
+    GameObject* layer = m_background.get();
+    if (!layer) return;
+    auto* image = layer->GetComponent<Image>();
+    if (!image) return;
+    Tweens().Stop(layer, kFadeTween);
+    float from = image->color.a;
+    Tweens().ValueTo(layer, from, 0, [this](float a) { SetBackgroundAlpha(a); },
+                     {.time = kBackgroundFadeOut, .name = kFadeTween});
+}
+
+void Popup::Close() {
+    closing = true;
+    if (auto* animator = gameObject->GetComponent<Animator>(); animator && animator->currentState == "Open")
+        animator->Play("Close");
+    RemoveBackground();
+    StartRoutine(RunPopupDestroy());
+}
+
+Routine Popup::RunPopupDestroy() {
+    co_await WaitForSeconds(kDestroyDelay);
+    if (auto* layer = m_background.get()) Destroy(layer);
+    Destroy(gameObject);
+}
+
+// A popup removed without Close (by its screen, or a scene change) takes its layer along,
+// so no invisible layer is left swallowing taps.
+void Popup::OnDestroy() {
+    if (auto* layer = m_background.get()) engine().Destroy(layer);
+}
+
+void Popup::AddOpenCloseStates(Animator& animator) {
+    animator.AddState("Open", {.duration = kOpenTime, .loop = false, .apply = [](GameObject& o, float t) {
+                                   float s = Evaluate(Ease::OUT_BACK, t);
+                                   o.localScale = {s, s, 1};
+                               }});
+    animator.AddState("Close", {.duration = kCloseTime, .loop = false, .apply = [](GameObject& o, float t) {
+                                    float s = 1 - Evaluate(Ease::IN_BACK, t);
+                                    o.localScale = {s, s, 1};
+                                }});
+}
+
+}  // namespace meta
