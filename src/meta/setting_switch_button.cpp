@@ -9,6 +9,10 @@ namespace meta {
 
 using namespace engine;
 
+namespace {
+constexpr Vec2 kSize{80, 80};  // the toggle pictures are 160 × 160 px, baked at twice the size
+}  // namespace
+
 void SettingSwitchButton::Start() {
     m_spriteSwapper = gameObject->GetComponent<SpriteSwapper>();
     m_on = IsSettingOn(key);
@@ -34,7 +38,7 @@ void SettingSwitchButton::ToggleAndShow() {
 
 GameObject& SettingSwitchButton::BuildObject(GameObject& parent, const std::string& name, const std::string& onSprite,
                                              const std::string& offSprite, Vec3 position) {
-    AnimatedButton* press = AnimatedButton::Create(parent, name, onSprite, position);
+    AnimatedButton* press = AnimatedButton::Create(parent, name, onSprite, position, kSize);
     press->gameObject->AddComponent<SpriteSwapper>(offSprite, onSprite);
     return *press->gameObject;
 }
