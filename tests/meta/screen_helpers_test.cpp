@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "meta/resource_manager.h"
 #include "meta/scale_to_screen_size.h"
 #include "meta/sprite_swapper.h"
 #include "meta_fixture.h"
@@ -73,6 +76,53 @@ TEST_F(ScreenHelpersTest, ScaleToScreenSizeLeavesObjectsWithoutAPictureAlone) {
     EXPECT_EQ(empty->localScale, (Vec3{2, 2, 2}));
     EXPECT_EQ(missing->localScale, Vec3::One()) << "no bounds: no division by zero";
 }
+
+// --- low-resolution texture replacement --------------------------------------------
+
+void WritePicture(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                      0,    0,   0,   64,  0,    0,    0,    32};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
+}
+
+struct ReplacementCase {
+    int height;
+    const char* expectedSource;
+};
+
+class ResourceManagerTest : public ::testing::TestWithParam<ReplacementCase> {
+protected:
+    ResourceManagerTest() {
+        for (const char* folder : {"", "360p/"}) {
+            WritePicture(dir.Path() / (std::string(folder) + "Textures/map.png"));
+            WritePicture(dir.Path() / (std::string(folder) + "Textures/coins.png"));
+            std::ofstream(dir.Path() / (std::string(folder) + "Textures/broken.png")) << "not a picture";
+        }
+    }
+    engine::testing::TempDir dir;
+};
+
+TEST_P(ResourceManagerTest, ReplacesOneTexturePerFrameFromTheFolderForTheScreen) {
+    auto [height, expectedSource] = GetParam();
+    Engine engine({.width = 400, .height = height, .assets = AssetLocator({dir.Path()})});
+    engine.CreateObject("ResourceManager")
+        ->AddComponent<ResourceManager>(std::vector<MyTexture>{{"Textures/map", "Map/map_1"},
+                                                               {"Textures/missing", "Map/map_2"},
+                                                               {"Textures/broken", "Map/map_3"},
+                                                               {"Textures/coins", "UI/coins"}});
+    const std::string prefix = expectedSource;
+    EXPECT_EQ(engine.resources.TexturePath("Map/map_1"), prefix + "Textures/map") << "the first at once";
+    EXPECT_EQ(engine.resources.TexturePath("UI/coins"), "UI/coins") << "the rest wait their turn";
+    for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60);
+    EXPECT_EQ(engine.resources.TexturePath("Map/map_2"), "Map/map_2") << "missing: skipped";
+    EXPECT_EQ(engine.resources.TexturePath("Map/map_3"), "Map/map_3") << "not a picture: skipped";
+    EXPECT_EQ(engine.resources.TexturePath("UI/coins"), prefix + "Textures/coins");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResourceManagerTest,
+                         ::testing::Values(ReplacementCase{640, "360p/"}, ReplacementCase{699, "360p/"},
+                                           ReplacementCase{720, ""}));
 
 }  // namespace
 }  // namespace meta
