@@ -7,7 +7,9 @@ namespace meta {
 
 using namespace engine;
 
-void AnimatedButton::Start() { m_animator = gameObject->GetComponent<Animator>(); }
+void AnimatedButton::Start() {
+    m_animator = gameObject->GetComponent<Animator>();
+}
 
 // The engine delivers only the primary button's (or the finger's) presses.
 void AnimatedButton::OnPointerDown(const PointerEvent&) {

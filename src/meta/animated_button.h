@@ -12,7 +12,7 @@
 namespace meta {
 
 class AnimatedButton : public engine::Component {
-public:
+  public:
     static constexpr float kActionDelay = 0.1f;
 
     bool interactable = true;
@@ -27,12 +27,13 @@ public:
 
     // A button object under `parent`: its picture (which also takes the taps), an
     // animator with the "Pressed" state and the button itself.
-    static AnimatedButton* Create(engine::GameObject& parent, const std::string& name, const std::string& sprite,
-                                  engine::Vec3 position, engine::Vec2 size = {0, 0});
+    static AnimatedButton* Create(engine::GameObject& parent, const std::string& name,
+                                  const std::string& sprite, engine::Vec3 position,
+                                  engine::Vec2 size = {0, 0});
     // The "Pressed" state: a short squash to 90 % and back, around the object's scale now.
     static void AddPressedState(engine::Animator& animator);
 
-private:
+  private:
     engine::Routine InvokeAfterDelay();
 };
 

@@ -10,7 +10,7 @@
 namespace meta {
 
 class AudioManager : public engine::Component {
-public:
+  public:
     static inline engine::Ref<AudioManager> instance;
 
     // Makes the run's sound manager object if there is none yet; the existing one otherwise.
@@ -121,7 +121,7 @@ public:
     void Star2Audio() { PlaySingleSound(star2); }
     void Star3Audio() { PlaySingleSound(star3); }
 
-private:
+  private:
     // Plays the clip unless its guard is set; the guard clears `delay` seconds later, and
     // requests in between are dropped.
     void PlayLimited(const std::string& clip, bool& guard);

@@ -28,8 +28,12 @@ void BackgroundMusic::SetVolume(float value) {
     if (m_audioSource) m_audioSource->SetMusicVolume(volume);
 }
 
-void BackgroundMusic::FadeIn() { StartFade(Fade::In); }
-void BackgroundMusic::FadeOut() { StartFade(Fade::Out); }
+void BackgroundMusic::FadeIn() {
+    StartFade(Fade::In);
+}
+void BackgroundMusic::FadeOut() {
+    StartFade(Fade::Out);
+}
 
 // A new fade replaces one still running, so two fades never fight over the volume.
 void BackgroundMusic::StartFade(Fade fadeType) {

@@ -9,7 +9,7 @@
 namespace meta {
 
 class BackgroundMusic : public engine::Component {
-public:
+  public:
     enum class Fade { In = 0, Out = 1 };
     static constexpr const char* kObjectName = "BackgroundMusic";
 
@@ -32,7 +32,7 @@ public:
     // A "BackgroundMusic" object with this component, playing at once.
     static BackgroundMusic* Create(engine::GameObject* parent = nullptr);
 
-private:
+  private:
     void StartFade(Fade fadeType);
     float volume = 0;
     engine::RoutineHandle fade;

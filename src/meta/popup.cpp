@@ -27,24 +27,24 @@ void Popup::AddBackground() {
         if (gameObject->parent() == canvas) layer->SetSiblingIndex(gameObject->GetSiblingIndex());
     }
     m_background = layer;
-    Tweens().ValueTo(layer, 0, 1, [this](float a) { SetBackgroundAlpha(a * backgroundColor.a); },
-                     {.time = kBackgroundFadeIn, .name = kFadeTween});
+    FadeBackground(*image, 0, backgroundColor.a, kBackgroundFadeIn);
 }
 
-void Popup::SetBackgroundAlpha(float alpha) {
-    if (auto* layer = m_background.get())
-        if (auto* image = layer->GetComponent<Image>()) image->color.a = Clamp01(alpha);
+void Popup::FadeBackground(Image& image, float from, float to, float time) {
+    Tweens().Stop(image.gameObject, kFadeTween);
+    Ref<Image> target = &image;
+    Tweens().ValueTo(image.gameObject, from, to,
+                     [target](float a) {
+                         if (auto* i = target.get()) i->color.a = Clamp01(a);
+                     },
+                     {.time = time, .name = kFadeTween});
 }
 
 void Popup::RemoveBackground() {
     GameObject* layer = m_background.get();
     if (!layer) return;
-    auto* image = layer->GetComponent<Image>();
-    if (!image) return;
-    Tweens().Stop(layer, kFadeTween);
-    float from = image->color.a;
-    Tweens().ValueTo(layer, from, 0, [this](float a) { SetBackgroundAlpha(a); },
-                     {.time = kBackgroundFadeOut, .name = kFadeTween});
+    if (auto* image = layer->GetComponent<Image>())
+        FadeBackground(*image, image->color.a, 0, kBackgroundFadeOut);
 }
 
 void Popup::Close() {

@@ -8,7 +8,7 @@
 namespace meta {
 
 class Popup : public engine::Component {
-public:
+  public:
     static constexpr float kBackgroundFadeIn = 0.4f;
     static constexpr float kBackgroundFadeOut = 0.2f;
     static constexpr float kDestroyDelay = 0.5f;
@@ -32,8 +32,8 @@ public:
     static constexpr float kOpenTime = 0.35f;
     static constexpr float kCloseTime = 0.25f;
 
-private:
-    void SetBackgroundAlpha(float alpha);
+  private:
+    static void FadeBackground(engine::Image& image, float from, float to, float time);
     bool closing = false;
 };
 

@@ -50,9 +50,10 @@ Image* PopupBuilder::AddImage(const std::string& name, const std::string& sprite
 }
 
 AnimatedButton* PopupBuilder::AddButton(const std::string& name, const std::string& caption,
-                                        const std::string& colour, Vec3 position, std::function<void()> action,
-                                        Vec2 size) {
-    AnimatedButton* button = AnimatedButton::Create(root, name, "UI/Buttons/button_" + colour, position, size);
+                                        const std::string& colour, Vec3 position,
+                                        std::function<void()> action, Vec2 size) {
+    AnimatedButton* button =
+        AnimatedButton::Create(root, name, "UI/Buttons/button_" + colour, position, size);
     button->onClick.push_back(PlayButtonClick);
     if (action) button->onClick.push_back(std::move(action));
     if (!caption.empty()) {
@@ -70,7 +71,8 @@ AnimatedButton* PopupBuilder::AddCloseButton() {
 }
 
 AnimatedButton* PopupBuilder::AddCloseButton(Vec3 position) {
-    AnimatedButton* button = AnimatedButton::Create(root, "CloseButton", "UI/Buttons/close", position, kCloseSize);
+    AnimatedButton* button =
+        AnimatedButton::Create(root, "CloseButton", "UI/Buttons/close", position, kCloseSize);
     Ref<Popup> target = &popup;
     button->onClick.push_back(PlayButtonClick);
     button->onClick.push_back([target] {

@@ -25,13 +25,13 @@ struct PopupStyle {
 
     std::string frame = kLargeFrame;
     engine::Vec2 size{650, 850};
-    std::string title;                            // empty: no ribbon
-    std::string ribbon = "UI/Popup/ribbon_red";   // or "UI/Popup/ribbon_blue"
-    engine::Color backgroundColor{0, 0, 0, 0.6f}; // the dimming layer behind the popup
+    std::string title;                             // empty: no ribbon
+    std::string ribbon = "UI/Popup/ribbon_red";    // or "UI/Popup/ribbon_blue"
+    engine::Color backgroundColor{0, 0, 0, 0.6f};  // the dimming layer behind the popup
 };
 
 class PopupBuilder {
-public:
+  public:
     PopupBuilder(engine::GameObject& root, const PopupStyle& style);
 
     engine::GameObject& root;

@@ -24,11 +24,17 @@ GameObject* FindOpenPopup(const std::string& templatePath) {
     return popup && !popup->IsPendingDestroy() ? popup : nullptr;
 }
 
-void PopupOpener::Start() { m_canvas = FindCanvas(); }
+void PopupOpener::Start() {
+    m_canvas = FindCanvas();
+}
 
-std::string PopupOpener::InstanceName() const { return PopupInstanceName(popupPrefab); }
+std::string PopupOpener::InstanceName() const {
+    return PopupInstanceName(popupPrefab);
+}
 
-GameObject* PopupOpener::FindOpenPopup() const { return meta::FindOpenPopup(popupPrefab); }
+GameObject* PopupOpener::FindOpenPopup() const {
+    return meta::FindOpenPopup(popupPrefab);
+}
 
 void PopupOpener::OpenPopup() {
     GameObject* popup = engine().Instantiate(popupPrefab);

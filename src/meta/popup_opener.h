@@ -8,7 +8,7 @@
 namespace meta {
 
 class PopupOpener : public engine::Component {
-public:
+  public:
     explicit PopupOpener(std::string popupPrefab = {}) : popupPrefab(std::move(popupPrefab)) {}
 
     std::string popupPrefab;  // template path, e.g. "Prefabs/MapScene/LevelPopup"
@@ -30,6 +30,8 @@ std::string PopupInstanceName(const std::string& templatePath);
 // The open instance of the template (given by path or bare name), or null. A popup that
 // is closing counts as open until it is removed.
 engine::GameObject* FindOpenPopup(const std::string& templatePath);
-inline bool IsPopupOpen(const std::string& templatePath) { return FindOpenPopup(templatePath) != nullptr; }
+inline bool IsPopupOpen(const std::string& templatePath) {
+    return FindOpenPopup(templatePath) != nullptr;
+}
 
 }  // namespace meta

@@ -16,11 +16,12 @@ struct MyTexture {
 };
 
 class ResourceManager : public engine::Component {
-public:
+  public:
     static constexpr float kLowResolutionBelow = 700;  // screen pixels high
     static constexpr const char* kLowResolutionFolder = "360p/";
 
-    explicit ResourceManager(std::vector<MyTexture> textures = {}) : ReplacementTextures(std::move(textures)) {}
+    explicit ResourceManager(std::vector<MyTexture> textures = {})
+        : ReplacementTextures(std::move(textures)) {}
 
     std::vector<MyTexture> ReplacementTextures;
 

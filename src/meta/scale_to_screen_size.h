@@ -6,7 +6,7 @@
 namespace meta {
 
 class ScaleToScreenSize : public engine::Component {
-public:
+  public:
     ScaleToScreenSize() { wantsUpdate = false; }
     void Start() override;
 };

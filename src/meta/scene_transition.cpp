@@ -4,6 +4,8 @@
 
 namespace meta {
 
-void SceneTransition::PerformTransition() { Transition::LoadLevel(scene, duration, color); }
+void SceneTransition::PerformTransition() {
+    Transition::LoadLevel(scene, duration, color);
+}
 
 }  // namespace meta

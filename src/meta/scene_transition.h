@@ -7,7 +7,7 @@
 namespace meta {
 
 class SceneTransition : public engine::Component {
-public:
+  public:
     std::string scene = "<Insert scene name>";
     float duration = 1.0f;
     engine::Color color = engine::Color::Black();

@@ -36,8 +36,9 @@ void SettingSwitchButton::ToggleAndShow() {
     if (auto* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
 }
 
-GameObject& SettingSwitchButton::BuildObject(GameObject& parent, const std::string& name, const std::string& onSprite,
-                                             const std::string& offSprite, Vec3 position) {
+GameObject& SettingSwitchButton::BuildObject(GameObject& parent, const std::string& name,
+                                             const std::string& onSprite, const std::string& offSprite,
+                                             Vec3 position) {
     AnimatedButton* press = AnimatedButton::Create(parent, name, onSprite, position, kSize);
     press->gameObject->AddComponent<SpriteSwapper>(offSprite, onSprite);
     return *press->gameObject;
@@ -60,7 +61,8 @@ MusicButton* MusicButton::Create(GameObject& parent, Vec3 position) {
 
 void MusicButton::Apply(bool on) {
     GameObject* music = Find(BackgroundMusic::kObjectName);
-    if (auto* channel = music ? music->GetComponent<BackgroundMusic>() : nullptr) channel->SetVolume(on ? 1.f : 0.f);
+    if (auto* channel = music ? music->GetComponent<BackgroundMusic>() : nullptr)
+        channel->SetVolume(on ? 1.f : 0.f);
 }
 
 SoundButton::SoundButton() : SettingSwitchButton(kSoundOnKey) {}
@@ -69,6 +71,8 @@ SoundButton* SoundButton::Create(GameObject& parent, Vec3 position) {
     return CreateSwitch<SoundButton>(parent, "SoundButton", kOnSprite, kOffSprite, position);
 }
 
-void SoundButton::Apply(bool on) { engine().audio().SetListenerVolume(on ? 1.f : 0.f); }
+void SoundButton::Apply(bool on) {
+    engine().audio().SetListenerVolume(on ? 1.f : 0.f);
+}
 
 }  // namespace meta

@@ -12,7 +12,7 @@ namespace meta {
 class AnimatedButton;
 
 class SettingSwitchButton : public engine::Component {
-public:
+  public:
     engine::Ref<SpriteSwapper> m_spriteSwapper;
     bool m_on = false;
 
@@ -26,16 +26,17 @@ public:
 
     const std::string& Key() const { return key; }
 
-protected:
+  protected:
     explicit SettingSwitchButton(std::string key) : key(std::move(key)) { wantsUpdate = false; }
     virtual void Apply(bool on) = 0;
 
     // A switch button object under `parent` with its picture, sprite toggle and press action.
     template <typename Switch>
-    static Switch* CreateSwitch(engine::GameObject& parent, const std::string& name, const std::string& onSprite,
-                                const std::string& offSprite, engine::Vec3 position);
+    static Switch* CreateSwitch(engine::GameObject& parent, const std::string& name,
+                                const std::string& onSprite, const std::string& offSprite,
+                                engine::Vec3 position);
 
-private:
+  private:
     static engine::GameObject& BuildObject(engine::GameObject& parent, const std::string& name,
                                            const std::string& onSprite, const std::string& offSprite,
                                            engine::Vec3 position);
@@ -55,25 +56,25 @@ Switch* SettingSwitchButton::CreateSwitch(engine::GameObject& parent, const std:
 
 // Music on/off: the volume of the "BackgroundMusic" channel, under "music_on".
 class MusicButton : public SettingSwitchButton {
-public:
+  public:
     static constexpr const char* kOnSprite = "UI/Buttons/music_on";
     static constexpr const char* kOffSprite = "UI/Buttons/music_off";
     MusicButton();
     static MusicButton* Create(engine::GameObject& parent, engine::Vec3 position);
 
-protected:
+  protected:
     void Apply(bool on) override;
 };
 
 // Sound effects on/off: the listener volume, under "sound_on".
 class SoundButton : public SettingSwitchButton {
-public:
+  public:
     static constexpr const char* kOnSprite = "UI/Buttons/sound_on";
     static constexpr const char* kOffSprite = "UI/Buttons/sound_off";
     SoundButton();
     static SoundButton* Create(engine::GameObject& parent, engine::Vec3 position);
 
-protected:
+  protected:
     void Apply(bool on) override;
 };
 

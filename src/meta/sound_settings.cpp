@@ -5,7 +5,9 @@
 namespace meta {
 
 namespace {
-engine::KeyValueStore* Store() { return engine::Engine::Exists() ? engine::Engine::Get().store : nullptr; }
+engine::KeyValueStore* Store() {
+    return engine::Engine::Exists() ? engine::Engine::Get().store : nullptr;
+}
 }  // namespace
 
 bool IsSettingOn(const std::string& key) {

@@ -17,7 +17,7 @@ void WriteSoundDefaults();
 
 // Placed in the boot scene: writes the defaults when the game starts.
 class StartupDefaults : public engine::Component {
-public:
+  public:
     void Awake() override { WriteSoundDefaults(); }
 };
 

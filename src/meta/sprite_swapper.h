@@ -8,7 +8,7 @@
 namespace meta {
 
 class SpriteSwapper : public engine::Component {
-public:
+  public:
     SpriteSwapper(std::string enabledSprite = {}, std::string disabledSprite = {})
         : enabledSprite(std::move(enabledSprite)), disabledSprite(std::move(disabledSprite)) {
         wantsUpdate = false;
@@ -21,7 +21,7 @@ public:
     void SwapSprite();
     bool IsEnabled() const { return m_swapped; }
 
-private:
+  private:
     bool m_swapped = false;
 };
 

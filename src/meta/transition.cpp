@@ -16,7 +16,9 @@ void Transition::LoadLevel(const std::string& level, float duration, Color color
     }
 }
 
-void Transition::Awake() { BuildCanvas(); }
+void Transition::Awake() {
+    BuildCanvas();
+}
 
 void Transition::BuildCanvas() {
     if (canvas) return;
@@ -80,7 +82,8 @@ Routine Transition::RunFade(std::string level, float duration, Color fadeColor) 
 }
 
 void Transition::RegisterTemplates(Resources& resources) {
-    resources.RegisterTemplate(kLoadingImage, [](GameObject& root) { root.AddComponent<Image>(kLoadingImage); });
+    resources.RegisterTemplate(kLoadingImage,
+                               [](GameObject& root) { root.AddComponent<Image>(kLoadingImage); });
 }
 
 }  // namespace meta

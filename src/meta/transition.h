@@ -10,9 +10,9 @@
 namespace meta {
 
 class Transition : public engine::Component {
-public:
+  public:
     static constexpr const char* kLoadingImage = "Prefabs/MapScene/Loading Image";
-    static constexpr int kCanvasSortingOrder = 1000;  // above every scene's canvas
+    static constexpr int kCanvasSortingOrder = 1000;        // above every scene's canvas
     static constexpr engine::Vec2 kOverlaySize{900, 1400};  // reference units, at least
 
     // The canvas of the most recent fade; null when none runs.
@@ -27,7 +27,7 @@ public:
     // Registers the loading picture's template (an image of the picture of the same path).
     static void RegisterTemplates(engine::Resources& resources);
 
-private:
+  private:
     void BuildCanvas();
     engine::Routine RunFade(std::string level, float duration, engine::Color fadeColor);
     void SetAlpha(float alpha);

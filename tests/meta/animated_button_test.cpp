@@ -9,7 +9,7 @@ namespace {
 using namespace engine;
 
 class AnimatedButtonTest : public testing::MetaFixture {
-protected:
+  protected:
     AnimatedButtonTest() {
         button = AnimatedButton::Create(*canvas, "PlayButton", "UI/Buttons/button_green", {0, 0}, {300, 100});
         button->onClick.push_back([this] { fired.push_back(engine.time.time); });

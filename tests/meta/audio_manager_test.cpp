@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "meta/audio_manager.h"
 #include "meta/background_music.h"
 #include "meta/sound_settings.h"
@@ -12,10 +15,10 @@ using namespace engine;
 
 struct ClipCase {
     const char* clip;  // resource path the effect plays
-    void (AudioManager::*play)();
+    std::function<void(AudioManager&)> play;
 };
 
-const ClipCase kRateLimited[] = {
+const std::vector<ClipCase> kRateLimited = {
     {"Sounds/cookieCrush", &AudioManager::CookieCrushAudio},
     {"Sounds/bomb", &AudioManager::BombBreakerAudio},
     {"Sounds/bombExplode", &AudioManager::BombExplodeAudio},
@@ -31,7 +34,7 @@ const ClipCase kRateLimited[] = {
     {"Sounds/rockCandyExplode", &AudioManager::RockCandyExplodeAudio},
 };
 
-const ClipCase kUnlimited[] = {
+const std::vector<ClipCase> kUnlimited = {
     {"Sounds/swap", &AudioManager::SwapAudio},
     {"Sounds/swapBack", &AudioManager::SwapBackAudio},
     {"Sounds/collectTarget", &AudioManager::CollectTargetAudio},
@@ -61,7 +64,7 @@ const ClipCase kUnlimited[] = {
 };
 
 class AudioManagerTest : public testing::MetaFixture {
-protected:
+  protected:
     AudioManagerTest() {
         WriteSoundDefaults();
         manager = AudioManager::CreateInstance(engine);
@@ -73,12 +76,12 @@ TEST_F(AudioManagerTest, RateLimitedEffectsPlayOncePerWindow) {
     for (const auto& c : kRateLimited) {
         SCOPED_TRACE(c.clip);
         audio->log.clear();
-        (manager->*c.play)();
+        c.play(*manager);
         Run(0.2);
-        (manager->*c.play)();
+        c.play(*manager);
         EXPECT_EQ(CountEffects(c.clip), 1) << "a second request within 0.3 s is dropped";
         Run(0.11);
-        (manager->*c.play)();
+        c.play(*manager);
         EXPECT_EQ(CountEffects(c.clip), 2) << "0.31 s after the first it plays again";
         Run(0.31);
     }
@@ -98,8 +101,8 @@ TEST_F(AudioManagerTest, OtherEffectsPlayEveryTimeAtFullVolume) {
     for (const auto& c : kUnlimited) {
         SCOPED_TRACE(c.clip);
         audio->log.clear();
-        (manager->*c.play)();
-        (manager->*c.play)();
+        c.play(*manager);
+        c.play(*manager);
         EXPECT_EQ(CountEffects(c.clip), 2);
         EXPECT_EQ(audio->log.back().value, 1);
     }
@@ -107,8 +110,8 @@ TEST_F(AudioManagerTest, OtherEffectsPlayEveryTimeAtFullVolume) {
 
 TEST_F(AudioManagerTest, EveryEffectIsSilentWhileSoundIsOff) {
     StoreSetting(kSoundOnKey, false);
-    for (const auto& c : kRateLimited) (manager->*c.play)();
-    for (const auto& c : kUnlimited) (manager->*c.play)();
+    for (const auto& c : kRateLimited) c.play(*manager);
+    for (const auto& c : kUnlimited) c.play(*manager);
     EXPECT_TRUE(audio->log.empty());
     manager->PlaySingleSound("");
     EXPECT_TRUE(audio->log.empty());
@@ -121,7 +124,8 @@ TEST_F(AudioManagerTest, NoStoreMeansSoundIsOff) {
 }
 
 TEST_F(AudioManagerTest, OneInstanceForTheRunSurvivesSceneLoads) {
-    engine.RegisterScene("Map", [](Engine& e) { e.CreateObject("AudioManager")->AddComponent<AudioManager>(); });
+    engine.RegisterScene("Map",
+                         [](Engine& e) { e.CreateObject("AudioManager")->AddComponent<AudioManager>(); });
     engine.LoadScene("Map");
     Frame();
     Frame();
@@ -135,7 +139,7 @@ TEST_F(AudioManagerTest, OneInstanceForTheRunSurvivesSceneLoads) {
 // --- music ---------------------------------------------------------------------------
 
 class BackgroundMusicTest : public testing::MetaFixture {
-protected:
+  protected:
     std::vector<float> MusicVolumes() const {
         std::vector<float> v;
         for (auto& e : audio->log)

@@ -12,7 +12,7 @@
 namespace meta::testing {
 
 class MetaFixture : public ::testing::Test {
-protected:
+  protected:
     static engine::Backends MakeBackends(engine::RecordingAudioBackend*& audio) {
         engine::Backends backends;
         auto recording = std::make_unique<engine::RecordingAudioBackend>();

@@ -14,9 +14,10 @@ using namespace engine;
 constexpr const char* kTemplate = "Prefabs/MapScene/LifePopup";
 
 class PopupTest : public testing::MetaFixture {
-protected:
+  protected:
     PopupTest() {
-        RegisterPopupTemplate(engine.resources, kTemplate, {.title = "Lives", .backgroundColor = {0, 0, 0, 0.8f}},
+        RegisterPopupTemplate(engine.resources, kTemplate,
+                              {.title = "Lives", .backgroundColor = {0, 0, 0, 0.8f}},
                               [](PopupBuilder& popup) {
                                   popup.AddText("Message", "Full of lives", {0, 0});
                                   popup.AddCloseButton();
@@ -68,15 +69,16 @@ TEST_F(PopupTest, IfClosedRefusesASecondCopyUntilTheFirstIsGone) {
 TEST_F(PopupTest, PlainOpenPopupStacksCopies) {
     OpenOne();
     OpenOne();
-    EXPECT_EQ(CanvasChildren(), (std::vector<std::string>{"PopupBackground", "LifePopup(Clone)", "PopupBackground",
-                                                          "LifePopup(Clone)"}));
+    EXPECT_EQ(CanvasChildren(), (std::vector<std::string>{"PopupBackground", "LifePopup(Clone)",
+                                                          "PopupBackground", "LifePopup(Clone)"}));
 }
 
 TEST_F(PopupTest, DimmingLayerSitsDirectlyBehindThePopupAndFadesIn) {
     canvas->AddChild("Map")->AddComponent<Image>();
     canvas->AddChild("Hud")->AddComponent<Image>();
     GameObject* popup = OpenOne();
-    EXPECT_EQ(CanvasChildren(), (std::vector<std::string>{"Map", "Hud", "PopupBackground", "LifePopup(Clone)"}));
+    EXPECT_EQ(CanvasChildren(),
+              (std::vector<std::string>{"Map", "Hud", "PopupBackground", "LifePopup(Clone)"}));
     GameObject* layer = popup->GetComponent<Popup>()->m_background.get();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->size, (Vec2{720, 1280})) << "the layer covers the canvas";

@@ -81,8 +81,8 @@ TEST_F(ScreenHelpersTest, ScaleToScreenSizeLeavesObjectsWithoutAPictureAlone) {
 
 void WritePicture(const std::filesystem::path& file) {
     std::filesystem::create_directories(file.parent_path());
-    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0,    0,   0,   64,  0,    0,    0,    32};
+    const unsigned char header[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                      'I',  'H', 'D', 'R', 0,    0,    0,    64,   0, 0, 0, 32};
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
 }
 
@@ -92,7 +92,7 @@ struct ReplacementCase {
 };
 
 class ResourceManagerTest : public ::testing::TestWithParam<ReplacementCase> {
-protected:
+  protected:
     ResourceManagerTest() {
         for (const char* folder : {"", "360p/"}) {
             WritePicture(dir.Path() / (std::string(folder) + "Textures/map.png"));

@@ -12,7 +12,7 @@ namespace {
 using namespace engine;
 
 class SoundSwitchesTest : public testing::MetaFixture {
-protected:
+  protected:
     float LastListenerVolume() const {
         for (auto it = audio->log.rbegin(); it != audio->log.rend(); ++it)
             if (it->kind == "listener-volume") return it->value;
@@ -110,7 +110,8 @@ TEST_F(SoundSwitchesTest, EachPressFlipsSettingAndPictureTogether) {
         float volume;
         int stored;
         const char* picture;
-    } afterPress[] = {{0, 0, "UI/Buttons/music_off"}, {1, 1, "UI/Buttons/music_on"}, {0, 0, "UI/Buttons/music_off"}};
+    } afterPress[] = {
+        {0, 0, "UI/Buttons/music_off"}, {1, 1, "UI/Buttons/music_on"}, {0, 0, "UI/Buttons/music_off"}};
     for (const auto& expected : afterPress) {
         PressAt(*button->gameObject);
         Run(0.3);

@@ -10,7 +10,7 @@ namespace {
 using namespace engine;
 
 class TransitionTest : public testing::MetaFixture {
-protected:
+  protected:
     TransitionTest() {
         Transition::RegisterTemplates(engine.resources);
         engine.RegisterScene("Map", [](Engine& e) { e.CreateObject("MapScene"); });
