@@ -2,6 +2,7 @@
 
 #include "meta/audio_manager.h"
 #include "meta/background_music.h"
+#include "meta/interface_setup.h"
 #include "meta/setting_switch_button.h"
 #include "meta/sound_settings.h"
 #include "meta_fixture.h"
@@ -38,6 +39,19 @@ TEST_F(SoundSwitchesTest, FirstRunWritesBothSwitchesOnAndButtonsShowOn) {
     EXPECT_TRUE(soundButton->m_on);
     EXPECT_EQ(Picture(musicButton), "UI/Buttons/music_on");
     EXPECT_EQ(Picture(soundButton), "UI/Buttons/sound_on");
+}
+
+TEST_F(SoundSwitchesTest, SetUpInterfaceGivesTheRunItsDefaultsManagerAndLoadingPicture) {
+    SetUpInterface(engine);
+    SetUpInterface(engine);
+    EXPECT_EQ(store->GetInt("sound_on", -1), 1);
+    ASSERT_TRUE(AudioManager::instance);
+    int managers = 0;
+    for (auto& root : engine.Roots()) managers += root->GetComponent<AudioManager>() != nullptr;
+    EXPECT_EQ(managers, 1);
+    EXPECT_NE(engine.resources.FindTemplate("Prefabs/MapScene/Loading Image"), nullptr);
+    AudioManager::instance->ButtonClickAudio();
+    EXPECT_EQ(CountEffects("Sounds/buttonClick"), 1);
 }
 
 TEST_F(SoundSwitchesTest, DefaultsKeepAChoiceAlreadyMade) {
