@@ -8,9 +8,15 @@ namespace {
 constexpr const char* kFadeTween = "PopupBackgroundFade";
 }
 
-// The template's animator has no default state of its own: the popup starts "Open".
+// The template's animator has no default state of its own: the popup starts "Open". A
+// template without that state is shown at full size rather than left invisible.
 void Popup::Start() {
-    if (auto* animator = gameObject->GetComponent<Animator>(); animator && !closing) animator->Play("Open");
+    if (closing) return;
+    auto* animator = gameObject->GetComponent<Animator>();
+    if (animator && animator->states.count("Open"))
+        animator->Play("Open");
+    else
+        gameObject->localScale = Vec3::One();
 }
 
 void Popup::AddBackground() {

@@ -52,6 +52,15 @@ TEST_F(PopupTest, OpensUnderTheCanvasGrowingFromNothing) {
     EXPECT_FLOAT_EQ(popup->localScale.x, 1);
 }
 
+TEST_F(PopupTest, ATemplateWithoutOpenStateIsShownAtFullSize) {
+    engine.resources.RegisterTemplate("Prefabs/Plain", [](GameObject& root) { root.AddComponent<Popup>(); });
+    PopupOpener* plain = engine.CreateObject("Opener")->AddComponent<PopupOpener>("Prefabs/Plain");
+    Frame();
+    plain->OpenPopup();
+    Frame();
+    EXPECT_EQ(Find("Plain(Clone)")->localScale, Vec3::One());
+}
+
 TEST_F(PopupTest, IfClosedRefusesASecondCopyUntilTheFirstIsGone) {
     EXPECT_TRUE(opener->OpenPopupIfClosed());
     EXPECT_TRUE(IsPopupOpen("LifePopup"));
