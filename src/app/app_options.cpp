@@ -39,6 +39,8 @@ const char* AppUsage() {
            "  --fast           the same stepped clock in the window, without vsync\n"
            "  --size WxH       window or offscreen size (default 540x960)\n"
            "  --script FILE    run an automation script\n"
+           "  --level N        start on level N instead of the start scene\n"
+           "  --level-file F   start on the level file F, played as the test level\n"
            "  --assets DIR     an extra asset folder, searched before the built-in ones\n"
            "  --help           this text\n";
 }
@@ -58,7 +60,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             options.fast = true;
         } else if (a == "--help" || a == "-h") {
             options.help = true;
-        } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" || a == "--size") {
+        } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" || a == "--size" ||
+                   a == "--level" || a == "--level-file") {
             auto v = value();
             if (!v) return engine::Fail(v.error());
             if (a == "--data-dir") options.dataDir = *v;
@@ -69,6 +72,12 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 if (!n) return engine::Fail(n.error());
                 options.seed = static_cast<std::uint64_t>(*n);
             }
+            if (a == "--level") {
+                auto n = ParseInteger(a, *v, 1, 100000);
+                if (!n) return engine::Fail(n.error());
+                options.level = static_cast<int>(*n);
+            }
+            if (a == "--level-file") options.levelFile = std::filesystem::path(*v);
             if (a == "--size") {
                 auto s = ParseSize(*v, options);
                 if (!s) return engine::Fail(s.error());
@@ -77,6 +86,7 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             return engine::Fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (options.level && options.levelFile) return engine::Fail("--level and --level-file exclude each other");
     if (options.dataDir.empty()) {
         const char* xdg = environment("XDG_DATA_HOME");
         const char* home = environment("HOME");

@@ -18,6 +18,8 @@ struct AppOptions {
     bool fast = false;                     // stepped clock in the window, no vsync
     int width = 540, height = 960;         // window or offscreen size
     std::optional<std::filesystem::path> script;
+    std::optional<int> level;                        // open the play scene on this level at start
+    std::optional<std::filesystem::path> levelFile;  // or on this level file, as the test level
     std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
     bool help = false;
 };

@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 #include "app/game_session.h"
 #include "app/start_scene.h"
+#include "board/board_script.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
@@ -76,8 +77,17 @@ int Run(const app::AppOptions& options) {
     engine.LoadScene(app::kStartScene);
     engine.Frame();
 
+    ScriptRunner runner(engine);
+    board::RegisterBoardScriptCommands(runner);
+    if (options.level || options.levelFile) {
+        auto opened = options.level ? board::OpenLevel(runner, *options.level)
+                                    : board::OpenLevelFile(runner, *options.levelFile);
+        if (!opened) {
+            Log("cannot open the level: {}", opened.error());
+            return 1;
+        }
+    }
     if (options.script) {
-        ScriptRunner runner(engine);
         auto status = runner.RunFile(*options.script);
         if (!status) {
             Log("script failed: {}", status.error());

@@ -29,6 +29,18 @@ TEST(AppOptions, ParsesEveryOption) {
     EXPECT_EQ(o->dataDir, "/tmp/d");
 }
 
+TEST(AppOptions, StartsOnALevelByNumberOrFile) {
+    auto byNumber = ParseAppOptions({"--level", "12"}, Env({{"HOME", "/h"}}));
+    ASSERT_TRUE(byNumber) << byNumber.error();
+    EXPECT_EQ(byNumber->level, 12);
+    EXPECT_FALSE(byNumber->levelFile);
+    auto byFile = ParseAppOptions({"--level-file", "levels/test.json"}, Env({{"HOME", "/h"}}));
+    ASSERT_TRUE(byFile) << byFile.error();
+    EXPECT_EQ(byFile->levelFile->string(), "levels/test.json");
+    EXPECT_FALSE(byFile->level);
+    EXPECT_FALSE(ParseAppOptions({}, Env({{"HOME", "/h"}}))->level);
+}
+
 TEST(AppOptions, DataFolderDefaults) {
     EXPECT_EQ(ParseAppOptions({}, Env({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}))->dataDir, "/x/pemmora");
     EXPECT_EQ(ParseAppOptions({}, Env({{"HOME", "/h"}}))->dataDir, "/h/.local/share/pemmora");
@@ -46,6 +58,10 @@ TEST(AppOptions, RejectsBadInputWithAClearMessage) {
              {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4611686018427387904, not '-1'"},
              {{"--seed"}, "--seed expects a value"},
              {{"--windowed"}, "unknown option '--windowed' (see --help)"},
+             {{"--level", "0"}, "--level expects a whole number from 1 to 100000, not '0'"},
+             {{"--level", "two"}, "--level expects a whole number from 1 to 100000, not 'two'"},
+             {{"--level-file"}, "--level-file expects a value"},
+             {{"--level", "3", "--level-file", "a.json"}, "--level and --level-file exclude each other"},
          }) {
         auto o = ParseAppOptions(c.args, Env({{"HOME", "/h"}}));
         ASSERT_FALSE(o) << c.args[0];

@@ -1,0 +1,114 @@
+// The QA script commands of the play scene, run through the script runner as a QA script
+// would: open a level file, swap through the pointer, wait for the board, read the dump.
+#include "board/board_script.h"
+#include "../level_fixture.h"
+#include "play_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace board::testing {
+namespace {
+
+class BoardScriptTest : public PlayFixture {
+protected:
+    engine::ScriptRunner runner{engine};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("board_script_" + std::to_string(::getpid()) + "_" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path levelFile = folder / "small.json";
+
+    void SetUp() override {
+        PlayFixture::SetUp();
+        RegisterBoardScriptCommands(runner);
+        std::filesystem::create_directories(folder);
+        // Swapping (0, 1) down lines up three blue on the top row and three green below.
+        LevelSpec spec{.width = 3, .height = 3};
+        spec.tiles.assign(9, "light_tile");
+        spec.items = {"blue", "green", "blue", "green", "blue", "green", "orange", "purple", "orange"};
+        std::ofstream(levelFile) << BuildLevel(spec, Form::Tiled18);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        PlayFixture::TearDown();
+    }
+
+    engine::Status Run(const std::string& script) { return runner.RunText(script, "qa"); }
+};
+
+TEST_F(BoardScriptTest, ASwapThroughTheScriptResolvesAndShowsInTheDump) {
+    ASSERT_TRUE(Run("level-file " + levelFile.string() + "\nwait-still\n"));
+    nlohmann::json before = runner.Dump()["board"];
+    EXPECT_EQ(before["level"], 999);
+    EXPECT_EQ(before["state"], "WAITING_USER_SWAP");
+    EXPECT_EQ(before["moveLeft"], 20);
+    EXPECT_EQ(before["cells"][1]["item"], "COOKIE_2");
+
+    auto status = Run("swap 0 1 down\nwait-still\n");
+    ASSERT_TRUE(status) << status.error();
+    const nlohmann::json after = runner.Dump()["board"];
+    EXPECT_EQ(after["state"], "WAITING_USER_SWAP");
+    EXPECT_EQ(after["moveLeft"], 19);
+    EXPECT_EQ(after["score"], 6 * settings.scoreItem);
+    EXPECT_EQ(after["lockSwap"], false);
+    for (const char* counter : {"destroyingItems", "droppingItems", "flyingItems", "matching"})
+        EXPECT_EQ(after[counter], 0) << counter;
+    ASSERT_EQ(after["targets"].size(), 4u);
+    EXPECT_EQ(after["targets"][0]["type"], ToString(levelData.target1Type));
+    EXPECT_EQ(after["targets"][0]["left"], Board::Find()->target1Left);
+    ASSERT_EQ(after["cells"].size(), 9u);
+    const nlohmann::json corner = after["cells"][8];
+    EXPECT_EQ(corner, (nlohmann::json{{"i", 2}, {"j", 2}, {"tile", "LIGHT_TILE"}, {"item", "COOKIE_3"},
+                                      {"next", "NONE"}, {"waffle", "NONE"}, {"cage", "NONE"}}));
+    // The two top rows were cleared and refilled; the bottom row stayed.
+    EXPECT_EQ(after["cells"][6]["item"], "COOKIE_3");
+    EXPECT_EQ(after["cells"][7]["item"], "COOKIE_4");
+}
+
+TEST_F(BoardScriptTest, BadCommandsFailWithAClearLine) {
+    struct Case {
+        std::string script;
+        std::string error;
+    };
+    const std::string open = "level-file " + levelFile.string() + "\nwait-still\n";
+    const std::vector<Case> cases = {
+        {"swap 0 0 right\n", "qa:1: no level is open (use level N or level-file PATH first)"},
+        {"wait-still\n", "qa:1: no level is open"},
+        {"level 0\n", "qa:1: no level 0"},
+        {"level 123456\n", "qa:1: no level 123456"},
+        {"level three\n", "qa:1: 'three' is not a whole number"},
+        {"level-file " + (folder / "missing.json").string() + "\n", "qa:1: cannot open level file"},
+        {open + "swap 0 0 sideways\n", "qa:3: 'sideways' is not a direction (up, down, left or right)"},
+        {open + "swap 3 0 up\n", "qa:3: cell (3, 0) is outside the 3 x 3 board"},
+        {open + "swap 0 0 up\n", "qa:3: cell (-1, 0) is outside the board"},
+        {open + "swap 0 0\n", "qa:3: expects a row, a column and a direction"},
+        {open + "tap 1 -1\n", "qa:3: cell (1, -1) is outside the 3 x 3 board"},
+    };
+    for (const Case& c : cases) {
+        engine::ScriptRunner fresh{engine};
+        RegisterBoardScriptCommands(fresh);
+        if (Board* previous = Board::Find()) engine.Destroy(previous->gameObject), engine.Step(1.0f / 60);
+        auto status = fresh.RunText(c.script, "qa");
+        ASSERT_FALSE(status) << c.script;
+        EXPECT_EQ(status.error().rfind(c.error, 0), 0u) << status.error();
+    }
+}
+
+TEST_F(BoardScriptTest, ASwapWhileTheBoardIsBusyIsRefused) {
+    ASSERT_TRUE(Run("level-file " + levelFile.string() + "\n"));  // the target popup still shows
+    auto status = Run("swap 0 1 down\n");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().rfind("qa:1: the board takes no swap now (state OPENING_POPUP)", 0), 0u) << status.error();
+}
+
+TEST_F(BoardScriptTest, ALevelByNumberLoadsItsFileAndOpensThePlayScene) {
+    auto status = Run("level 1\n");
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_EQ(engine.ActiveScene(), kPlayScene);
+    ASSERT_NE(Board::Find(), nullptr);
+    EXPECT_EQ(levelData.level, 1);
+    EXPECT_EQ(runner.Dump()["board"]["cells"].size(), static_cast<std::size_t>(levelData.row * levelData.column));
+}
+
+}  // namespace
+}  // namespace board::testing
