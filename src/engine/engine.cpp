@@ -46,6 +46,7 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, name);
     GameObject* raw = object.get();
     raw->parentObject = parent;
+    raw->RefreshActiveInTree();
     (parent ? parent->childObjects : roots).push_back(std::move(object));
     return raw;
 }

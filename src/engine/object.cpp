@@ -10,13 +10,15 @@
 namespace engine {
 
 namespace {
-// Slots of live objects. A slot's generation changes when its object dies, so a handle
-// taken earlier no longer matches.
+// Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
+// handle taken earlier no longer matches once its object died, even if the slot is reused.
 struct SlotTable {
-    std::vector<std::uint32_t> generations{0};  // slot 0 is never used
-    std::vector<bool> alive{false};
+    std::vector<std::uint32_t>& generations = detail::slotGenerations;
     std::vector<std::uint32_t> freeList;
 
+    void Step(std::uint32_t index) {
+        if (++generations[index] == 0) generations[index] = 1;
+    }
     ObjectHandle Acquire() {
         std::uint32_t index;
         if (!freeList.empty()) {
@@ -25,19 +27,13 @@ struct SlotTable {
         } else {
             index = static_cast<std::uint32_t>(generations.size());
             generations.push_back(0);
-            alive.push_back(false);
         }
-        if (++generations[index] == 0) generations[index] = 1;
-        alive[index] = true;
+        Step(index);
         return {index, generations[index]};
     }
     void Release(ObjectHandle h) {
-        alive[h.index] = false;
+        Step(h.index);
         freeList.push_back(h.index);
-    }
-    bool IsAlive(ObjectHandle h) const {
-        return h.generation != 0 && h.index < generations.size() && alive[h.index] &&
-               generations[h.index] == h.generation;
     }
 };
 SlotTable& Slots() {
@@ -55,7 +51,6 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 Object::Object() : selfHandle(Slots().Acquire()) {}
 Object::~Object() { Slots().Release(selfHandle); }
-bool Object::IsAlive(ObjectHandle h) { return Slots().IsAlive(h); }
 
 // --- GameObject --------------------------------------------------------------------
 
@@ -67,16 +62,18 @@ GameObject::~GameObject() {
     componentList.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parentObject)
-        if (!o->active) return false;
-    return true;
+void GameObject::RefreshActiveInTree() {
+    const bool now = active && (!parentObject || parentObject->activeInTree);
+    if (now == activeInTree) return;
+    activeInTree = now;
+    for (auto& child : childObjects) child->RefreshActiveInTree();
 }
 
 void GameObject::SetActive(bool value) {
     if (active == value) return;
     bool wasActive = activeInHierarchy();
     active = value;
+    RefreshActiveInTree();
     bool isActive = activeInHierarchy();
     if (wasActive && !isActive) owner->Deactivated(*this);
     if (!wasActive && isActive) owner->Activated(*this);
@@ -125,6 +122,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     else
         owner->roots.push_back(std::move(self));
     if (worldPositionStays) SetPosition(world);
+    RefreshActiveInTree();
     bool isActive = activeInHierarchy();
     if (wasActive && !isActive) owner->Deactivated(*this);
     if (!wasActive && isActive) owner->Activated(*this);

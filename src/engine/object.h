@@ -34,6 +34,12 @@ struct ObjectHandle {
     bool operator==(const ObjectHandle&) const = default;
 };
 
+namespace detail {
+// The current generation of every slot (slot 0 is never used). It changes when a slot's
+// object is created and again when it dies, so a handle matches only while its object lives.
+inline std::vector<std::uint32_t> slotGenerations{0};
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -41,7 +47,11 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
-    static bool IsAlive(ObjectHandle h);
+    // Inline: every Ref read asks it.
+    static bool IsAlive(ObjectHandle h) {
+        return h.generation != 0 && h.index < detail::slotGenerations.size() &&
+               detail::slotGenerations[h.index] == h.generation;
+    }
 
 private:
     ObjectHandle selfHandle;
@@ -94,7 +104,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    // This object and every parent active; kept up to date by SetActive and SetParent.
+    bool activeInHierarchy() const { return activeInTree; }
     void SetActive(bool value);
     bool IsPendingDestroy() const { return pendingDestroy; }
 
@@ -157,12 +168,14 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
+    void RefreshActiveInTree();
 
     Engine* owner;
     GameObject* parentObject = nullptr;
     std::vector<std::unique_ptr<GameObject>> childObjects;
     std::vector<std::unique_ptr<Component>> componentList;
     bool active = true;
+    bool activeInTree = true;
     bool pendingDestroy = false;
     bool surviveSceneLoad = false;
 };

@@ -63,6 +63,35 @@ TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
     EXPECT_FALSE(top->children()[0]->activeInHierarchy());
 }
 
+TEST(ObjectTest, ActiveInHierarchyFollowsEveryParentThroughActivationAndReparenting) {
+    Engine engine;
+    auto* popup = engine.CreateObject("Popup");
+    auto* panel = popup->AddChild("Panel");
+    auto* button = panel->AddChild("Button");
+    auto* hidden = engine.CreateObject("Hidden");
+    hidden->SetActive(false);
+    auto* bornHidden = hidden->AddChild("Label");
+    EXPECT_FALSE(bornHidden->activeInHierarchy());
+
+    popup->SetActive(false);
+    EXPECT_FALSE(button->activeInHierarchy());
+    panel->SetActive(false);
+    popup->SetActive(true);
+    EXPECT_FALSE(button->activeInHierarchy()) << "the panel itself is still off";
+    panel->SetActive(true);
+    EXPECT_TRUE(button->activeInHierarchy());
+
+    button->SetParent(hidden);
+    EXPECT_FALSE(button->activeInHierarchy());
+    hidden->SetActive(true);
+    EXPECT_TRUE(button->activeInHierarchy());
+    EXPECT_TRUE(bornHidden->activeInHierarchy());
+    hidden->SetActive(false);
+    button->SetParent(nullptr);
+    EXPECT_TRUE(button->activeInHierarchy());
+    EXPECT_FALSE(bornHidden->activeInHierarchy());
+}
+
 TEST(ObjectTest, WorldTransformFollowsParents) {
     Engine engine;
     auto* board = engine.CreateObject("Board");
