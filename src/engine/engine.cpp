@@ -13,6 +13,7 @@ namespace {
 Engine* current = nullptr;
 constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
 constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
+constexpr double kTweenSlack = 1e-5;  // jump a little past a tween's end, so float rounding cannot leave it short
 }  // namespace
 
 bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
@@ -229,7 +230,7 @@ void Engine::SwitchScene() {
 void Engine::AddFrameHook(std::function<void()> hook) { frameHooks.push_back(std::move(hook)); }
 
 bool Engine::Idle() const {
-    return !busy && tweens.Count() == 0 && !scheduler.HasFrameWaiters() && eventQueue.empty() &&
+    return !busy && !scheduler.HasFrameWaiters() && eventQueue.empty() &&
            !input.pointerHeld && pendingScene.empty();
 }
 
@@ -240,9 +241,9 @@ void Engine::Frame() {
         dt = lastWallClock < 0 ? Time::kFastFrame : static_cast<float>(std::min(now - lastWallClock, 0.1));
         lastWallClock = now;
     } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
-        double due = scheduler.NextDueTime();
-        if (std::isfinite(due) && due > time.time)
-            dt = static_cast<float>(std::clamp(due - time.time, double(Time::kFastFrame), kMaxJump));
+        double jump = std::min(scheduler.NextDueTime() - time.time, tweens.NextEventIn() + kTweenSlack);
+        if (std::isfinite(jump) && jump > 0)
+            dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
     }
     Step(dt);
     backends.platform->WaitForNextFrame();

@@ -30,8 +30,10 @@ struct EngineConfig {
     int width = 540;
     int height = 960;
     ClockMode clock = ClockMode::STEPPED;
-    // In FAST mode, when nothing moves (no tween, animation or frame-bound routine), a
-    // frame jumps straight to the next due timed wait instead of stepping 1/60 s.
+    // In FAST mode, when nothing but tweens moves (no animation, input or frame-bound
+    // routine), a frame jumps straight to the next due timed wait or the next start or end
+    // of a tween, whichever comes first, instead of stepping 1/60 s; tweens then take the
+    // state they have at that time.
     bool jumpWhenIdle = false;
     std::uint64_t seed = 0;
     AssetLocator assets;

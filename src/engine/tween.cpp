@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -107,6 +108,18 @@ std::size_t TweenSystem::Count() const {
     for (auto* list : {&tweens, &added})
         for (auto& s : *list) n += !s.finished;
     return n;
+}
+
+double TweenSystem::NextEventIn() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto* list : {&tweens, &added}) {
+        for (auto& s : *list) {
+            if (s.finished || (s.started && s.options.loop != LoopType::NONE)) continue;
+            const float event = s.started ? s.options.delay + std::max(s.options.time, 1e-6f) : s.options.delay;
+            next = std::min(next, static_cast<double>(event - s.elapsed));
+        }
+    }
+    return next;
 }
 
 // Start values are taken when the tween begins (after its delay), as the object may

@@ -55,6 +55,9 @@ public:
     bool IsRunning(GameObject* object, const std::string& name) const;
     bool IsRunning(TweenHandle tween) const;
     std::size_t Count() const;
+    // Seconds until the next tween starts (its delay is over) or ends; looping tweens
+    // never end. +infinity when there is none.
+    double NextEventIn() const;
 
     void Update(float deltaTime, float unscaledDeltaTime);
 

@@ -100,4 +100,58 @@ TEST_F(TweenTest, CompletionCanStartANewTween) {
     EXPECT_EQ(object->position(), Vec3(2, 0, 0));
 }
 
+TEST(IdleJumpTest, AnIdleFastClockJumpsToTweenStartsAndEndsAndTheirCallbacksSeeTheFinalState) {
+    Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
+    auto* piece = engine.CreateObject("piece");
+    std::vector<std::pair<std::string, double>> events;
+    engine.tweens.MoveTo(piece, {3, 0, 0},
+                         {.time = 0.75f, .delay = 0.5f,
+                          .onStart = [&] { events.emplace_back("start", engine.time.time); },
+                          .onComplete = [&] {
+                              events.emplace_back("end", engine.time.time);
+                              EXPECT_EQ(piece->position(), Vec3(3, 0, 0));
+                          }});
+    struct Waiter : Component {
+        std::vector<std::pair<std::string, double>>* events;
+        Routine Wait() {
+            co_await WaitForSeconds(2);
+            events->emplace_back("wait", engine().time.time);
+        }
+    };
+    auto* waiter = engine.CreateObject("waiter")->AddComponent<Waiter>();
+    waiter->events = &events;
+    waiter->StartRoutine(waiter->Wait());
+    int frames = 0;
+    while (events.size() < 3 && frames < 1000) engine.Frame(), ++frames;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].first, "start");
+    EXPECT_NEAR(events[0].second, 0.5, 1e-3);
+    EXPECT_EQ(events[1].first, "end");
+    EXPECT_NEAR(events[1].second, 1.25, 1e-3);
+    EXPECT_EQ(events[2].first, "wait");
+    EXPECT_NEAR(events[2].second, 2.0, 1e-3);
+    EXPECT_LE(frames, 6) << "stepping 1/60 s would take 120 frames";
+}
+
+TEST(IdleJumpTest, ALoopingTweenDoesNotHoldTheIdleJumpBack) {
+    Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
+    auto* cookie = engine.CreateObject("cookie");
+    engine.tweens.ScaleTo(cookie, {2, 2, 1}, {.time = 0.4f, .loop = LoopType::PING_PONG});
+    engine.Frame();
+    EXPECT_NEAR(engine.time.time, 1.0 / 60, 1e-6) << "nothing is due: frames step as usual";
+    struct Sleeper : Component {
+        double* woke;
+        Routine Sleep() {
+            co_await WaitForSeconds(3);
+            *woke = engine().time.time;
+        }
+    };
+    double woke = 0;
+    auto* sleeper = engine.CreateObject("sleeper")->AddComponent<Sleeper>();
+    sleeper->woke = &woke;
+    sleeper->StartRoutine(sleeper->Sleep());
+    for (int frame = 0; frame < 4 && woke == 0; ++frame) engine.Frame();
+    EXPECT_NEAR(woke, 3 + 1.0 / 60, 1e-3);
+}
+
 }  // namespace
