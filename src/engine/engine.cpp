@@ -79,6 +79,7 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec
 }
 
 void Engine::RegisterComponent(Component& component) {
+    if (auto* collider = dynamic_cast<Collider2D*>(&component)) colliders.push_back(collider);
     if (building > 0) {
         awakeQueue.emplace_back(&component);
         return;
@@ -158,6 +159,7 @@ void Engine::DestroyNow(GameObject& object) {
         }
     });
     std::erase_if(behaviours, [&](Component* c) { return dead.count(c) > 0; });
+    std::erase_if(colliders, [&](Collider2D* c) { return dead.count(c) > 0; });
     auto owned = Detach(object);
     owned.reset();
 }
@@ -476,21 +478,33 @@ int Engine::SortingLayer(const std::string& name) {
     return next;
 }
 
+namespace {
+// True when `a` comes after `b` in a depth-first walk of the tree, parents first.
+bool ComesAfterInTree(const GameObject& a, const GameObject& b) {
+    std::vector<const GameObject*> pathA, pathB;  // root first
+    for (const GameObject* o = &a; o; o = o->parent()) pathA.insert(pathA.begin(), o);
+    for (const GameObject* o = &b; o; o = o->parent()) pathB.insert(pathB.begin(), o);
+    std::size_t depth = 0;
+    while (depth < pathA.size() && depth < pathB.size() && pathA[depth] == pathB[depth]) ++depth;
+    if (depth == pathA.size() || depth == pathB.size()) return pathA.size() > pathB.size();  // a descendant comes later
+    return pathA[depth]->GetSiblingIndex() > pathB[depth]->GetSiblingIndex();
+}
+}  // namespace
+
 Collider2D* Engine::OverlapPoint(Vec2 world) const {
+    // The highest sorting layer and order wins; of equals, the one drawn last (later in
+    // the tree, or attached later to the same object).
     Collider2D* best = nullptr;
-    std::pair<int, int> bestKey{-1 << 30, -1 << 30};
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeSelf() || o.pendingDestroy) return;
-        for (auto& c : o.componentList) {
-            auto* col = dynamic_cast<Collider2D*>(c.get());
-            if (!col || !col->enabled || !col->Contains(world)) continue;
-            auto* sprite = o.GetComponent<SpriteRenderer>();
-            std::pair<int, int> key = sprite ? std::pair{sprite->sortingLayer, sprite->sortingOrder} : std::pair{0, 0};
-            if (!best || key >= bestKey) best = col, bestKey = key;
-        }
-        for (auto& child : o.childObjects) visit(*child);
-    };
-    for (auto& root : roots) visit(*root);
+    std::pair<int, int> bestKey;
+    for (Collider2D* col : colliders) {
+        GameObject& o = *col->gameObject;
+        if (!col->enabled || !o.activeInHierarchy() || o.IsPendingDestroy() || !col->Contains(world)) continue;
+        auto* sprite = o.GetComponent<SpriteRenderer>();
+        std::pair<int, int> key = sprite ? std::pair{sprite->sortingLayer, sprite->sortingOrder} : std::pair{0, 0};
+        if (best && (key < bestKey || (key == bestKey && best->gameObject != &o && ComesAfterInTree(*best->gameObject, o))))
+            continue;
+        best = col, bestKey = key;
+    }
     return best;
 }
 

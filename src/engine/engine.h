@@ -160,6 +160,7 @@ private:
     Backends backends;
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> behaviours;      // update order; nulled on destroy, compacted later
+    std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyQueue;
     struct Delayed {

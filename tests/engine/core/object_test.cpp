@@ -136,6 +136,37 @@ TEST(ObjectTest, MessagesReachTheNamedObjectsMethod) {
     EXPECT_FALSE(engine.SendMessage("Nobody", "ReceiveNetworkChange", "x"));
 }
 
+TEST(ObjectTest, PointQueryPicksTheTopmostOfOverlappingColliders) {
+    Engine engine;
+    const auto piece = [&](GameObject* parent, const char* name, int order) {
+        auto* o = parent ? parent->AddChild(name) : engine.CreateObject(name);
+        o->AddComponent<SpriteRenderer>()->sortingOrder = order;
+        return o->AddComponent<BoxCollider2D>(Vec2{1, 1});
+    };
+    auto* board = engine.CreateObject("Board");
+    auto* low = piece(board, "low", 0);
+    auto* high = piece(board, "high", 5);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), high) << "the higher sorting order";
+    high->gameObject->GetComponent<SpriteRenderer>()->sortingOrder = 0;
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), high) << "of equals, the later sibling";
+    low->gameObject->SetAsLastSibling();
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), low) << "tree order, not the order attached";
+    auto* nested = piece(high->gameObject, "nested", 0);
+    high->gameObject->SetAsLastSibling();
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), nested) << "a child comes after its parent";
+    high->gameObject->SetActive(false);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), low) << "inactive parents hide their colliders";
+    low->enabled = false;
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), nullptr);
+    low->enabled = true;
+    engine.Destroy(low->gameObject);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), nullptr) << "pending destroy";
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), nullptr);
+    auto* root = piece(nullptr, "root", 0);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), root);
+}
+
 TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
     Engine engine({.width = 540, .height = 960});
     engine.camera.orthographicSize = 6.4f;
