@@ -66,9 +66,12 @@ Routine Board::StartTargetPopup() {
 void Board::Update() {
     auto& input = engine().input;
     if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0) {
-        engine::GameObject* help = engine::Find("Help");
-        const bool swallowed = configure().touchIsSwallowed && help && help->activeInHierarchy();
-        if (!swallowed && (input.pointerDown || input.pointerUp)) {
+        // The tutorial's "Help" is looked up only on the frames a touch begins or ends.
+        const auto swallowed = [this] {
+            engine::GameObject* help = configure().touchIsSwallowed ? engine::Find("Help") : nullptr;
+            return help && help->activeInHierarchy();
+        };
+        if ((input.pointerDown || input.pointerUp) && !swallowed()) {
             engine::Collider2D* hit = engine().OverlapPoint(engine().PointerWorld());
             Item* piece = hit ? hit->gameObject->GetComponent<Item>() : nullptr;
             if (booster == BOOSTER_TYPE::NONE) {
