@@ -95,6 +95,7 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         if (c->wantsUpdate) behaviours.push_back(c);
+        if (c->wantsFixedUpdate) fixedBehaviours.push_back(c);
         pendingStart.emplace_back(c);
         c->Awake();
         if (c->enabled) c->OnEnable();
@@ -159,6 +160,7 @@ void Engine::DestroyNow(GameObject& object) {
         }
     });
     std::erase_if(behaviours, [&](Component* c) { return dead.count(c) > 0; });
+    std::erase_if(fixedBehaviours, [&](Component* c) { return dead.count(c) > 0; });
     std::erase_if(colliders, [&](Collider2D* c) { return dead.count(c) > 0; });
     auto owned = Detach(object);
     owned.reset();
@@ -289,17 +291,24 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         c->Start();
     }
 
+    // Inside a fixed step the clock reads the step's own time and length, so fixed-step
+    // code advances by exactly one step each time, however many steps a frame holds.
     fixedAccumulator += deltaTime;
+    const double frameTime = time.time;
     while (fixedAccumulator >= Time::kFixedDeltaTime - 1e-7) {
         fixedAccumulator -= Time::kFixedDeltaTime;
         time.fixedTime += Time::kFixedDeltaTime;
-        const std::size_t n = behaviours.size();
+        time.time = time.fixedTime;
+        time.deltaTime = Time::kFixedDeltaTime;
+        const std::size_t n = fixedBehaviours.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = behaviours[i];
+            Component* c = fixedBehaviours[i];
             if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->FixedUpdate();
         }
         scheduler.ResumeFixedStep();
     }
+    time.time = frameTime;
+    time.deltaTime = deltaTime;
 
     // The walk is fixed to the behaviours that exist now; new ones join next frame.
     const std::size_t n = behaviours.size();

@@ -30,8 +30,8 @@ struct EngineConfig {
     int width = 540;
     int height = 960;
     ClockMode clock = ClockMode::STEPPED;
-    // In FAST mode, when nothing but tweens moves (no animation, input or frame-bound
-    // routine), a frame jumps straight to the next due timed wait or the next start or end
+    // In FAST mode, when nothing but tweens and fixed-step routines moves (no animation,
+    // input or frame-bound routine), a frame jumps straight to the next due timed wait or the next start or end
     // of a tween, whichever comes first, instead of stepping 1/60 s; tweens then take the
     // state they have at that time.
     bool jumpWhenIdle = false;
@@ -160,6 +160,7 @@ private:
     Backends backends;
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<Component*> behaviours;      // update order; nulled on destroy, compacted later
+    std::vector<Component*> fixedBehaviours; // those that asked for FixedUpdate, same order
     std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyQueue;

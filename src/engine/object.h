@@ -194,7 +194,7 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() {}  // on each fixed step, for components that set wantsFixedUpdate
     virtual void OnDestroy() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -225,6 +225,8 @@ public:
 protected:
     // Built-in components that need no per-frame call clear this.
     bool wantsUpdate = true;
+    // Set by components that override FixedUpdate; the others cost nothing per fixed step.
+    bool wantsFixedUpdate = false;
 
 private:
     friend class Engine;

@@ -193,8 +193,7 @@ void Scheduler::ResumeFixedStep() {
 }
 
 bool Scheduler::HasFrameWaiters() const {
-    return !nextFrame.empty() || !endOfFrame.empty() || !fixedStep.empty() || !predicates.empty() ||
-           !realtimeWaits.empty();
+    return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
 }
 
 double Scheduler::NextDueTime() const {

@@ -46,7 +46,8 @@ public:
     void ResumeFixedStep();  // after each fixed step
 
     std::size_t Count() const { return tasks.size(); }
-    // True when a routine waits on something other than time (next frame, predicate…).
+    // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
+    // real time. Fixed-step waits follow the fixed clock, which a long frame steps through.
     bool HasFrameWaiters() const;
     // Earliest due time of a scaled timed wait, or +infinity.
     double NextDueTime() const;

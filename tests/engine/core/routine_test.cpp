@@ -95,6 +95,51 @@ TEST_F(RoutineTest, FixedStepWaitsFollowTheFixedClock) {
     EXPECT_EQ(Without("update"), (std::vector<std::string>{"f:fixed@2"}));
 }
 
+// Flies for `steps` fixed steps, noting the clock at each.
+struct FixedFlight : Component {
+    std::vector<double> seen;
+    Routine Fly(int steps) {
+        for (int k = 0; k < steps; ++k) {
+            co_await FixedStep();
+            seen.push_back(engine().time.time);
+        }
+    }
+};
+
+struct FixedCounter : Component {
+    explicit FixedCounter(bool wanted) { wantsFixedUpdate = wanted; }
+    int calls = 0;
+    std::vector<float> deltas;
+    void FixedUpdate() override { ++calls, deltas.push_back(engine().time.deltaTime); }
+};
+
+TEST_F(RoutineTest, FixedUpdateReachesOnlyComponentsThatAskAndSeesTheFixedStep) {
+    auto* asked = engine.CreateObject("asked")->AddComponent<FixedCounter>(true);
+    auto* silent = engine.CreateObject("silent")->AddComponent<FixedCounter>(false);
+    engine.Step(0.1f);  // five fixed steps in one frame
+    EXPECT_EQ(asked->calls, 5);
+    EXPECT_EQ(silent->calls, 0);
+    for (float d : asked->deltas) EXPECT_FLOAT_EQ(d, Time::kFixedDeltaTime);
+    EXPECT_FLOAT_EQ(engine.time.deltaTime, 0.1f) << "the frame's own length is back after the steps";
+}
+
+TEST(FixedStepJumpTest, AnIdleFastClockJumpsOverFixedStepRoutinesThatStillSeeEveryStep) {
+    Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
+    auto* waiter = engine.CreateObject("waiter")->AddComponent<Tracer>();
+    std::vector<std::string> trace;
+    waiter->trace = &trace;
+    waiter->StartRoutine(waiter->Timed("poll", 0.5));
+    auto* flight = engine.CreateObject("flight")->AddComponent<FixedFlight>();
+    flight->StartRoutine(flight->Fly(20));
+    int frames = 0;
+    while (flight->seen.size() < 20 && frames < 100) engine.Frame(), ++frames;
+    ASSERT_EQ(flight->seen.size(), 20u);
+    for (std::size_t k = 0; k < flight->seen.size(); ++k)
+        EXPECT_NEAR(flight->seen[k], 0.02 * static_cast<double>(k + 1), 1e-6) << "step " << k;
+    EXPECT_LE(frames, 3) << "0.4 s at 1/60 s a frame would be 24 frames";
+    EXPECT_NEAR(engine.time.time, 0.5, 1e-3) << "the frame ended on the poll's due time";
+}
+
 TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
     tracer->StartRoutine(tracer->Parent());
     EXPECT_EQ(trace, (std::vector<std::string>{"parent-start", "a:child-start"}));
