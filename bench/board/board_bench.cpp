@@ -88,15 +88,22 @@ void BM_OneMove(benchmark::State& state) {
         WaitUntilPlayable(session.engine, *session.board, 600);
     }
     state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_move"] = benchmark::Counter(static_cast<double>(session.engine.time.frameCount),
+                                                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond);
 
 void BM_BotPlay(benchmark::State& state) {
     int seed = 0;
+    double frames = 0, fixedSteps = 0;
     for (auto _ : state) {
         Session session(20, ++seed);
         benchmark::DoNotOptimize(PlayToEnd(session.engine, 3600).score);
+        frames += static_cast<double>(session.engine.time.frameCount);
+        fixedSteps += session.engine.time.fixedTime / engine::Time::kFixedDeltaTime;
     }
+    state.counters["frames_per_play"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.counters["fixed_steps_per_play"] = benchmark::Counter(fixedSteps, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BotPlay)->Unit(benchmark::kMillisecond);
 
