@@ -181,6 +181,16 @@ private:
                      const std::string& picture, float scale);
     engine::Vec3 TargetIconPosition(int order) const;
     static void ClosePopup(const char* name);
+    // What the colour search reads of a cell, taken once per search.
+    struct HintCell {
+        Item* piece = nullptr;
+        int color = 0;
+        bool matchable = false;
+        bool movable = false;
+    };
+    void TakeHintCells();
+    // The cell's entry, or null outside the grid.
+    const HintCell* HintCellAt(int i, int j) const;
     bool ColorPatternAt(int i, int j, int color);
     bool NeighbourPattern(int i, int j, int color);
     engine::Routine Regenerate();
@@ -193,6 +203,7 @@ private:
     std::vector<Run> rowBuffer;    // reused by the bomb/X breaker assignment
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
+    std::vector<HintCell> hintCells;  // cell-number order; reused by every colour search
 };
 
 }  // namespace board

@@ -86,52 +86,67 @@ constexpr std::array<LinePattern, 12> kLinePatterns = {{
 
 }  // namespace
 
+void Board::TakeHintCells() {
+    hintCells.resize(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        Item* piece = nodes[k]->item.get();
+        hintCells[k] = piece ? HintCell{piece, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
+    }
+}
+
+const Board::HintCell* Board::HintCellAt(int i, int j) const {
+    if (i < 0 || j < 0 || i >= level().row || j >= level().column) return nullptr;
+    const auto order = static_cast<std::size_t>(NodeOrder(i, j));
+    return order < hintCells.size() ? &hintCells[order] : nullptr;
+}
+
 bool Board::ColorPatternAt(int i, int j, int color) {
+    // The test of CheckHintNode, on the cells taken for this search.
+    const auto qualifies = [&](int row, int column, bool needMove) {
+        const HintCell* cell = HintCellAt(row, column);
+        return cell && cell->piece && cell->color == color && (!needMove || cell->movable) && cell->matchable;
+    };
     for (const LinePattern& p : kLinePatterns) {
+        if (!qualifies(i + p.moverI, j + p.moverJ, true) || !qualifies(i + p.partner1I, j + p.partner1J, false) ||
+            !qualifies(i + p.partner2I, j + p.partner2J, false))
+            continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
         CheckHintNode(GetNode(i + p.partner1I, j + p.partner1J), color, false);
         CheckHintNode(GetNode(i + p.partner2I, j + p.partner2J), color, false);
-        if (hintItems.size() == 3) {
-            hintMove = {hintItems[0], GetNode(i, j)};
-            return true;
-        }
+        hintMove = {hintItems[0], GetNode(i, j)};
+        return true;
     }
-    hintItems.clear();
     return NeighbourPattern(i, j, color);
 }
 
 bool Board::NeighbourPattern(int i, int j, int color) {
     // The scanned cell between partners: the odd neighbour out moves into it.
-    Node* cell = GetNode(i, j);
-    const auto found = [&](Node* n) {
-        return n && n->item && n->item->Matchable() && n->item->color == color;
-    };
-    const auto around = Neighbours(*cell);
-    std::array<Item*, 4> entries{};
-    std::array<int, 4> sides{};  // 0 left, 1 right, 2 top, 3 bottom
+    constexpr int kSides[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, top, bottom
+    std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
     for (int side = 0; side < 4; ++side) {
-        if (!found(around[static_cast<std::size_t>(side)])) continue;
-        entries[static_cast<std::size_t>(count)] = around[static_cast<std::size_t>(side)]->item.get();
-        sides[static_cast<std::size_t>(count++)] = side;
+        const HintCell* n = HintCellAt(i + kSides[side][0], j + kSides[side][1]);
+        if (!n || !n->piece || !n->matchable || n->color != color) continue;
+        entries[static_cast<std::size_t>(count++)] = n;
         (side < 2 ? horizontal : vertical) += 1;
     }
     hintItems.clear();
+    Node* cell = GetNode(i, j);
     if (count == 3) {
-        Item* mover = vertical > horizontal ? entries[0] : entries[2];
-        if (!mover->Movable()) return false;
-        for (int k = 0; k < 3; ++k) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]);
-        hintMove = {mover, cell};
+        const HintCell* mover = vertical > horizontal ? entries[0] : entries[2];
+        if (!mover->movable) return false;
+        for (int k = 0; k < 3; ++k) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]->piece);
+        hintMove = {mover->piece, cell};
         return true;
     }
     if (count == 4) {
         // The first movable one moves in; the one opposite it is left out.
         static constexpr int kKept[4][3] = {{0, 2, 3}, {1, 2, 3}, {0, 1, 2}, {0, 1, 3}};
         for (int side = 0; side < 4; ++side) {
-            if (!entries[static_cast<std::size_t>(side)]->Movable()) continue;
-            for (int k : kKept[side]) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]);
-            hintMove = {entries[static_cast<std::size_t>(side)], cell};
+            if (!entries[static_cast<std::size_t>(side)]->movable) continue;
+            for (int k : kKept[side]) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]->piece);
+            hintMove = {entries[static_cast<std::size_t>(side)]->piece, cell};
             return true;
         }
     }
@@ -140,10 +155,12 @@ bool Board::NeighbourPattern(int i, int j, int color) {
 
 bool Board::GetHintByColor() {
     auto& colors = Shuffle(level().usingColors);
+    TakeHintCells();
     for (int color : colors) {
         for (int j = 0; j < level().column; ++j) {
             for (int i = 0; i < level().row; ++i) {
-                if (!MovableAt(GetNode(i, j))) continue;
+                const HintCell* cell = HintCellAt(i, j);
+                if (!cell || !cell->piece || !cell->movable) continue;
                 if (ColorPatternAt(i, j, color)) return true;
             }
         }
