@@ -36,6 +36,7 @@ void Board::Hint() { StartRoutine(CheckHint()); }
 bool Board::FindHint() { return GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor(); }
 
 bool Board::GetHintByRainbowItem() {
+    if (!Item::CanCombine()) return false;  // the board would swap it back
     for (Node* cell : nodes) {
         Item* piece = cell->item.get();
         if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
@@ -50,6 +51,7 @@ bool Board::GetHintByRainbowItem() {
 }
 
 bool Board::GetHintByBreaker() {
+    if (!Item::CanCombine()) return false;
     for (Node* cell : nodes) {
         Item* piece = cell->item.get();
         if (!piece || !piece->Movable() || !Item::IsBreaker(piece->type)) continue;

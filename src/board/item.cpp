@@ -125,9 +125,10 @@ void Item::OnStartSwap() {
     if (Tutorial::instance) Tutorial::instance->Hide();
 }
 
+bool Item::CanCombine() { return SpecialEffects::instance != nullptr; }
+
 bool Item::IsSpecialSwapWith(const Item& other) const {
-    // Combinations need the special effects; without them a swap is judged by its runs.
-    if (!SpecialEffects::instance) return false;
+    if (!CanCombine()) return false;
     const auto rainbowPartner = [](ITEM_TYPE t) {
         return t == ITEM_TYPE::COOKIE_RAINBOW || IsCookie(t) || IsBreaker(t);
     };

@@ -60,6 +60,9 @@ public:
     // A caged piece is immovable whatever its type.
     bool Movable() const;
     bool Destroyable() const { return Destroyable(type); }
+    // Two special pieces swapped together combine only when the special effects are there;
+    // without them a swap is judged by its runs alone, and the hint proposes no combination.
+    static bool CanCombine();
     ITEM_TYPE OriginCookieType() const;
 
     void Update() override;

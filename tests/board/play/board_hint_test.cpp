@@ -1,4 +1,5 @@
 // The hint search orders and patterns, and the dead board's regeneration.
+#include "board/bot.h"
 #include "play_fixture.h"
 
 namespace board::testing {
@@ -13,7 +14,41 @@ protected:
     }
 };
 
-TEST_F(HintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
+// Special effects that only record what was combined: enough for the board to take a
+// swap of two special pieces as a combination.
+class RecordingEffects : public SpecialEffects {
+public:
+    RecordingEffects() { instance = this; }
+    ~RecordingEffects() override {
+        if (instance == this) instance = nullptr;
+    }
+    void Combine(Item&, Item&) override { ++combined; }
+    void Explode(Item&) override {}
+    void DestroyItemsSameColor(int, Item&) override {}
+    int combined = 0;
+};
+
+class CombiningHintTest : public HintTest {
+protected:
+    RecordingEffects effects;
+};
+
+TEST_F(HintTest, WithoutCombinationsTheHintIsAColourMoveTheBoardTakes) {
+    // The rainbow has movable neighbours, but nothing could combine it.
+    Level({"RRBR",
+           "G*GB",
+           "BGOP"},
+          {1, 2, 3, 4, 5});
+    OpenAndWait();
+    ASSERT_TRUE(board->FindHint());
+    EXPECT_EQ(board->hintItems.size(), 3u);
+    const HintMove move = board->hintMove;
+    board->HideHint();
+    EXPECT_TRUE(PlaySwap(engine, *board, move, engine.time.time + 10)) << "the hint's swap was sent back";
+    EXPECT_EQ(board->moveLeft, levelData.moves - 1);
+}
+
+TEST_F(CombiningHintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
     Level({"BBOB",
            "c*cP",
            "GcOG"});
@@ -23,7 +58,7 @@ TEST_F(HintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
     EXPECT_EQ(board->hintMove.target.get(), board->GetNode(0, 1));  // left and right are chocolate
 }
 
-TEST_F(HintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
+TEST_F(CombiningHintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
     Level({"GcOG",
            "c*cP",
            "GcvY",
