@@ -43,6 +43,19 @@ void DragCell(engine::Engine& engine, Board& board, int fromI, int fromJ, int to
     Pointer(engine, PlatformEvent::Kind::POINTER_UP, from + (to - from) * 0.5f);
 }
 
+bool PlaySwap(engine::Engine& engine, Board& board, const HintMove& move, double deadline) {
+    Item* mover = move.mover.get();
+    Node* target = move.target.get();
+    if (!mover || !mover->node || !target) return false;
+    const int before = board.moveLeft;
+    engine::Ref<Item> dragged = mover;
+    DragCell(engine, board, mover->node->i, mover->node->j, target->i, target->j);
+    // The piece keeps its partner until the swap is taken or back in place. The lock says
+    // less: a cycle still winding down from the last move may lift it in mid-swap.
+    while (dragged && dragged->swapItem && !Ended(board) && engine.time.time <= deadline) engine.Frame();
+    return board.moveLeft < before;
+}
+
 bool WaitUntilPlayable(engine::Engine& engine, Board& board, double timeoutSeconds) {
     const double deadline = engine.time.time + timeoutSeconds;
     while (!Playable(board) && !Ended(board)) {
@@ -72,14 +85,9 @@ BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
             engine.Frame();  // nothing to swap: the board regenerates or ends by itself
             continue;
         }
-        const Node& from = *move.mover->node;
-        const int before = board->moveLeft;
-        DragCell(engine, *board, from.i, from.j, move.target->i, move.target->j);
-        // Let the swap land before counting it.
-        while (board->lockSwap && board->moveLeft == before && !Ended(*board) && engine.time.time <= deadline)
-            engine.Frame();
-        bounced = board->moveLeft == before;
-        if (board->moveLeft < before && board->state != GAME_STATE::PRE_WIN_AUTO_PLAYING) result.movesUsed += 1;
+        const bool taken = PlaySwap(engine, *board, move, deadline);
+        bounced = !taken;
+        if (taken && board->state != GAME_STATE::PRE_WIN_AUTO_PLAYING) result.movesUsed += 1;
     }
     result.ended = Ended(*board);
     result.won = board->levelWon;

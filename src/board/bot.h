@@ -18,6 +18,10 @@ struct BotResult {
 // down, move and up, one frame each.
 void DragCell(engine::Engine& engine, Board& board, int fromI, int fromJ, int toI, int toJ);
 
+// Drags `move` and runs frames until its swap is settled — taken, or swapped back — or
+// the level ended or the game time passed `deadline`. True when the swap cost a move.
+bool PlaySwap(engine::Engine& engine, Board& board, const HintMove& move, double deadline);
+
 // Runs frames until the board takes a swap again or the level ended; false on time-out.
 bool WaitUntilPlayable(engine::Engine& engine, Board& board, double timeoutSeconds);
 

@@ -52,6 +52,22 @@ TEST_F(BotTest, PlaysLevelsToTheirEndWithEveryCounterBackAtZero) {
     }
 }
 
+TEST_F(BotTest, ASwapIsCountedWhenTheLastCycleLiftsTheLockInMidSwap) {
+    engine.random.Seed(7);
+    RandomLevel(20, 500);
+    OpenAndWait();
+    // A cycle winding down, as one started while the last move resolved: it lifts the lock
+    // 0.2 s after it ends, which is inside the next swap.
+    board->FindMatches();
+    RunUntil([&] { return board->matching == 0; });
+    ASSERT_TRUE(WaitUntilPlayable(engine, *board, 1));
+    ASSERT_TRUE(board->FindHint());
+    const HintMove move = board->hintMove;
+    board->HideHint();
+    EXPECT_TRUE(PlaySwap(engine, *board, move, engine.time.time + 10));
+    EXPECT_EQ(board->moveLeft, 19);
+}
+
 TEST_F(BotTest, ASeededReplayOfScriptedMovesHashesTheSameTwice) {
     std::vector<std::size_t> hashes;
     for (int run = 0; run < 2; ++run) {
