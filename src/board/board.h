@@ -189,8 +189,10 @@ private:
         bool movable = false;
     };
     void TakeHintCells();
-    // The cell's entry, or null outside the grid.
-    const HintCell* HintCellAt(int i, int j) const;
+    // The cell's entry; cells up to two beyond the grid read as empty.
+    const HintCell& HintCellAt(int i, int j) const {
+        return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
+    }
     bool ColorPatternAt(int i, int j, int color);
     bool NeighbourPattern(int i, int j, int color);
     engine::Routine Regenerate();
@@ -203,7 +205,9 @@ private:
     std::vector<Run> rowBuffer;    // reused by the bomb/X breaker assignment
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
-    std::vector<HintCell> hintCells;  // cell-number order; reused by every colour search
+    static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
+    std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
+    int hintCellsWidth = 0;
 };
 
 }  // namespace board

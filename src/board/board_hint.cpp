@@ -89,24 +89,25 @@ constexpr std::array<LinePattern, 12> kLinePatterns = {{
 }  // namespace
 
 void Board::TakeHintCells() {
-    hintCells.resize(nodes.size());
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        Item* piece = nodes[k]->item.get();
-        hintCells[k] = piece ? HintCell{piece, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
+    const int rows = level().row, columns = level().column;
+    hintCellsWidth = columns + 2 * kHintMargin;
+    hintCells.assign(static_cast<std::size_t>((rows + 2 * kHintMargin) * hintCellsWidth), HintCell{});
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            const Node* cell = GetNode(i, j);
+            Item* piece = cell ? cell->item.get() : nullptr;
+            if (piece)
+                hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)] =
+                    HintCell{piece, piece->color, piece->Matchable(), piece->Movable()};
+        }
     }
-}
-
-const Board::HintCell* Board::HintCellAt(int i, int j) const {
-    if (i < 0 || j < 0 || i >= level().row || j >= level().column) return nullptr;
-    const auto order = static_cast<std::size_t>(NodeOrder(i, j));
-    return order < hintCells.size() ? &hintCells[order] : nullptr;
 }
 
 bool Board::ColorPatternAt(int i, int j, int color) {
     // The test of CheckHintNode, on the cells taken for this search.
     const auto qualifies = [&](int row, int column, bool needMove) {
-        const HintCell* cell = HintCellAt(row, column);
-        return cell && cell->piece && cell->color == color && (!needMove || cell->movable) && cell->matchable;
+        const HintCell& cell = HintCellAt(row, column);
+        return cell.piece && cell.color == color && (!needMove || cell.movable) && cell.matchable;
     };
     for (const LinePattern& p : kLinePatterns) {
         if (!qualifies(i + p.moverI, j + p.moverJ, true) || !qualifies(i + p.partner1I, j + p.partner1J, false) ||
@@ -128,9 +129,9 @@ bool Board::NeighbourPattern(int i, int j, int color) {
     std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
     for (int side = 0; side < 4; ++side) {
-        const HintCell* n = HintCellAt(i + kSides[side][0], j + kSides[side][1]);
-        if (!n || !n->piece || !n->matchable || n->color != color) continue;
-        entries[static_cast<std::size_t>(count++)] = n;
+        const HintCell& n = HintCellAt(i + kSides[side][0], j + kSides[side][1]);
+        if (!n.piece || !n.matchable || n.color != color) continue;
+        entries[static_cast<std::size_t>(count++)] = &n;
         (side < 2 ? horizontal : vertical) += 1;
     }
     hintItems.clear();
@@ -161,8 +162,8 @@ bool Board::GetHintByColor() {
     for (int color : colors) {
         for (int j = 0; j < level().column; ++j) {
             for (int i = 0; i < level().row; ++i) {
-                const HintCell* cell = HintCellAt(i, j);
-                if (!cell || !cell->piece || !cell->movable) continue;
+                const HintCell& cell = HintCellAt(i, j);
+                if (!cell.piece || !cell.movable) continue;
                 if (ColorPatternAt(i, j, color)) return true;
             }
         }
