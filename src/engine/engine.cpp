@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/log.h"
 
@@ -150,18 +149,19 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
-    std::unordered_set<Component*> dead;
     object.Walk([&](GameObject& o) {
         tweens.StopAll(&o);
         for (auto& c : o.componentList) {
-            dead.insert(c.get());
+            c->dying = true;
             scheduler.StopOwned(*c);
             if (c->awoken) c->OnDestroy();
         }
     });
-    std::erase_if(behaviours, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(fixedBehaviours, [&](Component* c) { return dead.count(c) > 0; });
-    std::erase_if(colliders, [&](Collider2D* c) { return dead.count(c) > 0; });
+    // The components are still there to be asked: they go with the object below.
+    const auto dying = [](const Component* c) { return c->dying; };
+    std::erase_if(behaviours, dying);
+    std::erase_if(fixedBehaviours, dying);
+    std::erase_if(colliders, dying);
     auto owned = Detach(object);
     owned.reset();
 }

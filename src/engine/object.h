@@ -234,6 +234,7 @@ private:
     friend class Scheduler;
     bool awoken = false;
     bool started = false;
+    bool dying = false;  // its object is being destroyed this instant
     std::vector<std::uint64_t> ownedRoutines;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
 };
