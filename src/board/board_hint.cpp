@@ -109,9 +109,14 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         const HintCell& cell = HintCellAt(row, column);
         return cell.piece && cell.color == color && (!needMove || cell.movable) && cell.matchable;
     };
+    // Every pattern needs a neighbour of the colour: its first partner, or three around.
+    if (!qualifies(i, j - 1, false) && !qualifies(i, j + 1, false) && !qualifies(i - 1, j, false) &&
+        !qualifies(i + 1, j, false))
+        return false;
     for (const LinePattern& p : kLinePatterns) {
-        if (!qualifies(i + p.moverI, j + p.moverJ, true) || !qualifies(i + p.partner1I, j + p.partner1J, false) ||
-            !qualifies(i + p.partner2I, j + p.partner2J, false))
+        // The tests have no side effects: the nearest partner goes first as it fails most.
+        if (!qualifies(i + p.partner1I, j + p.partner1J, false) || !qualifies(i + p.partner2I, j + p.partner2J, false) ||
+            !qualifies(i + p.moverI, j + p.moverJ, true))
             continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
