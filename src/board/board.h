@@ -114,6 +114,13 @@ public:
 
     // --- matches ---
     RunList GetMatches(FIND_DIRECTION direction, int matches);
+    // Run detection on the cells as they are at each call.
+    auto LiveRunCells() const {
+        return [this](int i, int j) {
+            const Node* cell = GetNode(i, j);
+            return cell ? cell->Joinable() : RunCell{};
+        };
+    }
     void SetColRowBreakerCombine(const Run& combine);
     void SetRainbowCombine(const Run& combine);
     void SetBombBreakerOrXBreakerCombine(const RunList& lists);
@@ -169,6 +176,7 @@ public:
 
 private:
     RunList Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
+    void TakeRunCells();
     engine::Routine WaitCounter(const int& counter);
     void DestroyStep();
     void OpenWinPopup();
@@ -201,7 +209,11 @@ private:
     const Configure& configure() const;
 
     engine::Vec3 firstNodePosition;
-    std::vector<Run> matchBuffer;  // reused by GetMatches
+    std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
+    // Per cell of runCells: the length of the same-colour stretch through it along its row
+    // and its column, the most a run there can have.
+    std::vector<int> rowSpans, columnSpans;
+    std::vector<Run> matchBuffer;   // reused by GetMatches
     std::vector<Run> rowBuffer;    // reused by the bomb/X breaker assignment
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;

@@ -8,13 +8,53 @@
 
 namespace board {
 
+void Board::TakeRunCells() {
+    const int width = level().column + 2, height = level().row + 2;
+    const auto size = static_cast<std::size_t>(width * height);
+    runCells.assign(size, RunCell{});
+    for (Node* cell : nodes) runCells[static_cast<std::size_t>((cell->i + 1) * width + cell->j + 1)] = cell->Joinable();
+    // Stretch lengths, one line at a time: count along it, then hand each stretch its total.
+    const auto spans = [&](std::vector<int>& out, int lines, int length, int lineStep, int cellStep) {
+        out.assign(size, 0);
+        for (int line = 0; line < lines; ++line) {
+            int begin = 0;
+            for (int k = 1; k <= length; ++k) {
+                const auto at = [&](int n) { return static_cast<std::size_t>(line * lineStep + n * cellStep); };
+                const RunCell& first = runCells[at(begin)];
+                const bool continues = k < length && first.piece && runCells[at(k)].piece &&
+                                       runCells[at(k)].color == first.color;
+                if (continues) continue;
+                for (int n = begin; n < k; ++n) out[at(n)] = first.piece ? k - begin : 0;
+                begin = k;
+            }
+        }
+    };
+    spans(rowSpans, height, width, width, 1);
+    spans(columnSpans, width, height, 1, width);
+}
+
 RunList Board::Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
+    // Nothing changes during a scan: every cell is read once, then the runs grow on that.
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
+    TakeRunCells();
+    const int width = level().column + 2, rows = level().row, columns = level().column;
+    const auto index = [width](int i, int j) { return static_cast<std::size_t>((i + 1) * width + j + 1); };
+    const auto taken = [&](int i, int j) {
+        if (i < -1 || j < -1 || i > rows || j > columns) return RunCell{};
+        return runCells[index(i, j)];
+    };
     std::size_t count = 0;
     for (Node* cell : nodes) {
+        const std::size_t at = index(cell->i, cell->j);
+        const RunCell start = runCells[at];
+        // A run is never longer than the stretch it lies in.
+        const bool rowMay = direction != FIND_DIRECTION::COLUMN && rowSpans[at] >= matches;
+        const bool columnMay = direction != FIND_DIRECTION::ROW && columnSpans[at] >= matches;
+        if (!start.piece || (!rowMay && !columnMay)) continue;
         if (count == buffer.size()) buffer.emplace_back();
         Run& run = buffer[count];
-        if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches) ++count;
+        FindRun(taken, cell->i, cell->j, start.color, direction, matches, run);
+        if (static_cast<int>(run.size()) >= matches) ++count;
     }
     RunList list;
     list.runs = &buffer;

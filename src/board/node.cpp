@@ -89,40 +89,23 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     return piece;
 }
 
+RunCell Node::Joinable() const {
+    Item* piece = item.get();
+    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
+    return {piece, piece->color};
+}
+
 void Node::FindMoreMatches(int color, Run& counted, FIND_DIRECTION direction) {
-    // Walks outwards from this cell, nearest first, towards the top (left) and then the
-    // bottom (right); the same order as growing the run cell by cell.
-    const int di = direction == FIND_DIRECTION::COLUMN ? 1 : 0;
-    const int dj = direction == FIND_DIRECTION::ROW ? 1 : 0;
-    const auto joins = [&](Node* cell) {
-        if (!cell) return false;
-        Item* piece = cell->item.get();
-        if (!piece || piece->destroying || piece->color != color || !piece->Matchable() || !piece->node) return false;
-        if (std::find(counted.begin(), counted.end(), piece) != counted.end()) return false;
-        counted.push_back(piece);
-        return true;
-    };
-    if (!joins(this)) return;
-    if (direction == FIND_DIRECTION::NONE) return;
-    for (int step = 1; joins(board->GetNode(i - di * step, j - dj * step)); ++step) {
-    }
-    for (int step = 1; joins(board->GetNode(i + di * step, j + dj * step)); ++step) {
-    }
+    GrowRun(board->LiveRunCells(), i, j, color, direction, counted);
 }
 
 bool Node::FindMatches(FIND_DIRECTION direction, int matches, Run& out) {
-    out.clear();
     Item* piece = item.get();
-    if (!piece || !piece->Matchable()) return false;
-    if (direction != FIND_DIRECTION::COLUMN) {
-        FindMoreMatches(piece->color, out, FIND_DIRECTION::ROW);
-        if (static_cast<int>(out.size()) < matches) out.clear();
+    if (!piece || !piece->Matchable()) {
+        out.clear();
+        return false;
     }
-    if (direction == FIND_DIRECTION::ROW) return true;
-    // With the row run kept, the starting piece is already counted and the column adds nothing.
-    if (std::find(out.begin(), out.end(), piece) == out.end())
-        FindMoreMatches(piece->color, out, FIND_DIRECTION::COLUMN);
-    if (static_cast<int>(out.size()) < matches) out.clear();
+    FindRun(board->LiveRunCells(), i, j, piece->color, direction, matches, out);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "board/piece_types.h"
 #include "engine/object.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace board {
@@ -19,6 +20,24 @@ enum class FIND_DIRECTION : int { NONE = 0, ROW = 1, COLUMN = 2 };
 // A run of pieces, each once, in the order they were gathered. The pointers are valid
 // until the board changes; scans reuse the buffers.
 using Run = std::vector<Item*>;
+
+// What run detection reads of a cell: its piece when that may be part of a run — present,
+// matchable, on its cell and not being destroyed — with its colour; else no piece.
+struct RunCell {
+    Item* piece = nullptr;
+    int color = 0;
+};
+
+// The run of `color` through cell (i, j) along `direction`, appended to `counted` nearest
+// first, towards the top (left) and then the bottom (right). `joinable(i, j)` gives the
+// RunCell of a cell (no piece outside the grid). Each piece is counted once.
+template <typename Joinable>
+void GrowRun(const Joinable& joinable, int i, int j, int color, FIND_DIRECTION direction, Run& counted);
+
+// The run through cell (i, j) as Node::FindMatches gives it: the row run when it has at
+// least `matches` pieces, otherwise the column run when it has, otherwise none.
+template <typename Joinable>
+void FindRun(const Joinable& joinable, int i, int j, int color, FIND_DIRECTION direction, int matches, Run& out);
 
 class Node : public engine::Component {
 public:
@@ -55,6 +74,8 @@ public:
     Item* GenerateRandomRockCandy();
     Item* InstantiateItem(ITEM_TYPE type);
 
+    // This cell as run detection sees it now.
+    RunCell Joinable() const;
     // Grows `counted` with the run of `color` through this cell along `direction`.
     void FindMoreMatches(int color, Run& counted, FIND_DIRECTION direction);
     // The run through this cell into `out` (empty when shorter than `matches`); false when
@@ -74,5 +95,39 @@ public:
 private:
     bool IsFreePassage() const;  // exists, empty and passable
 };
+
+template <typename Joinable>
+void GrowRun(const Joinable& joinable, int i, int j, int color, FIND_DIRECTION direction, Run& counted) {
+    const auto joins = [&](int row, int column) {
+        const RunCell cell = joinable(row, column);
+        Item* piece = cell.piece;
+        if (!piece || cell.color != color) return false;
+        if (std::find(counted.begin(), counted.end(), piece) != counted.end()) return false;
+        counted.push_back(piece);
+        return true;
+    };
+    if (!joins(i, j) || direction == FIND_DIRECTION::NONE) return;
+    const int di = direction == FIND_DIRECTION::COLUMN ? 1 : 0;
+    const int dj = direction == FIND_DIRECTION::ROW ? 1 : 0;
+    for (int step = 1; joins(i - di * step, j - dj * step); ++step) {
+    }
+    for (int step = 1; joins(i + di * step, j + dj * step); ++step) {
+    }
+}
+
+template <typename Joinable>
+void FindRun(const Joinable& joinable, int i, int j, int color, FIND_DIRECTION direction, int matches, Run& out) {
+    out.clear();
+    Item* starting = joinable(i, j).piece;
+    if (direction != FIND_DIRECTION::COLUMN) {
+        GrowRun(joinable, i, j, color, FIND_DIRECTION::ROW, out);
+        if (static_cast<int>(out.size()) < matches) out.clear();
+    }
+    if (direction == FIND_DIRECTION::ROW) return;
+    // With the row run kept, the starting piece is already counted and the column adds nothing.
+    if (std::find(out.begin(), out.end(), starting) == out.end())
+        GrowRun(joinable, i, j, color, FIND_DIRECTION::COLUMN, out);
+    if (static_cast<int>(out.size()) < matches) out.clear();
+}
 
 }  // namespace board
