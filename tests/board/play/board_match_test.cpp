@@ -37,6 +37,37 @@ TEST_F(MatchTest, ARunIsListedOnceFromEachOfItsCells) {
     EXPECT_EQ(Cells(all[2]), (std::vector<int>{2, 1, 0}));
 }
 
+TEST_F(MatchTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
+    // Crowded boards of three colours with holes, gaps and pieces already going off.
+    Level({"RRGRRBR",
+           "RG#GBBB",
+           "RRRGB_G",
+           "BGGGBRG",
+           "RRBRGGG",
+           "BRRRBGR"});
+    Open();
+    for (int pass = 0; pass < 30; ++pass) {
+        for (Node* cell : board->nodes) {
+            if (Item* piece = cell->item.get()) {
+                piece->color = 1 + engine.random.Range(0, 3);
+                piece->destroying = engine.random.Range(0, 8) == 0;
+            }
+        }
+        for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
+            for (int matches : {3, 4}) {
+                std::vector<std::vector<int>> expected;
+                board::Run run;
+                for (Node* cell : board->nodes)
+                    if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches)
+                        expected.push_back(Cells(run));
+                std::vector<std::vector<int>> scanned;
+                for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
+                ASSERT_EQ(scanned, expected) << "pass " << pass << " direction " << static_cast<int>(direction);
+            }
+        }
+    }
+}
+
 TEST_F(MatchTest, RowRunWinsOverColumnRunThroughTheSameCell) {
     Level({"BBB",
            "BOP",
