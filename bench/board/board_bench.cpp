@@ -78,6 +78,7 @@ void BM_OneMove(benchmark::State& state) {
     Session session(1 << 30);
     session.level.target1Amount = 1 << 30;
     session.board->target1Left = 1 << 30;
+    const int movesBefore = session.board->moveLeft;
     for (auto _ : state) {
         if (!session.board->FindHint()) session.board->NoMoveRegenerate();
         const HintMove move = session.board->hintMove;
@@ -87,6 +88,9 @@ void BM_OneMove(benchmark::State& state) {
                      move.target->j);
         WaitUntilPlayable(session.engine, *session.board, 600);
     }
+    // Iterations without a hint recolour the board instead of moving.
+    state.counters["moves_taken"] = benchmark::Counter(static_cast<double>(movesBefore - session.board->moveLeft),
+                                                       benchmark::Counter::kAvgIterations);
     state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames_per_move"] = benchmark::Counter(static_cast<double>(session.engine.time.frameCount),
                                                            benchmark::Counter::kAvgIterations);
