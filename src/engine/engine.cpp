@@ -175,21 +175,20 @@ void Engine::FlushDestroyed() {
     }
 }
 
+namespace {
+GameObject* FindActive(const GameObject& o, const std::string& name) {
+    if (!o.activeSelf()) return nullptr;
+    if (o.name == name) return const_cast<GameObject*>(&o);
+    for (auto& child : o.children())
+        if (GameObject* found = FindActive(*child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Engine::Find(const std::string& name) const {
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> search = [&](GameObject& o) {
-        if (!o.activeSelf()) return false;
-        if (o.name == name) {
-            found = &o;
-            return true;
-        }
-        for (auto& child : o.childObjects)
-            if (search(*child)) return true;
-        return false;
-    };
     for (auto& root : roots)
-        if (search(*root)) break;
-    return found;
+        if (GameObject* found = FindActive(*root, name)) return found;
+    return nullptr;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
