@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev ca-certificates
   nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
-  postgresql
+  postgresql clang libclang-rt-14-dev
 )
 
 missing=()

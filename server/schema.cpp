@@ -1,0 +1,64 @@
+#include "server/schema.h"
+
+#include <string>
+
+namespace pemmora::server {
+namespace {
+
+// "ID" in a statement stands for the dialect's generated primary key column.
+constexpr const char* kStatements[] = {
+    R"(CREATE TABLE IF NOT EXISTS accounts (
+        user_id ID,
+        device_id TEXT NOT NULL UNIQUE,
+        from_invite_code TEXT NOT NULL,
+        points BIGINT NOT NULL DEFAULT 0 CHECK (points >= 0),
+        money BIGINT NOT NULL DEFAULT 0 CHECK (money >= 0),
+        total_money BIGINT NOT NULL DEFAULT 0,
+        alipay_account TEXT NOT NULL DEFAULT '',
+        alipay_name TEXT NOT NULL DEFAULT '',
+        credit_day BIGINT NOT NULL DEFAULT 0,
+        credit_day_points BIGINT NOT NULL DEFAULT 0,
+        last_credit_ms BIGINT,
+        created_ms BIGINT NOT NULL,
+        last_login_ms BIGINT NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS sessions (
+        token_hash TEXT PRIMARY KEY,
+        user_id BIGINT NOT NULL REFERENCES accounts (user_id),
+        created_ms BIGINT NOT NULL))",
+    "CREATE INDEX IF NOT EXISTS sessions_by_user ON sessions (user_id)",
+    R"(CREATE TABLE IF NOT EXISTS ledger (
+        entry_id ID,
+        user_id BIGINT NOT NULL REFERENCES accounts (user_id),
+        kind TEXT NOT NULL,
+        points_delta BIGINT NOT NULL,
+        money_delta BIGINT NOT NULL,
+        detail TEXT NOT NULL,
+        created_ms BIGINT NOT NULL))",
+    "CREATE INDEX IF NOT EXISTS ledger_by_user ON ledger (user_id)",
+    R"(CREATE TABLE IF NOT EXISTS withdrawals (
+        order_id ID,
+        user_id BIGINT NOT NULL REFERENCES accounts (user_id),
+        money BIGINT NOT NULL CHECK (money > 0),
+        alipay_account TEXT NOT NULL,
+        alipay_name TEXT NOT NULL,
+        state TEXT NOT NULL,
+        created_ms BIGINT NOT NULL))",
+    "CREATE INDEX IF NOT EXISTS withdrawals_by_user ON withdrawals (user_id)",
+};
+
+}  // namespace
+
+engine::Status CreateSchema(Connection& connection) {
+    Transaction transaction(connection, true);
+    if (!transaction.Started()) return transaction.Started();
+    if (auto locked = connection.LockSchema(); !locked) return locked;
+    for (std::string statement : kStatements) {
+        if (const auto id = statement.find(" ID,"); id != std::string::npos) {
+            statement.replace(id + 1, 2, connection.IdColumn());
+        }
+        if (auto done = connection.Query(statement); !done) return engine::Fail("schema: " + done.error());
+    }
+    return transaction.Commit();
+}
+
+}  // namespace pemmora::server
