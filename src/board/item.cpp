@@ -43,11 +43,6 @@ constexpr std::array kHelpSwaps = {
     HelpSwap{6, 1, SWAP_DIRECTION::RIGHT, 45},  HelpSwap{6, 1, SWAP_DIRECTION::LEFT, 46},
 };
 
-engine::Routine ResetDestroying(Item& item, float seconds) {
-    co_await engine::WaitForSeconds(seconds);
-    item.destroying = false;
-}
-
 }  // namespace
 
 bool Item::Movable() const {
@@ -318,13 +313,18 @@ void Item::Destroy(bool forced) {
     destroying = true;
     if (Node* cell = node.get(); cell && cell->HasCage()) {
         if (ObstacleRules::instance) cell->CageExplode();
-        else StartRoutine(ResetDestroying(*this, Configure::instance->destroyTime));
+        else StartRoutine(ResetDestroying());
         return;
     }
     board->destroyingItems += 1;
     engine().tweens.ScaleTo(gameObject, Vec3::Zero(),
                             {.time = Configure::instance->destroyTime, .ease = engine::Ease::LINEAR,
                              .onStart = [this] { OnStartDestroy(); }, .onComplete = [this] { OnCompleteDestroy(); }});
+}
+
+engine::Routine Item::ResetDestroying() {
+    co_await engine::WaitForSeconds(Configure::instance->destroyTime);
+    destroying = false;
 }
 
 void Item::OnStartDestroy() {
