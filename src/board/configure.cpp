@@ -35,8 +35,8 @@ constexpr int kNoMax = 1'000'000'000;
 // Every design value of configure.json; the run-state fields (autoPopup, the begin-booster
 // flags, touchIsSwallowed, life, timer, exitDateTime) are set by the game, not by the file.
 const FloatField kDurations[] = {
-    {"swapTime", &Configure::swapTime},       {"destroyTime", &Configure::destroyTime},
-    {"dropTime", &Configure::dropTime},       {"changingTime", &Configure::changingTime},
+    {"swapTime", &Configure::swapTime},   {"destroyTime", &Configure::destroyTime},
+    {"dropTime", &Configure::dropTime},   {"changingTime", &Configure::changingTime},
     {"hintDelay", &Configure::hintDelay},
 };
 
@@ -96,7 +96,9 @@ engine::Error FieldError(const std::string& name, const std::string& what) {
     return engine::Fail("configure.json: field \"" + name + "\" " + what);
 }
 
-bool IsInt(const Json& value) { return value.is_number_integer(); }
+bool IsInt(const Json& value) {
+    return value.is_number_integer();
+}
 
 }  // namespace
 
@@ -149,7 +151,8 @@ engine::Result<Configure> Configure::Parse(const std::string& text) {
     }
 
     if (result.lifeRecoveryHour * 3600 + result.lifeRecoveryMinute * 60 + result.lifeRecoverySecond <= 0) {
-        return FieldError("lifeRecoverySecond", "with the hours and minutes must give a positive recovery time");
+        return FieldError("lifeRecoverySecond",
+                          "with the hours and minutes must give a positive recovery time");
     }
     for (const auto& [key, value] : root.items()) {
         if (!known.contains(key)) return FieldError(key, "is not a setting of the game");

@@ -13,18 +13,18 @@
 namespace board {
 
 class Configure {
-public:
+  public:
     // The settings of this run; set once at start-up, before any scene reads them.
     static Configure* instance;
 
-    float swapTime = 0;      // seconds of a swap or swap-back move
-    float destroyTime = 0;   // seconds of a destroyed piece's shrink
-    float dropTime = 0;      // seconds for a falling piece to cover one cell
-    float changingTime = 0;  // seconds of the grow into a big breaker
-    float hintDelay = 0;     // idle seconds before the hint shows
+    float swapTime = 0;         // seconds of a swap or swap-back move
+    float destroyTime = 0;      // seconds of a destroyed piece's shrink
+    float dropTime = 0;         // seconds for a falling piece to cover one cell
+    float changingTime = 0;     // seconds of the grow into a big breaker
+    float hintDelay = 0;        // idle seconds before the hint shows
     int scoreItem = 0;          // points per destroyed piece, times the cascade level
     int finishedScoreItem = 0;  // the same during the end-of-level auto-play
-    int bonus1Star = 0;  // coins for finishing with one, two, three stars
+    int bonus1Star = 0;         // coins for finishing with one, two, three stars
     int bonus2Star = 0;
     int bonus3Star = 0;
     int package1Amount = 0;  // boosters in the small and the large package
@@ -58,13 +58,13 @@ public:
     int product4Coin = 0;
     int product5Coin = 0;
     // Run state, not read from configure.json.
-    int autoPopup = 0;  // level whose popup the map opens by itself; 0 for none
+    int autoPopup = 0;            // level whose popup the map opens by itself; 0 for none
     bool beginFiveMoves = false;  // begin boosters chosen for the next level start
     bool beginRainbow = false;
     bool beginBombBreaker = false;
     bool touchIsSwallowed = false;  // a tutorial button is held; the board ignores touches
-    int maxLevel = 100;  // the last level
-    bool checkSwap = false;  // swap back a swap that makes no match
+    int maxLevel = 100;             // the last level
+    bool checkSwap = false;         // swap back a swap that makes no match
     bool FBLeaderboard = false;
     int encouragingPopup = 0;  // cascade count from which an encouraging popup shows
     // Life state (run state, kept in the key-value store) and its tuning.

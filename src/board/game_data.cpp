@@ -47,7 +47,8 @@ std::optional<int> IntOf(const Json& value) {
     std::string text;
     if (value.is_number_integer()) {
         text = value.dump();
-    } else if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>()))) {
+    } else if (value.is_number_float() &&
+               value.get<double>() == static_cast<double>(static_cast<long long>(value.get<double>()))) {
         text = std::to_string(static_cast<long long>(value.get<double>()));
     } else if (value.is_string()) {
         text = value.get<std::string>();
@@ -120,7 +121,8 @@ engine::Result<std::string> GameData::DecodeRecord(std::string_view bytes) {
     if (length != bytes.size() - at - 1) {
         return engine::Fail("the text length " + std::to_string(length) + " does not fit the file size");
     }
-    if (static_cast<unsigned char>(bytes.back()) != kMessageEnd) return engine::Fail("the end record is missing");
+    if (static_cast<unsigned char>(bytes.back()) != kMessageEnd)
+        return engine::Fail("the end record is missing");
     return std::string(bytes.substr(at, length));
 }
 
@@ -139,7 +141,8 @@ engine::Result<GameData> GameData::ParseJson(const std::string& json) {
     if (result.openedLevel < 2) result.openedLevel = 1;
 
     const auto statistics = root.find(Configure::level_statistics);
-    if (statistics == root.end() || !statistics->is_array()) return engine::Fail("\"level_statistics\" is not a list");
+    if (statistics == root.end() || !statistics->is_array())
+        return engine::Fail("\"level_statistics\" is not a list");
     for (const auto& element : *statistics) {
         if (!element.is_object()) return engine::Fail("a level record is not an object");
         LevelRecord record;
@@ -242,16 +245,36 @@ void GameData::SetAndSave(int& field, int value) {
     Save();
 }
 
-void GameData::SavePlayerCoin(int coin) { SetAndSave(playerCoin, coin); }
-void GameData::SaveOpendedLevel(int level) { SetAndSave(openedLevel, level); }
-void GameData::SaveSingleBreaker(int number) { SetAndSave(singleBreaker, number); }
-void GameData::SaveRowBreaker(int number) { SetAndSave(rowBreaker, number); }
-void GameData::SaveColumnBreaker(int number) { SetAndSave(columnBreaker, number); }
-void GameData::SaveRainbowBreaker(int number) { SetAndSave(rainbowBreaker, number); }
-void GameData::SaveOvenBreaker(int number) { SetAndSave(ovenBreaker, number); }
-void GameData::SaveBeginFiveMoves(int number) { SetAndSave(beginFiveMoves, number); }
-void GameData::SaveBeginRainbow(int number) { SetAndSave(beginRainbow, number); }
-void GameData::SaveBeginBombBreaker(int number) { SetAndSave(beginBombBreaker, number); }
+void GameData::SavePlayerCoin(int coin) {
+    SetAndSave(playerCoin, coin);
+}
+void GameData::SaveOpendedLevel(int level) {
+    SetAndSave(openedLevel, level);
+}
+void GameData::SaveSingleBreaker(int number) {
+    SetAndSave(singleBreaker, number);
+}
+void GameData::SaveRowBreaker(int number) {
+    SetAndSave(rowBreaker, number);
+}
+void GameData::SaveColumnBreaker(int number) {
+    SetAndSave(columnBreaker, number);
+}
+void GameData::SaveRainbowBreaker(int number) {
+    SetAndSave(rainbowBreaker, number);
+}
+void GameData::SaveOvenBreaker(int number) {
+    SetAndSave(ovenBreaker, number);
+}
+void GameData::SaveBeginFiveMoves(int number) {
+    SetAndSave(beginFiveMoves, number);
+}
+void GameData::SaveBeginRainbow(int number) {
+    SetAndSave(beginRainbow, number);
+}
+void GameData::SaveBeginBombBreaker(int number) {
+    SetAndSave(beginBombBreaker, number);
+}
 
 const LevelRecord* GameData::FindRecord(int level) const {
     for (const auto& record : levelStatistics) {
@@ -276,7 +299,8 @@ int GameData::GetLevelStar(int level) const {
 
 void GameData::SaveLevelStatistics(int level, int score, int star) {
     if (auto* record = FindRecord(level)) {
-        if (record->Get(Configure::level_score).value_or(0) < score) record->Set(Configure::level_score, score);
+        if (record->Get(Configure::level_score).value_or(0) < score)
+            record->Set(Configure::level_score, score);
         if (record->Get(Configure::level_star).value_or(0) < star) record->Set(Configure::level_star, star);
     } else {
         LevelRecord added;

@@ -24,7 +24,7 @@ struct LevelRecord {
 };
 
 class GameData {
-public:
+  public:
     static GameData* instance;
 
     int playerCoin = 0;
@@ -92,7 +92,7 @@ public:
     // The store held by a file's bytes, or what is wrong with them.
     static engine::Result<GameData> ParseFile(std::string_view bytes);
 
-private:
+  private:
     static engine::Result<std::string> DecodeRecord(std::string_view bytes);
     static engine::Result<GameData> ParseJson(const std::string& json);
     void MoveDamagedFileAside(const std::string& reason) const;

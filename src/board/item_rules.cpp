@@ -5,7 +5,9 @@
 namespace board {
 namespace {
 
-constexpr int V(ITEM_TYPE t) { return static_cast<int>(t); }
+constexpr int V(ITEM_TYPE t) {
+    return static_cast<int>(t);
+}
 constexpr bool InRange(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last) {
     return V(t) >= V(first) && V(t) <= V(last);
 }
@@ -20,14 +22,24 @@ constexpr ITEM_TYPE FromBlock(int color, int offset) {
 
 }  // namespace
 
-bool ItemRules::IsCookie(ITEM_TYPE check) { return BlockOffset(check) == 0; }
-bool ItemRules::IsColumnBreaker(ITEM_TYPE check) { return BlockOffset(check) == 1; }
-bool ItemRules::IsRowBreaker(ITEM_TYPE check) { return BlockOffset(check) == 2; }
-bool ItemRules::IsBombBreaker(ITEM_TYPE check) { return BlockOffset(check) == 3; }
+bool ItemRules::IsCookie(ITEM_TYPE check) {
+    return BlockOffset(check) == 0;
+}
+bool ItemRules::IsColumnBreaker(ITEM_TYPE check) {
+    return BlockOffset(check) == 1;
+}
+bool ItemRules::IsRowBreaker(ITEM_TYPE check) {
+    return BlockOffset(check) == 2;
+}
+bool ItemRules::IsBombBreaker(ITEM_TYPE check) {
+    return BlockOffset(check) == 3;
+}
 bool ItemRules::IsXBreaker(ITEM_TYPE check) {
     return InRange(check, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
 }
-bool ItemRules::IsBreaker(ITEM_TYPE check) { return BlockOffset(check) > 0 || IsXBreaker(check); }
+bool ItemRules::IsBreaker(ITEM_TYPE check) {
+    return BlockOffset(check) > 0 || IsXBreaker(check);
+}
 
 bool ItemRules::IsCollectible(ITEM_TYPE check) {
     return InRange(check, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
@@ -35,7 +47,9 @@ bool ItemRules::IsCollectible(ITEM_TYPE check) {
 bool ItemRules::IsGingerbread(ITEM_TYPE check) {
     return InRange(check, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
 }
-bool ItemRules::IsMarshmallow(ITEM_TYPE check) { return check == ITEM_TYPE::MARSHMALLOW; }
+bool ItemRules::IsMarshmallow(ITEM_TYPE check) {
+    return check == ITEM_TYPE::MARSHMALLOW;
+}
 bool ItemRules::IsChocolate(ITEM_TYPE check) {
     return InRange(check, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
 }
@@ -69,7 +83,9 @@ int ItemRules::ColorOf(ITEM_TYPE check) {
     return 0;
 }
 
-ITEM_TYPE ItemRules::GetCookie(ITEM_TYPE check) { return CookieOfColor(FamilyColor(check)); }
+ITEM_TYPE ItemRules::GetCookie(ITEM_TYPE check) {
+    return CookieOfColor(FamilyColor(check));
+}
 ITEM_TYPE ItemRules::GetColumnBreaker(ITEM_TYPE check) {
     const int k = FamilyColor(check);
     return k ? FromBlock(k, 1) : ITEM_TYPE::NONE;

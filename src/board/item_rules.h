@@ -10,7 +10,7 @@
 namespace board {
 
 class ItemRules {
-public:
+  public:
     static bool IsCookie(ITEM_TYPE check);  // the six plain cookies
     static bool IsCollectible(ITEM_TYPE check);
     static bool IsGingerbread(ITEM_TYPE check);  // coloured gingerbread, not the placeholder
@@ -52,7 +52,7 @@ public:
     // "Blue" … "Yellow" for colours 1 … 6 (effect resource names), "" otherwise.
     static std::string_view EffectColorWord(int color);
 
-private:
+  private:
     // Colour 1 … 6 of a member of a cookie family, 0 for anything else.
     static int FamilyColor(ITEM_TYPE check);
 };

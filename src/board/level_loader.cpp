@@ -20,8 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kMaxSide = 64;         // far above any playable board; bounds the allocation
-constexpr int kMaxWeight = 1'000'000;  // keeps the weight bag's size within an int
+constexpr int kMaxSide = 64;                      // far above any playable board; bounds the allocation
+constexpr int kMaxWeight = 1'000'000;             // keeps the weight bag's size within an int
 constexpr std::uint32_t kFlipBits = 0xE0000000u;  // Tiled's flip flags in a global tile id
 
 std::filesystem::path& AssetFolder() {
@@ -59,7 +59,8 @@ std::vector<std::string_view> Split(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const auto comma = text.find(',', start);
-        items.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        items.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return items;
         start = comma + 1;
     }
@@ -68,7 +69,7 @@ std::vector<std::string_view> Split(std::string_view text) {
 // The properties of a level: reads both Tiled forms, an object of (string) values and a
 // list of {name, type, value}.
 class Properties {
-public:
+  public:
     static engine::Result<Properties> From(const Json& properties, const std::string& file) {
         Properties result(file);
         if (properties.is_object()) {
@@ -125,7 +126,8 @@ public:
     // may also be an int property, as Tiled offers for a single marker.
     engine::Result<std::vector<int>> IntList(const std::string& key, bool skipEmptyItems) const {
         const Json& value = values.at(key);
-        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN && value.get<long long>() <= INT32_MAX) {
+        if (value.is_number_integer() && value.get<long long>() >= INT32_MIN &&
+            value.get<long long>() <= INT32_MAX) {
             return std::vector<int>{value.get<int>()};
         }
         if (!value.is_string()) return Error(key, "must be a text of comma-separated numbers");
@@ -134,7 +136,8 @@ public:
         for (const auto item : Split(text)) {
             if (skipEmptyItems && Trim(item).empty()) continue;
             const auto number = ParseInt(item);
-            if (!number) return Error(key, "has the item \"" + std::string(item) + "\", which is not a whole number");
+            if (!number)
+                return Error(key, "has the item \"" + std::string(item) + "\", which is not a whole number");
             result.push_back(*number);
         }
         return result;
@@ -155,7 +158,7 @@ public:
 
     std::map<std::string, Json> values;
 
-private:
+  private:
     explicit Properties(std::string fileName) : file(std::move(fileName)) {}
 
     engine::Result<int> IntOf(const std::string& key) const {
@@ -188,8 +191,10 @@ engine::Result<std::map<std::string, std::string>> ReadTileNames(const Json& til
     if (tiles.is_object()) {  // early form: keyed by local id
         for (const auto& [id, tile] : tiles.items()) {
             const auto number = ParseInt(id);
-            if (!number || *number < 0) return engine::Fail(file + ": tileset tile key \"" + id + "\" is not an id");
-            if (auto status = add(std::to_string(*number), tile); !status) return engine::Fail(status.error());
+            if (!number || *number < 0)
+                return engine::Fail(file + ": tileset tile key \"" + id + "\" is not an id");
+            if (auto status = add(std::to_string(*number), tile); !status)
+                return engine::Fail(status.error());
         }
     } else if (tiles.is_array()) {  // Tiled 1.8: a list of tiles with "id"
         for (const auto& tile : tiles) {
@@ -211,7 +216,9 @@ engine::Result<std::map<std::string, std::string>> ReadTileNames(const Json& til
 
 LevelLoader::TextReader LevelLoader::reader = ReadAssetText;
 
-void LevelLoader::SetTextReader(TextReader textReader) { reader = std::move(textReader); }
+void LevelLoader::SetTextReader(TextReader textReader) {
+    reader = std::move(textReader);
+}
 void LevelLoader::SetAssetFolder(const std::filesystem::path& folder) {
     AssetFolder() = folder;
     reader = ReadAssetText;
@@ -285,7 +292,8 @@ int LevelLoader::BagSize(const std::vector<int>& weights) {
     return size;
 }
 
-ITEM_TYPE LevelLoader::BagAt(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights, int index) {
+ITEM_TYPE LevelLoader::BagAt(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights,
+                             int index) {
     for (std::size_t i = 0; i < types.size() && i < weights.size(); ++i) {
         if (weights[i] <= 0) continue;
         if (index < weights[i]) return types[i];
@@ -339,7 +347,8 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
     for (const auto& [key, side] : {std::pair{"width", &result.column}, std::pair{"height", &result.row}}) {
         if (!root.contains(key) || !root[key].is_number_integer() || root[key].get<long long>() < 1 ||
             root[key].get<long long>() > kMaxSide) {
-            return engine::Fail(file + ": \"" + key + "\" must be a whole number in 1 … " + std::to_string(kMaxSide));
+            return engine::Fail(file + ": \"" + key + "\" must be a whole number in 1 … " +
+                                std::to_string(kMaxSide));
         }
         *side = root[key].get<int>();
     }
@@ -376,19 +385,22 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
             return engine::Fail(file + ": every layer needs a \"name\"");
         }
         const std::string name = layer["name"].get<std::string>();
-        if (name != "tile_layer" && name != "waffle_layer" && name != "item_layer" && name != "cage_layer") continue;
+        if (name != "tile_layer" && name != "waffle_layer" && name != "item_layer" && name != "cage_layer")
+            continue;
         if (layers.contains(name)) return engine::Fail(file + ": layer \"" + name + "\" appears twice");
         if (!layer.contains("data") || !layer["data"].is_array()) {
             return engine::Fail(file + ": layer \"" + name + "\" needs its \"data\" as a list of tile ids");
         }
         if (layer["data"].size() != cells) {
-            return engine::Fail(file + ": layer \"" + name + "\" has " + std::to_string(layer["data"].size()) +
-                                " cells, the map " + std::to_string(cells));
+            return engine::Fail(file + ": layer \"" + name + "\" has " +
+                                std::to_string(layer["data"].size()) + " cells, the map " +
+                                std::to_string(cells));
         }
         auto& values = layers[name];
         for (std::size_t cell = 0; cell < cells; ++cell) {
             const Json& value = layer["data"][cell];
-            if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() > UINT32_MAX) {
+            if (!value.is_number_integer() || value.get<long long>() < 0 ||
+                value.get<long long>() > UINT32_MAX) {
                 return engine::Fail(file + ": layer \"" + name + "\" cell " + std::to_string(cell) +
                                     " is not a tile id");
             }
@@ -399,8 +411,9 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
             }
             const long long local = gid - firstGid;
             if (local < 0 || !result.names.contains(std::to_string(local))) {
-                return engine::Fail(file + ": layer \"" + name + "\" cell " + std::to_string(cell) + " uses tile id " +
-                                    std::to_string(gid) + ", which the tileset does not have");
+                return engine::Fail(file + ": layer \"" + name + "\" cell " + std::to_string(cell) +
+                                    " uses tile id " + std::to_string(gid) +
+                                    ", which the tileset does not have");
             }
             values.push_back(static_cast<int>(local + 1));  // as a global id of a tileset starting at 1
         }
@@ -457,7 +470,8 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
         field = std::move(value).value();
         return engine::Ok{};
     };
-    if (auto s = readInt("gingerbread_max_on_board", result.maxGingerbread, false); !s) return engine::Fail(s.error());
+    if (auto s = readInt("gingerbread_max_on_board", result.maxGingerbread, false); !s)
+        return engine::Fail(s.error());
     if (auto s = readMarkers("gingerbread_generate_marker", result.gingerbreadMarkers); !s) {
         return engine::Fail(s.error());
     }
@@ -478,11 +492,14 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
         if (!target) return engine::Fail(target.error());
         const auto items = Split(*target);
         if (items.size() < 2) continue;  // an empty slot ("0" or "")
-        if (items.size() > 3) return properties.Error(key, "must be \"type,amount\" or \"type,amount,colour\"");
+        if (items.size() > 3)
+            return properties.Error(key, "must be \"type,amount\" or \"type,amount,colour\"");
         int numbers[3] = {0, 0, 0};
         for (std::size_t i = 0; i < items.size(); ++i) {
             const auto number = ParseInt(items[i]);
-            if (!number) return properties.Error(key, "has the item \"" + std::string(items[i]) + "\", which is not a whole number");
+            if (!number)
+                return properties.Error(
+                    key, "has the item \"" + std::string(items[i]) + "\", which is not a whole number");
             numbers[i] = *number;
         }
         *slots[n - 1].type = DataToTargetType(numbers[0]);
@@ -490,9 +507,9 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
         *slots[n - 1].color = numbers[2];
     }
 
-    for (const auto& [key, field] : {std::pair{"score_1_star", &result.score1Star},
-                                     std::pair{"score_2_star", &result.score2Star},
-                                     std::pair{"score_3_star", &result.score3Star}, std::pair{"cake", &result.cake}}) {
+    for (const auto& [key, field] :
+         {std::pair{"score_1_star", &result.score1Star}, std::pair{"score_2_star", &result.score2Star},
+          std::pair{"score_3_star", &result.score3Star}, std::pair{"cake", &result.cake}}) {
         if (auto s = readInt(key, *field, true); !s) return engine::Fail(s.error());
     }
     auto targetText = properties.RequiredText("target_text");

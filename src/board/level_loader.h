@@ -17,7 +17,7 @@
 namespace board {
 
 class LevelLoader {
-public:
+  public:
     // Reads a text resource by path ("Levels/12"); the app points it at the engine's resources.
     using TextReader = std::function<engine::Result<std::string>(const std::string& path)>;
 
@@ -33,10 +33,10 @@ public:
     std::vector<ITEM_TYPE> itemLayerData;
     std::vector<CAGE_TYPE> cageLayerData;
 
-private:
+  private:
     std::map<std::string, std::string> names;  // local tile id → tile word, of the last file
 
-public:
+  public:
     std::vector<ITEM_TYPE> usingCookies;  // plain cookies in play, in colour order
     std::vector<int> usingColors;         // their colours; the hint search reorders it
     std::vector<int> cookieWeight;        // parallel to usingCookies
@@ -112,7 +112,7 @@ public:
     // The type whose share of the bag holds `index`.
     static ITEM_TYPE BagAt(const std::vector<ITEM_TYPE>& types, const std::vector<int>& weights, int index);
 
-private:
+  private:
     std::string WordOf(int data) const;
 
     template <std::uniform_random_bit_generator Random>

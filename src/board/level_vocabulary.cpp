@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::string_view kTileWords[] = {"none_tile", "pass_through_tile", "light_tile", "dark_tile"};
 
-std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
+std::string Numbered(std::string_view stem, int n) {
+    return std::string(stem) + std::to_string(n);
+}
 
 }  // namespace
 
@@ -37,15 +39,22 @@ std::string LevelVocabulary::WordOf(ITEM_TYPE type) {
     if (ItemRules::IsRockCandy(type)) return word + "_rock_candy";
     if (ItemRules::IsCollectible(type)) return Numbered("collectible_", color);
     if (ItemRules::IsChocolate(type)) {
-        return Numbered("chocolate_", static_cast<int>(type) - static_cast<int>(ITEM_TYPE::CHOCOLATE_1_LAYER) + 1);
+        return Numbered("chocolate_",
+                        static_cast<int>(type) - static_cast<int>(ITEM_TYPE::CHOCOLATE_1_LAYER) + 1);
     }
     switch (type) {
-        case ITEM_TYPE::COOKIE_RAMDOM: return "random_item";
-        case ITEM_TYPE::COOKIE_RAINBOW: return "rainbow";
-        case ITEM_TYPE::MARSHMALLOW: return "marshmallow";
-        case ITEM_TYPE::GINGERBREAD_RANDOM: return "generic_gingerbread";
-        case ITEM_TYPE::ROCK_CANDY_RANDOM: return "generic_rock_candy";
-        default: return {};
+        case ITEM_TYPE::COOKIE_RAMDOM:
+            return "random_item";
+        case ITEM_TYPE::COOKIE_RAINBOW:
+            return "rainbow";
+        case ITEM_TYPE::MARSHMALLOW:
+            return "marshmallow";
+        case ITEM_TYPE::GINGERBREAD_RANDOM:
+            return "generic_gingerbread";
+        case ITEM_TYPE::ROCK_CANDY_RANDOM:
+            return "generic_rock_candy";
+        default:
+            return {};
     }
 }
 

@@ -10,7 +10,7 @@
 namespace board {
 
 class LevelVocabulary {
-public:
+  public:
     // Decoders of one layer; a word the layer does not know gives the enumerator 0.
     static TILE_TYPE TileTypeOf(std::string_view word);
     static WAFFLE_TYPE WaffleTypeOf(std::string_view word);

@@ -1,7 +1,7 @@
 #include "board/configure.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -46,11 +46,19 @@ TEST(Configure, IllTypedOrOutOfRangeFieldsAreNamed) {
         const char* key;
         Json value;
     } cases[] = {
-        {"swapTime", "0.2"},         {"swapTime", 0},           {"dropTime", -0.1},
-        {"scoreItem", 60.5},         {"scoreItem", "60"},       {"keepPlayingCost", -1},
-        {"showHint", 1},             {"maxLevel", 0},           {"lifeRecoveryMinute", 60},
-        {"dailyRewards", Json::array()}, {"dailyRewards", Json::array({10, "20"})},
-        {"package1Amount", 0},       {"bonus3Star", 1e12},
+        {"swapTime", "0.2"},
+        {"swapTime", 0},
+        {"dropTime", -0.1},
+        {"scoreItem", 60.5},
+        {"scoreItem", "60"},
+        {"keepPlayingCost", -1},
+        {"showHint", 1},
+        {"maxLevel", 0},
+        {"lifeRecoveryMinute", 60},
+        {"dailyRewards", Json::array()},
+        {"dailyRewards", Json::array({10, "20"})},
+        {"package1Amount", 0},
+        {"bonus3Star", 1e12},
     };
     for (const auto& c : cases) {
         Json settings = CommittedSettings();

@@ -1,9 +1,12 @@
-#include "board/atomic_file.h"
 #include "board/game_data.h"
+#include "board/atomic_file.h"
 
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 
 namespace board {
@@ -11,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHeader("\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00", 22);
+const std::string kHeader(
+    "\x00\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x01\x00\x00\x00\x00\x00\x00\x00\x06\x01\x00\x00\x00", 22);
 const std::string kExample =
     R"({"player_coin":120,"opened_level":3,"single_breaker":0,"row_breaker":1,"column_breaker":0,)"
     R"("rainbow_breaker":0,"oven_breaker":0,"begin_five_moves":0,"begin_rainbow":0,"begin_bomb_breaker":0,)"
@@ -19,7 +23,7 @@ const std::string kExample =
     R"({"level_number":2,"level_score":2100,"level_star":1}]})";
 
 class GameDataFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "pemmora-gamedata-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -40,7 +44,8 @@ protected:
     std::vector<fs::path> DamagedCopies() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().filename().string().starts_with("cookie.dat.damaged-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("cookie.dat.damaged-"))
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -52,7 +57,10 @@ TEST(GameDataRecord, HeaderLengthPrefixAndEndByte) {
     const struct {
         std::size_t length;
         std::string prefix;
-    } cases[] = {{0, std::string(1, '\0')}, {127, "\x7F"}, {128, std::string("\x80\x01", 2)}, {300, "\xAC\x02"},
+    } cases[] = {{0, std::string(1, '\0')},
+                 {127, "\x7F"},
+                 {128, std::string("\x80\x01", 2)},
+                 {300, "\xAC\x02"},
                  {16384, std::string("\x80\x80\x01", 3)}};
     for (const auto& c : cases) {
         const std::string json(c.length, ' ');
@@ -183,7 +191,7 @@ TEST_F(GameDataFile, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(store.openedLevel, 1);
         const auto copies = DamagedCopies();
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(Read(copies[0]), c.bytes);  // nothing of the player's file is lost
+        EXPECT_EQ(Read(copies[0]), c.bytes);             // nothing of the player's file is lost
         EXPECT_TRUE(GameData::ParseFile(Read(File())));  // a fresh, valid store replaced it
     }
 }
@@ -208,6 +216,25 @@ TEST_F(GameDataFile, InterruptedSaveLeavesTheOldFileReadable) {
     store.SavePlayerCoin(130);
     EXPECT_FALSE(fs::exists(TemporaryFileOf(File())));
     EXPECT_EQ(GameData::Open(folder).playerCoin, 130);
+}
+
+// A process killed at any moment while saving leaves a store that reads back whole.
+TEST_F(GameDataFile, KilledWhileSavingLeavesAReadableStore) {
+    (void)GameData::Open(folder);
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            GameData store = GameData::Open(folder);
+            for (int coin = 1;; ++coin) store.SavePlayerCoin(coin);
+        }
+        ::usleep(static_cast<useconds_t>(2000 + round * 1500));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        auto store = GameData::ParseFile(Read(File()));
+        ASSERT_TRUE(store) << "round " << round << ": " << store.error();
+        EXPECT_TRUE(DamagedCopies().empty());
+    }
 }
 
 TEST_F(GameDataFile, FailedSaveKeepsTheOldFile) {

@@ -1,5 +1,5 @@
-#include "board/configure.h"
 #include "board/item_rules.h"
+#include "board/configure.h"
 #include "board/level_vocabulary.h"
 #include "board/piece_types.h"
 

@@ -19,10 +19,18 @@ struct LevelSpec {
     std::vector<std::string> items;
     std::vector<std::string> cages;
     std::map<std::string, std::string> properties = {
-        {"cookies", "1,1,1,1,0,0"}, {"cookies_weight", "10,10,10,10,0,0"}, {"moves", "20"},
-        {"target_1", "2,10,1"},     {"target_2", "0"},                   {"target_3", "0"},
-        {"target_4", "0"},          {"score_1_star", "1000"},            {"score_2_star", "2000"},
-        {"score_3_star", "3000"},   {"cake", "1"},                       {"target_text", "Collect"},
+        {"cookies", "1,1,1,1,0,0"},
+        {"cookies_weight", "10,10,10,10,0,0"},
+        {"moves", "20"},
+        {"target_1", "2,10,1"},
+        {"target_2", "0"},
+        {"target_3", "0"},
+        {"target_4", "0"},
+        {"score_1_star", "1000"},
+        {"score_2_star", "2000"},
+        {"score_3_star", "3000"},
+        {"cake", "1"},
+        {"target_text", "Collect"},
     };
 };
 
@@ -51,10 +59,12 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     root["tilesets"] = Json::array({{{"firstgid", 1}, {"name", "pemmora"}, {"tiles", tiles}}});
     Json layers = Json::array();
     const auto cells = static_cast<std::size_t>(spec.width * spec.height);
-    for (const auto& [name, cellWords] : {std::pair{"tile_layer", &spec.tiles}, std::pair{"waffle_layer", &spec.waffles},
-                                          std::pair{"item_layer", &spec.items}, std::pair{"cage_layer", &spec.cages}}) {
+    for (const auto& [name, cellWords] :
+         {std::pair{"tile_layer", &spec.tiles}, std::pair{"waffle_layer", &spec.waffles},
+          std::pair{"item_layer", &spec.items}, std::pair{"cage_layer", &spec.cages}}) {
         Json data = Json::array();
-        for (std::size_t c = 0; c < cells; ++c) data.push_back(c < cellWords->size() ? gidOf((*cellWords)[c]) : 0);
+        for (std::size_t c = 0; c < cells; ++c)
+            data.push_back(c < cellWords->size() ? gidOf((*cellWords)[c]) : 0);
         layers.push_back({{"name", name}, {"type", "tilelayer"}, {"data", data}});
     }
     root["layers"] = layers;
@@ -63,7 +73,8 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     } else {
         Json properties = Json::array();
         for (const auto& [key, value] : spec.properties) {
-            const bool number = !value.empty() && value.find_first_not_of("-0123456789") == std::string::npos &&
+            const bool number = !value.empty() &&
+                                value.find_first_not_of("-0123456789") == std::string::npos &&
                                 value.find(',') == std::string::npos && key.rfind("target_", 0) != 0;
             if (number && key != "target_text") {
                 properties.push_back({{"name", key}, {"type", "int"}, {"value", std::stoi(value)}});
@@ -76,6 +87,8 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     return root;
 }
 
-inline std::string BuildLevel(const LevelSpec& spec, Form form) { return BuildLevelJson(spec, form).dump(); }
+inline std::string BuildLevel(const LevelSpec& spec, Form form) {
+    return BuildLevelJson(spec, form).dump();
+}
 
 }  // namespace board::testing

@@ -40,8 +40,9 @@ TEST_P(BothForms, DecodesTheFourLayers) {
     using TT = TILE_TYPE;
     EXPECT_EQ(level.tileLayerData, (std::vector{TT::LIGHT_TILE, TT::DARD_TILE, TT::NONE, TT::PASS_THROUGH,
                                                 TT::LIGHT_TILE, TT::DARD_TILE}));
-    EXPECT_EQ(level.waffleLayerData, (std::vector{WAFFLE_TYPE::NONE, WAFFLE_TYPE::WAFFLE_2, WAFFLE_TYPE::NONE,
-                                                  WAFFLE_TYPE::NONE, WAFFLE_TYPE::WAFFLE_3, WAFFLE_TYPE::NONE}));
+    EXPECT_EQ(level.waffleLayerData,
+              (std::vector{WAFFLE_TYPE::NONE, WAFFLE_TYPE::WAFFLE_2, WAFFLE_TYPE::NONE, WAFFLE_TYPE::NONE,
+                           WAFFLE_TYPE::WAFFLE_3, WAFFLE_TYPE::NONE}));
     EXPECT_EQ(level.itemLayerData, (std::vector{T::COOKIE_3_X_BREAKER, T::COOKIE_RAMDOM, T::NONE, T::NONE,
                                                 T::GINGERBREAD_5, T::COLLECTIBLE_12}));
     EXPECT_EQ(level.cageLayerData[0], CAGE_TYPE::CAGE_1);
@@ -195,7 +196,8 @@ TEST_P(BothForms, BrokenStructureIsAClearError) {
 
 TEST(LevelLoader, Tiled18FlipBitsAndFirstGid) {
     auto level = BuildLevelJson(SmallLevel(), Form::Tiled18);
-    const std::uint32_t flipped = level["layers"][2]["data"][0].get<std::uint32_t>() | 0x80000000u | 0x20000000u;
+    const std::uint32_t flipped =
+        level["layers"][2]["data"][0].get<std::uint32_t>() | 0x80000000u | 0x20000000u;
     level["layers"][2]["data"][0] = flipped;
     auto parsed = LevelLoader::ParseLevel(level.dump(), "flip.json");
     ASSERT_TRUE(parsed) << parsed.error();
