@@ -368,8 +368,9 @@ void Item::OnCompleteDestroy() {
             else if (next == ITEM_TYPE::COOKIE_RAINBOW) Board::PlaySound(BoardSound::RAINBOW);
         }
         cell->GenerateItem(next);
-    } else if (cell && IsChocolate() && type != ITEM_TYPE::CHOCOLATE_1_LAYER) {
-        // Chocolate loses one layer.
+    } else if (cell && (type == ITEM_TYPE::CHOCOLATE_2_LAYER || type == ITEM_TYPE::CHOCOLATE_3_LAYER ||
+                        type == ITEM_TYPE::CHOCOLATE_4_LAYER)) {
+        // Chocolate of two to four layers loses one; one, five and six layers go at once.
         cell->GenerateItem(static_cast<ITEM_TYPE>(static_cast<int>(type) - 1));
     }
     if (destroying) board->destroyingItems -= 1;
