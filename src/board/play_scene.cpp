@@ -99,9 +99,12 @@ void RegisterBoardTemplates(Engine& engine) {
     RegisterEffectTemplates(engine);
 }
 
-void RegisterPlayScene(Engine& engine) {
+void RegisterPlayScene(Engine& engine, PlaySceneDecorator decorate) {
     RegisterBoardTemplates(engine);
-    engine.RegisterScene(kPlayScene, BuildPlayScene);
+    engine.RegisterScene(kPlayScene, [decorate = std::move(decorate)](Engine& scene) {
+        BuildPlayScene(scene);
+        if (decorate) decorate(scene);
+    });
 }
 
 }  // namespace board
