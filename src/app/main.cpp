@@ -14,6 +14,8 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "meta/meta_script.h"
+#include "meta/play_popups.h"
 
 namespace {
 
@@ -73,11 +75,12 @@ int Run(const app::AppOptions& options) {
         return 1;
     }
     app::RegisterStartScene(engine);
-    engine.LoadScene(app::kStartScene);
+    engine.LoadScene(meta::kLeaveLevelScene);
     engine.Frame();
 
     if (options.script) {
         ScriptRunner runner(engine);
+        meta::RegisterMetaScriptCommands(runner);
         auto status = runner.RunFile(*options.script);
         if (!status) {
             Log("script failed: {}", status.error());

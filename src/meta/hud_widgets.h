@@ -1,0 +1,25 @@
+#pragma once
+// Small builders shared by the play scene's interface: labels and pictures under a canvas
+// object, the world position of a canvas object, and effects shown on the canvas.
+#include <string>
+
+#include "engine/engine.h"
+
+namespace meta {
+
+engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
+                       engine::Vec3 position, float fontSize, engine::Vec2 size);
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                          engine::Vec3 position, engine::Vec2 size);
+
+// Where a canvas object shows on the screen, as a point of the world (z = 0).
+engine::Vec3 CanvasToWorld(const engine::GameObject& canvasObject);
+
+// An effect template made for the world, shown instead on the canvas under `parent`: it
+// gets an image of its picture (its frame animation drives both).
+void ShowOnCanvas(engine::GameObject& effect, engine::GameObject& parent, engine::Vec2 size);
+
+// A pooled effect played once at the centre of `parent`.
+void PlayCanvasEffect(const std::string& path, engine::GameObject& parent, engine::Vec2 size);
+
+}  // namespace meta
