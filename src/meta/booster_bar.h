@@ -12,7 +12,7 @@ namespace meta {
 
 class BoosterBar : public engine::Component {
   public:
-    static constexpr engine::Color kGreyedOut{0.45f, 0.45f, 0.45f, 1};
+    static constexpr engine::Color kGreyedOut{0.4f, 0.4f, 0.4f, 0.85f};
 
     engine::Ref<board::Booster> booster;
 

@@ -8,6 +8,13 @@ namespace {
 constexpr float kStillEffectSeconds = 0.5f;  // an effect without frames shows this long
 }
 
+Text* OnFrame(Text* text) {
+    text->color = kPopupTextColor;
+    text->bold = true;
+    text->outline = Color::Clear();
+    return text;
+}
+
 Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, Vec3 position,
                float fontSize, Vec2 size) {
     GameObject* object = parent.AddChild(name);

@@ -7,6 +7,10 @@
 
 namespace meta {
 
+// Text on a popup's light frame.
+inline constexpr engine::Color kPopupTextColor{0.45f, 0.24f, 0.12f, 1};
+engine::Text* OnFrame(engine::Text* text);
+
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        engine::Vec3 position, float fontSize, engine::Vec2 size);
 engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite,

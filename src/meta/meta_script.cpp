@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/bot.h"
 #include "meta/booster_bar.h"
 #include "meta/ui_target.h"
 #include "meta/ui_top.h"
@@ -96,6 +97,13 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
         engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, centre, {}});
         engine.PushEvent({PlatformEvent::Kind::POINTER_UP, centre, {}});
         runner.Wait(kPressTime);
+        return Ok{};
+    });
+    runner.Register("bot", "bot", [&engine](const ScriptRunner::Args& a) -> Status {
+        if (a.size() != 1) return Fail("takes no arguments");
+        if (!board::Board::Find()) return Fail("no board in the scene");
+        const board::BotResult played = board::PlayToEnd(engine);
+        if (!played.ended) return Fail("the level did not end");
         return Ok{};
     });
     runner.AddDumpSection("popups", [&engine] { return OpenPopups(engine); });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/level_loader.h"
+#include "meta/hud_widgets.h"
 #include "meta/popup_builder.h"
 
 namespace meta {
@@ -21,7 +22,7 @@ PopupStyle SmallStyle(const std::string& title) {
 void RegisterAnnouncement(Resources& resources, const std::string& path, const std::string& title,
                           const std::string& message) {
     RegisterPopupTemplate(resources, path, SmallStyle(title), [message](PopupBuilder& popup) {
-        popup.AddText("Message", message, {0, -20}, 56, {540, 120})->bold = true;
+        OnFrame(popup.AddText("Message", message, {0, -20}, 52, {540, 120}));
     });
 }
 
@@ -47,7 +48,7 @@ void RegisterAnnouncementPopups(Resources& resources) {
         const board::LevelLoader* level = board::LevelLoader::instance;
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);
-        popup.AddText("TargetText", level ? level->targetText : "", {0, -20}, 40, {540, 200});
+        OnFrame(popup.AddText("TargetText", level ? level->targetText : "", {0, -20}, 40, {540, 200}));
     });
     RegisterAnnouncement(resources, kCompletedPopup, "Well done", "Targets completed!");
     RegisterAnnouncement(resources, kPlus5MovesPopup, "Booster", "+5 Moves");

@@ -8,6 +8,7 @@
 #include "board/game_data.h"
 #include "meta/animated_button.h"
 #include "meta/audio_manager.h"
+#include "meta/hud_widgets.h"
 #include "meta/play_popups.h"
 #include "meta/popup.h"
 #include "meta/popup_builder.h"
@@ -102,7 +103,7 @@ void RegisterOffer(Resources& resources, const Offer& offer) {
                             },
                             {230, 90});
             popup.AddImage("Coin" + number, "UI/Icons/coin", {x - 35, -160}, {44, 44});
-            *costs[package - 1] = popup.AddText("Cost" + number, "", {x + 25, -160}, 34, {110, 50});
+            *costs[package - 1] = OnFrame(popup.AddText("Cost" + number, "", {x + 25, -160}, 36, {110, 50}));
         }
         popup.AddCloseButton()->onClick.push_back([self] {
             if (auto* b = self.get()) b->CloseButtonClick();

@@ -7,6 +7,7 @@
 #include "board/game_data.h"
 #include "board/level_loader.h"
 #include "meta/audio_manager.h"
+#include "meta/hud_widgets.h"
 #include "meta/play_popups.h"
 #include "meta/popup.h"
 #include "meta/popup_builder.h"
@@ -84,7 +85,7 @@ void UILosePopup::RegisterTemplate(Resources& resources) {
         lose->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
 
         popup.AddImage("CoinIcon", "UI/Icons/coin", {-60, 250}, {64, 64});
-        lose->coinText = popup.AddText("CoinText", "0", {40, 250}, 44, {160, 70});
+        lose->coinText = OnFrame(popup.AddText("CoinText", "0", {40, 250}, 48, {160, 70}));
         Ref<UILosePopup> self = lose;
         const auto bind = [self](void (UILosePopup::*handler)()) {
             return [self, handler] {
@@ -94,11 +95,11 @@ void UILosePopup::RegisterTemplate(Resources& resources) {
         popup.AddButton("KeepButton", "+5 Moves", "green", {0, 120}, bind(&UILosePopup::KeepButtonClick),
                         {340, 100});
         popup.AddImage("KeepCoin", "UI/Icons/coin", {-40, 45}, {48, 48});
-        lose->keepCost = popup.AddText("KeepCost", "", {30, 45}, 36, {120, 60});
+        lose->keepCost = OnFrame(popup.AddText("KeepCost", "", {30, 45}, 38, {120, 60}));
         popup.AddButton("SkipButton", "Skip level", "orange", {0, -60}, bind(&UILosePopup::SkipButtonClick),
                         {340, 100});
         popup.AddImage("SkipCoin", "UI/Icons/coin", {-40, -135}, {48, 48});
-        lose->skipCost = popup.AddText("SkipCost", "", {30, -135}, 36, {120, 60});
+        lose->skipCost = OnFrame(popup.AddText("SkipCost", "", {30, -135}, 38, {120, 60}));
         popup.AddButton("ReplayButton", "Replay", "blue", {-140, -280}, bind(&UILosePopup::ReplayButtonClick),
                         {250, 90});
         popup.AddButton("ExitButton", "Exit", "red", {140, -280}, bind(&UILosePopup::ExitButtonClick), {250, 90});

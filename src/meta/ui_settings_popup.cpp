@@ -7,6 +7,7 @@
 #include "board/level_loader.h"
 #include "meta/animated_button.h"
 #include "meta/audio_manager.h"
+#include "meta/hud_widgets.h"
 #include "meta/play_popups.h"
 #include "meta/popup_builder.h"
 #include "meta/setting_switch_button.h"
@@ -44,19 +45,19 @@ void UISettingsPopup::RegisterTemplate(Resources& resources) {
                 if (auto* s = self.get()) (s->*handler)();
             };
         };
-        MusicButton::Create(popup.root, {-195, 30});
-        SoundButton::Create(popup.root, {-65, 30});
-        AnimatedButton* map = AnimatedButton::Create(popup.root, "MapButton", "UI/Buttons/home", {65, 30}, {80, 80});
+        MusicButton::Create(popup.root, {-195, -5});
+        SoundButton::Create(popup.root, {-65, -5});
+        AnimatedButton* map = AnimatedButton::Create(popup.root, "MapButton", "UI/Buttons/home", {65, -5}, {80, 80});
         map->onClick.push_back(PlayButtonClick);
         map->onClick.push_back(bind(&UISettingsPopup::GoToMap));
         AnimatedButton* replay =
-            AnimatedButton::Create(popup.root, "ReplayButton", "UI/Buttons/replay", {195, 30}, {80, 80});
+            AnimatedButton::Create(popup.root, "ReplayButton", "UI/Buttons/replay", {195, -5}, {80, 80});
         replay->onClick.push_back(PlayButtonClick);
         replay->onClick.push_back(bind(&UISettingsPopup::Replay));
         const char* captions[] = {"Music", "Sound", "Levels", "Replay"};
         for (int k = 0; k < 4; ++k)
-            popup.AddText(std::string(captions[k]) + "Caption", captions[k], {-195 + 130.f * static_cast<float>(k), -45},
-                          26, {130, 40});
+            OnFrame(popup.AddText(std::string(captions[k]) + "Caption", captions[k],
+                                  {-195 + 130.f * static_cast<float>(k), -80}, 28, {130, 40}));
         popup.AddCloseButton()->onClick.push_back(bind(&UISettingsPopup::CloseButtonClick));
     });
 }

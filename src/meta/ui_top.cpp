@@ -15,8 +15,8 @@ using board::Configure;
 
 namespace {
 constexpr Vec2 kStripSize{720, 150};
-constexpr Vec2 kBarSize{330, 30};
-constexpr Vec2 kFillSize{322, 22};
+constexpr Vec2 kBarSize{320, 30};
+constexpr Vec2 kFillSize{312, 22};
 constexpr Vec2 kStarMarkSize{40, 40};
 constexpr Vec3 kCakePunch{0.5f, 0.5f, 0};
 constexpr float kCakePunchTime = 2.0f;
@@ -30,10 +30,10 @@ UITop* UITop::Create(GameObject& canvas) {
     strip->AddComponent<Image>("UI/HUD/top_strip")->raycastTarget = false;
     auto* top = strip->AddComponent<UITop>();
 
-    top->cake = AddPicture(*strip, "Cake", "", {-285, 0}, {120, 120});
-    top->levelText = AddLabel(*strip, "LevelText", "", {-80, 38}, 34, {240, 50});
-    top->scoreText = AddLabel(*strip, "ScoreText", "0", {-80, 0}, 30, {240, 40});
-    Image* frame = AddPicture(*strip, "ProgressBar", "UI/HUD/progress_frame", {-80, -40}, kBarSize);
+    top->cake = AddPicture(*strip, "Cake", "", {-278, 0}, {116, 116});
+    top->levelText = AddLabel(*strip, "LevelText", "", {-55, 38}, 34, {240, 50});
+    top->scoreText = AddLabel(*strip, "ScoreText", "0", {-55, 0}, 30, {240, 40});
+    Image* frame = AddPicture(*strip, "ProgressBar", "UI/HUD/progress_frame", {-50, -40}, kBarSize);
     top->progess = AddPicture(*frame->gameObject, "Fill", "UI/HUD/progress_fill", {0, 0}, kFillSize);
     top->progess->fill = Image::Fill::HORIZONTAL;
     top->progess->fillAmount = 0;

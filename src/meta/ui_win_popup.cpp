@@ -105,10 +105,9 @@ void UIWinPopup::RegisterTemplate(Resources& resources) {
             *stars[k] = AddPicture(*slot->gameObject, name, Configure::StarGold(), {0, 0}, {sizes[k], sizes[k]});
         }
         win->cake = popup.AddImage("Cake", "", {0, 40}, {220, 220});
-        win->scoreText = popup.AddText("ScoreText", "", {0, -115}, 44);
+        win->scoreText = OnFrame(popup.AddText("ScoreText", "", {0, -115}, 44));
         popup.AddImage("Coin", "UI/Icons/coin", {-50, -190}, {64, 64});
-        win->bonusText = popup.AddText("BonusText", "0", {40, -190}, 44, {140, 70});
-        win->bonusText->bold = true;
+        win->bonusText = OnFrame(popup.AddText("BonusText", "0", {40, -190}, 48, {140, 70}));
         Ref<UIWinPopup> target = win;
         AnimatedButton* next = popup.AddButton("ContinueButton", "Continue", "green", {0, -300}, [target] {
             if (auto* w = target.get()) w->MapAutoPopup();
