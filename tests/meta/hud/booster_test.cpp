@@ -138,12 +138,13 @@ TEST_F(BoosterBarTest, BuyingChargesOncePerSecondAndArmsTheBooster) {
     AnyLevel(30);
     OpenAndWait();
     Tap(BOOSTER_TYPE::SINGLE_BREAKER);
-    UIBoosterPopup* popup = BuyPopup("SingleBoosterPopup");
-    ASSERT_NE(popup, nullptr);
+    Ref<UIBoosterPopup> popup = BuyPopup("SingleBoosterPopup");
+    ASSERT_TRUE(popup);
     audio->log.clear();
     popup->BuyButtonClick(2);
     popup->BuyButtonClick(2);
-    Run(0.5);
+    Run(0.3);
+    ASSERT_TRUE(popup) << "still closing";
     popup->BuyButtonClick(1);
     EXPECT_EQ(progress.playerCoin, 1000 - settings.singleBreakerCost2);
     EXPECT_EQ(progress.singleBreaker, settings.package2Amount);
