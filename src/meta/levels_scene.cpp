@@ -89,7 +89,7 @@ void LevelsScene::Choose(int level) {
 
 void LevelsScene::PlayButtonClick() {
     board::LevelLoader* loader = board::LevelLoader::instance;
-    if (!loader) return;
+    if (!loader || Transition::IsRunning()) return;
     loader->level = current;
     if (auto loaded = loader->LoadLevel(false); !loaded) {
         Log("level {} does not load: {}", current, loaded.error());

@@ -11,6 +11,7 @@
 #include "meta/play_popups.h"
 #include "meta/popup.h"
 #include "meta/popup_builder.h"
+#include "meta/transition.h"
 #include "meta/ui_top.h"
 
 namespace meta {
@@ -33,17 +34,20 @@ void UILosePopup::Start() {
     if (auto* label = skipCost.get()) label->text = std::to_string(Configure::instance->skipLevelCost);
 }
 
+// Once the level is being left, the buttons do nothing more.
 void UILosePopup::ExitButtonClick() {
+    if (Transition::IsRunning()) return;
     if (auto* transition = toMap.get()) transition->PerformTransition();
 }
 
 void UILosePopup::ReplayButtonClick() {
+    if (Transition::IsRunning()) return;
     if (Configure::instance) Configure::instance->autoPopup = Level();
     ExitButtonClick();
 }
 
 bool UILosePopup::Pay(int cost) {
-    if (settled || !GameData::instance) return false;
+    if (settled || !GameData::instance || Transition::IsRunning()) return false;
     if (Coins() < cost) {
         if (auto* shop = shopPopup.get()) shop->OpenPopup();
         return false;

@@ -11,16 +11,20 @@
 #include "meta/play_popups.h"
 #include "meta/popup_builder.h"
 #include "meta/setting_switch_button.h"
+#include "meta/transition.h"
 
 namespace meta {
 
 using namespace engine;
 
+// Once the level is being left, the buttons do nothing more.
 void UISettingsPopup::GoToMap() {
+    if (Transition::IsRunning()) return;
     if (auto* transition = toMap.get()) transition->PerformTransition();
 }
 
 void UISettingsPopup::Replay() {
+    if (Transition::IsRunning()) return;
     if (board::Configure::instance && board::LevelLoader::instance)
         board::Configure::instance->autoPopup = board::LevelLoader::instance->level;
     GoToMap();

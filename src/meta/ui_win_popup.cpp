@@ -110,6 +110,7 @@ void UIWinPopup::RegisterTemplate(Resources& resources) {
         win->bonusText = OnFrame(popup.AddText("BonusText", "0", {40, -190}, 48, {140, 70}));
         Ref<UIWinPopup> target = win;
         AnimatedButton* next = popup.AddButton("ContinueButton", "Continue", "green", {0, -300}, [target] {
+            if (Transition::IsRunning()) return;  // already on the way out
             if (auto* w = target.get()) w->MapAutoPopup();
             Transition::LoadLevel(kLeaveLevelScene, kTransitionTime, Color::Black());
         });

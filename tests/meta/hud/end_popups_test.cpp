@@ -211,6 +211,19 @@ TEST_F(EndPopupsTest, ReplayAsksForTheSameLevelAndExitForNone) {
     }
 }
 
+TEST_F(EndPopupsTest, APressDuringTheFadeOutChangesNothingMore) {
+    progress.openedLevel = 8;
+    progress.playerCoin = settings.skipLevelCost * 2;
+    Lose();
+    Press("LosePopup(Clone)", "ReplayButton");
+    Press("LosePopup(Clone)", "ExitButton");
+    Press("LosePopup(Clone)", "SkipButton");
+    EXPECT_EQ(progress.playerCoin, settings.skipLevelCost * 2);
+    Run(2.5);
+    ASSERT_EQ(engine.ActiveScene(), kLeaveLevelScene);
+    EXPECT_EQ(Get<LevelsScene>("Canvas")->current, 5) << "the replay request survives";
+}
+
 TEST_F(EndPopupsTest, SettingsOpenOnlyWhileTheBoardWaitsAndOnlyOnce) {
     AnyLevel();
     Open();
