@@ -45,6 +45,8 @@ class Connection {
     virtual std::string_view IdColumn() const = 0;
     // Serialises schema creation between servers sharing one database.
     virtual engine::Status LockSchema() = 0;
+    // Whether the schema's index of that name exists (the schema is then complete).
+    virtual engine::Result<bool> HasIndex(const std::string& name) = 0;
 };
 
 struct SqlStatement {

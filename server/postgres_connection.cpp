@@ -92,6 +92,11 @@ class PostgresConnection final : public Connection {
     std::string_view ForUpdate() const override { return " FOR UPDATE"; }
     std::string_view IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
     Status LockSchema() override { return Execute("SELECT pg_advisory_xact_lock(7070101)"); }
+    engine::Result<bool> HasIndex(const std::string& name) override {
+        auto rows = Query("SELECT 1 FROM pg_indexes WHERE indexname = $1", {name});
+        if (!rows) return engine::Fail(rows.error());
+        return !rows->empty();
+    }
 
   private:
     Status Execute(const char* sql) {

@@ -52,6 +52,11 @@ engine::Status CreateSchema(Connection& connection) {
     Transaction transaction(connection, true);
     if (!transaction.Started()) return transaction.Started();
     if (auto locked = connection.LockSchema(); !locked) return locked;
+    // Creating an index locks its table even when the index exists, which can deadlock
+    // with requests of a server already running on the same database: skip a complete schema.
+    auto present = connection.HasIndex("withdrawals_by_user");
+    if (!present) return engine::Fail("schema: " + present.error());
+    if (*present) return transaction.Commit();
     for (std::string statement : kStatements) {
         if (const auto id = statement.find(" ID,"); id != std::string::npos) {
             statement.replace(id + 1, 2, connection.IdColumn());
