@@ -89,6 +89,7 @@ Board* Booster::TheBoard() {
 int Booster::Level() const { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
 
 void Booster::Start() {
+    TheBoard();
     for (const Stock& stock : kStocks) {
         const auto widgets = WidgetsOf(stock.type);
         if (!widgets) continue;

@@ -1,5 +1,8 @@
 // Special pieces going off alone, in pairs and in chains, on a board without runs.
+#include "board/effect_visuals.h"
 #include "effects_fixture.h"
+
+#include <cmath>
 
 namespace board::testing {
 namespace {
@@ -207,6 +210,32 @@ TEST_F(SpecialEffectsTest, TwoRainbowsClearTheBoardColumnByColumnButTheCollectib
     }
     ASSERT_TRUE(collectible);
     EXPECT_TRUE(collectible->IsCollectible());
+}
+
+TEST_F(SpecialEffectsTest, BreakersShowTheirFlashAndStripesInFrontOfTheBoardForASecond) {
+    CalmLevel(5, 5);
+    Put(2, 2, ITEM_TYPE::COOKIE_5_X_BREAKER);
+    Put(0, 0, ITEM_TYPE::COOKIE_5_BOMB_BREAKER);
+    OpenAndWait();
+    const engine::Vec3 at = At(2, 2)->gameObject->position();
+    At(2, 2)->Destroy(false);
+    Frames(2);
+    std::vector<engine::GameObject*> stripes;
+    for (const auto& root : engine.Roots())
+        if (root->name == "StripeAnim5(Clone)") stripes.push_back(root.get());
+    ASSERT_EQ(stripes.size(), 2u);
+    EXPECT_FLOAT_EQ(stripes[0]->position().z, EffectVisuals::kStripeDepth);
+    EXPECT_FLOAT_EQ(stripes[0]->position().x, at.x);
+    EXPECT_EQ(std::abs(stripes[0]->localRotation), 45.f);
+    EXPECT_EQ(stripes[0]->localRotation, -stripes[1]->localRotation);
+    engine::GameObject* flash = engine.Find("Striped (Red)(Clone)");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FLOAT_EQ(flash->position().y, at.y);
+    // The X breaker's diagonal reached the bomb in the corner: its explosion shows.
+    Frames(2);
+    EXPECT_NE(engine.Find("Explosion (Red)(Clone)"), nullptr);
+    engine.Advance(EffectVisuals::kStripeSeconds + 0.1);
+    for (const auto& root : engine.Roots()) EXPECT_NE(root->name, "StripeAnim5(Clone)");
 }
 
 TEST_F(SpecialEffectsTest, AreaQueriesListOneEntryPerExistingCell) {
