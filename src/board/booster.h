@@ -19,7 +19,7 @@ class Board;
 class Node;
 
 class Booster : public engine::Component, public BoosterControl {
-public:
+  public:
     static Booster* instance;
     static constexpr int kInGameBoosters = 5;  // SINGLE_BREAKER … OVEN_BREAKER
     static constexpr double kLineStep = 0.1;   // seconds between the cells of a row or column
@@ -69,7 +69,7 @@ public:
     static void AddOvenBoosterActive(Node& node);
     static void RemoveOvenBoosterActive(Node& node);
 
-private:
+  private:
     struct Widgets {
         engine::Ref<engine::GameObject>* button;
         engine::Ref<engine::GameObject>* active;

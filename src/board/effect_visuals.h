@@ -13,8 +13,8 @@ class Engine;
 namespace board {
 
 class EffectVisuals : public engine::Component, public EffectPool {
-public:
-    static constexpr float kStripeDepth = -12;   // in front of the board's pieces
+  public:
+    static constexpr float kStripeDepth = -12;  // in front of the board's pieces
     static constexpr float kStripeSeconds = 1;  // a stripe's life
 
     EffectVisuals() { wantsUpdate = false; }

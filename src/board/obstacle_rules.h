@@ -15,7 +15,7 @@ namespace board {
 class Board;
 
 class Obstacles : public engine::Component, public ObstacleRules {
-public:
+  public:
     Obstacles() { wantsUpdate = false; }
     void Awake() override;
     void OnDestroy() override;
@@ -50,7 +50,7 @@ public:
     // The remaining amount of a target type over the four slots.
     int TargetLeft(TARGET_TYPE type) const;
 
-private:
+  private:
     bool HasTarget(TARGET_TYPE type) const;
     // The pieces of the four neighbours (top, right, bottom, left) that `wanted` accepts,
     // destroyed in that order; nothing from pieces that do no neighbour damage.

@@ -6,7 +6,7 @@ namespace board::testing {
 namespace {
 
 class RecordingPopup : public PopupOpener {
-public:
+  public:
     int opened = 0;
     void OpenPopup() override { ++opened; }
 };
@@ -16,7 +16,7 @@ constexpr BOOSTER_TYPE kInGame[] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::
                                     BOOSTER_TYPE::OVEN_BREAKER};
 
 class BoosterTest : public EffectsFixture {
-protected:
+  protected:
     Booster& Bar() { return *Booster::instance; }
 
     void Own(int count) {
@@ -26,21 +26,34 @@ protected:
 
     void Press(BOOSTER_TYPE type) {
         switch (type) {
-            case BOOSTER_TYPE::SINGLE_BREAKER: Bar().SingleBoosterClick(); break;
-            case BOOSTER_TYPE::ROW_BREAKER: Bar().RowBoosterClick(); break;
-            case BOOSTER_TYPE::COLUMN_BREAKER: Bar().ColumnBoosterClick(); break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: Bar().RainbowBoosterClick(); break;
-            case BOOSTER_TYPE::OVEN_BREAKER: Bar().OvenBoosterClick(); break;
-            default: break;
+            case BOOSTER_TYPE::SINGLE_BREAKER:
+                Bar().SingleBoosterClick();
+                break;
+            case BOOSTER_TYPE::ROW_BREAKER:
+                Bar().RowBoosterClick();
+                break;
+            case BOOSTER_TYPE::COLUMN_BREAKER:
+                Bar().ColumnBoosterClick();
+                break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER:
+                Bar().RainbowBoosterClick();
+                break;
+            case BOOSTER_TYPE::OVEN_BREAKER:
+                Bar().OvenBoosterClick();
+                break;
+            default:
+                break;
         }
     }
 
     // A finger going down on the cell, as the board's input sees it.
     void Tap(int i, int j) {
         const engine::Vec3 at = board->gameObject->position() + board->NodeLocalPosition(i, j);
-        engine.PushEvent({.kind = engine::PlatformEvent::Kind::POINTER_DOWN, .position = engine.WorldToScreen(at)});
+        engine.PushEvent(
+            {.kind = engine::PlatformEvent::Kind::POINTER_DOWN, .position = engine.WorldToScreen(at)});
         Frames(1);
-        engine.PushEvent({.kind = engine::PlatformEvent::Kind::POINTER_UP, .position = engine.WorldToScreen(at)});
+        engine.PushEvent(
+            {.kind = engine::PlatformEvent::Kind::POINTER_UP, .position = engine.WorldToScreen(at)});
         Frames(1);
     }
 };
@@ -97,8 +110,8 @@ TEST_F(BoosterTest, APressWithoutStockOpensTheBuyPopup) {
         Own(0);
         OpenAndWait();
         auto* popup = engine.CreateObject("Popup")->AddComponent<RecordingPopup>();
-        Bar().singleBoosterPopup = Bar().rowBoosterPopup = Bar().columnBoosterPopup = Bar().rainbowBoosterPopup =
-            Bar().ovenBoosterPopup = popup;
+        Bar().singleBoosterPopup = Bar().rowBoosterPopup = Bar().columnBoosterPopup =
+            Bar().rainbowBoosterPopup = Bar().ovenBoosterPopup = popup;
         Press(type);
         EXPECT_EQ(popup->opened, 1) << ToString(type);
         EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP) << ToString(type);
@@ -147,17 +160,36 @@ struct TapCase {
 TEST_F(BoosterTest, EachBoosterAcceptsItsTapsAndSpendsOnUse) {
     const std::vector<std::string> none = {".....", ".....", ".....", ".....", "....."};
     const TapCase cases[] = {
-        {"single on a cookie", BOOSTER_TYPE::SINGLE_BREAKER, ITEM_TYPE::COOKIE_5, false, true,
+        {"single on a cookie",
+         BOOSTER_TYPE::SINGLE_BREAKER,
+         ITEM_TYPE::COOKIE_5,
+         false,
+         true,
          {".....", ".....", "..x..", ".....", "....."}},
-        {"single on a caged cookie breaks the cage", BOOSTER_TYPE::SINGLE_BREAKER, ITEM_TYPE::COOKIE_5, true, true,
+        {"single on a caged cookie breaks the cage",
+         BOOSTER_TYPE::SINGLE_BREAKER,
+         ITEM_TYPE::COOKIE_5,
+         true,
+         true,
          {".....", ".....", "..x..", ".....", "....."}},
-        {"single on a collectible", BOOSTER_TYPE::SINGLE_BREAKER, ITEM_TYPE::COLLECTIBLE_2, false, false, none},
-        {"row on chocolate: the first cells", BOOSTER_TYPE::ROW_BREAKER, ITEM_TYPE::CHOCOLATE_2_LAYER, false, true,
+        {"single on a collectible", BOOSTER_TYPE::SINGLE_BREAKER, ITEM_TYPE::COLLECTIBLE_2, false, false,
+         none},
+        {"row on chocolate: the first cells",
+         BOOSTER_TYPE::ROW_BREAKER,
+         ITEM_TYPE::CHOCOLATE_2_LAYER,
+         false,
+         true,
          {".....", ".....", "x....", ".....", "....."}},
-        {"column on a breaker: the first cells", BOOSTER_TYPE::COLUMN_BREAKER, ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
-         false, true, {"..x..", ".....", ".....", ".....", "....."}},
-        {"column on a collectible", BOOSTER_TYPE::COLUMN_BREAKER, ITEM_TYPE::COLLECTIBLE_2, false, false, none},
-        {"rainbow on a breaker", BOOSTER_TYPE::RAINBOW_BREAKER, ITEM_TYPE::COOKIE_6_ROW_BREAKER, false, false, none},
+        {"column on a breaker: the first cells",
+         BOOSTER_TYPE::COLUMN_BREAKER,
+         ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
+         false,
+         true,
+         {"..x..", ".....", ".....", ".....", "....."}},
+        {"column on a collectible", BOOSTER_TYPE::COLUMN_BREAKER, ITEM_TYPE::COLLECTIBLE_2, false, false,
+         none},
+        {"rainbow on a breaker", BOOSTER_TYPE::RAINBOW_BREAKER, ITEM_TYPE::COOKIE_6_ROW_BREAKER, false, false,
+         none},
         {"rainbow on marshmallow", BOOSTER_TYPE::RAINBOW_BREAKER, ITEM_TYPE::MARSHMALLOW, false, false, none},
         {"oven on chocolate", BOOSTER_TYPE::OVEN_BREAKER, ITEM_TYPE::CHOCOLATE_2_LAYER, false, false, none},
     };

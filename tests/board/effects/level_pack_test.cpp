@@ -24,8 +24,9 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
     LevelLoader::SetAssetFolder(PEMMORA_SOURCE_ASSETS);
     int wins = 0;
     for (int level = 1; level <= kLevels; ++level) {
-        engine::Engine engine{engine::EngineConfig{
-            .clock = engine::ClockMode::FAST, .jumpWhenIdle = true, .seed = static_cast<std::uint64_t>(level)}};
+        engine::Engine engine{engine::EngineConfig{.clock = engine::ClockMode::FAST,
+                                                   .jumpWhenIdle = true,
+                                                   .seed = static_cast<std::uint64_t>(level)}};
         LevelLoader description;
         description.level = level;
         LevelLoader::instance = &description;

@@ -6,7 +6,7 @@ namespace board::testing {
 namespace {
 
 class ObstaclesTest : public EffectsFixture {
-protected:
+  protected:
     void GingerbreadLevel() {
         CalmLevel(5, 5);
         Target(TARGET_TYPE::GINGERBREAD, 5);
@@ -248,13 +248,16 @@ TEST_F(ObstaclesTest, GingerbreadStaysUnderAnObstacleOrInACage) {
         bool caged;
         ITEM_TYPE above;
     };
-    for (const Case& c : {Case{"under chocolate", false, ITEM_TYPE::CHOCOLATE_1_LAYER},
-                          Case{"caged", true, ITEM_TYPE::COOKIE_1}, Case{"under a caged cookie", false, ITEM_TYPE::NONE}}) {
+    for (const Case& c :
+         {Case{"under chocolate", false, ITEM_TYPE::CHOCOLATE_1_LAYER},
+          Case{"caged", true, ITEM_TYPE::COOKIE_1}, Case{"under a caged cookie", false, ITEM_TYPE::NONE}}) {
         levelData = LevelLoader();
         GingerbreadLevel();
         Put(3, 1, ITEM_TYPE::GINGERBREAD_5);
-        if (c.above != ITEM_TYPE::NONE) Put(2, 1, c.above);
-        else PutCage(2, 1);
+        if (c.above != ITEM_TYPE::NONE)
+            Put(2, 1, c.above);
+        else
+            PutCage(2, 1);
         if (c.caged) PutCage(3, 1);
         OpenAndWait();
         Item* gingerbread = At(3, 1);
