@@ -265,6 +265,12 @@ TEST_F(BoosterTest, TheOvenExchangesTwoChosenPiecesAnywhere) {
     EXPECT_EQ(board->booster, BOOSTER_TYPE::OVEN_BREAKER);
     EXPECT_EQ(progress.ovenBreaker, 1);
     Tap(0, 0);
+    // Disarming keeps the choice and its marker; armed again, the next tap exchanges.
+    Press(BOOSTER_TYPE::OVEN_BREAKER);
+    EXPECT_EQ(board->booster, BOOSTER_TYPE::NONE);
+    EXPECT_EQ(board->ovenTouchItem.get(), first);
+    EXPECT_TRUE(board->GetNode(0, 0)->ovenActive);
+    Press(BOOSTER_TYPE::OVEN_BREAKER);
     Tap(3, 4);
     EXPECT_TRUE(board->lockSwap);
     RunUntilStill();
