@@ -77,7 +77,7 @@ void Booster::Awake() {
     BoosterControl::instance = this;
 }
 
-void Booster::OnDestroy() {
+Booster::~Booster() {
     if (instance != this) return;
     instance = nullptr;
     BoosterControl::instance = nullptr;

@@ -34,7 +34,8 @@ class Booster : public engine::Component, public BoosterControl {
     Booster() { wantsUpdate = false; }
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~Booster() override;
 
     // --- the bar ---
     void SingleBoosterClick() { Press(BOOSTER_TYPE::SINGLE_BREAKER); }

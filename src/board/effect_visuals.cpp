@@ -77,7 +77,7 @@ void EffectVisuals::Awake() {
     EffectPool::instance = this;
 }
 
-void EffectVisuals::OnDestroy() {
+EffectVisuals::~EffectVisuals() {
     if (EffectPool::instance == this) EffectPool::instance = nullptr;
 }
 

@@ -19,7 +19,8 @@ class EffectVisuals : public engine::Component, public EffectPool {
 
     EffectVisuals() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~EffectVisuals() override;
 
     // A pooled effect at the world position, started from its first frame.
     void Play(const std::string& resource, engine::Vec3 worldPosition) override;

@@ -39,7 +39,7 @@ void Obstacles::Awake() {
     ObstacleRules::instance = this;
 }
 
-void Obstacles::OnDestroy() {
+Obstacles::~Obstacles() {
     if (ObstacleRules::instance == this) ObstacleRules::instance = nullptr;
 }
 

@@ -18,7 +18,8 @@ class Obstacles : public engine::Component, public ObstacleRules {
   public:
     Obstacles() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~Obstacles() override;
 
     // --- cell layers ---
     void WaffleExplode(Node& node) override;

@@ -36,7 +36,7 @@ void SpecialPieceEffects::Awake() {
     SpecialEffects::instance = this;
 }
 
-void SpecialPieceEffects::OnDestroy() {
+SpecialPieceEffects::~SpecialPieceEffects() {
     if (SpecialEffects::instance == this) SpecialEffects::instance = nullptr;
 }
 

@@ -19,7 +19,8 @@ class SpecialPieceEffects : public engine::Component, public SpecialEffects {
   public:
     SpecialPieceEffects() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~SpecialPieceEffects() override;
 
     // --- seams the pieces call ---
     void Combine(Item& dragged, Item& partner) override;
