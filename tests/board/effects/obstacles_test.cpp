@@ -228,6 +228,20 @@ TEST_F(ObstaclesTest, GingerbreadClimbsOneCellPerMove) {
     EXPECT_NEAR(gingerbread->gameObject->localPosition.y, cell.y, 1e-3);
 }
 
+TEST_F(ObstaclesTest, AtTheEndOfAPlayerMoveTheGingerbreadClimbs) {
+    GingerbreadLevel();
+    Put(3, 4, ITEM_TYPE::GINGERBREAD_5);
+    OpenAndWait();
+    engine::Ref<Item> gingerbread = At(3, 4);
+    Drag(5, 2, 5, 3);  // the calm board's only move, away from column 4
+    RunUntil([&] { return board->moveLeft == 19; });
+    RunUntilStill();
+    ASSERT_TRUE(gingerbread);
+    EXPECT_EQ(gingerbread->node.get(), board->GetNode(2, 4));
+    EXPECT_TRUE(board->movingGingerbread);
+    EXPECT_TRUE(board->generatingGingerbread || board->skipGingerbreadCount > 0);
+}
+
 TEST_F(ObstaclesTest, TwoStackedGingerbreadBothClimb) {
     GingerbreadLevel();
     Put(2, 1, ITEM_TYPE::GINGERBREAD_5);
