@@ -47,7 +47,9 @@ bool InGame(BOOSTER_TYPE type) {
     return value >= 1 && value <= Booster::kInGameBoosters;
 }
 
-std::size_t IndexOf(BOOSTER_TYPE type) { return static_cast<std::size_t>(static_cast<int>(type) - 1); }
+std::size_t IndexOf(BOOSTER_TYPE type) {
+    return static_cast<std::size_t>(static_cast<int>(type) - 1);
+}
 
 // The tutorial's second step of a booster's introduction level: its overlay and name.
 struct TutorialStep {
@@ -75,7 +77,7 @@ void Booster::Awake() {
     BoosterControl::instance = this;
 }
 
-void Booster::OnDestroy() {
+Booster::~Booster() {
     if (instance != this) return;
     instance = nullptr;
     BoosterControl::instance = nullptr;
@@ -86,9 +88,12 @@ Board* Booster::TheBoard() {
     return board;
 }
 
-int Booster::Level() const { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
+int Booster::Level() const {
+    return LevelLoader::instance ? LevelLoader::instance->level : 0;
+}
 
 void Booster::Start() {
+    TheBoard();
     for (const Stock& stock : kStocks) {
         const auto widgets = WidgetsOf(stock.type);
         if (!widgets) continue;
@@ -109,13 +114,17 @@ int Booster::UnlockLevel(BOOSTER_TYPE check) {
     return stock ? stock->unlockLevel : 0;
 }
 
-bool Booster::Shown(BOOSTER_TYPE check) const { return InGame(check) && Level() >= UnlockLevel(check); }
+bool Booster::Shown(BOOSTER_TYPE check) const {
+    return InGame(check) && Level() >= UnlockLevel(check);
+}
 
 bool Booster::Armed(BOOSTER_TYPE check) const {
     return board && check != BOOSTER_TYPE::NONE && board->booster == check;
 }
 
-bool Booster::Interactable(BOOSTER_TYPE check) const { return InGame(check) && interactable[IndexOf(check)]; }
+bool Booster::Interactable(BOOSTER_TYPE check) const {
+    return InGame(check) && interactable[IndexOf(check)];
+}
 
 int Booster::Amount(BOOSTER_TYPE check) {
     const Stock* stock = StockOf(check);
@@ -124,19 +133,25 @@ int Booster::Amount(BOOSTER_TYPE check) {
 
 std::optional<Booster::Widgets> Booster::WidgetsOf(BOOSTER_TYPE check) {
     switch (check) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return Widgets{&singleBooster, &singleActive, &singleAmount, &singleBoosterPopup};
-        case BOOSTER_TYPE::COLUMN_BREAKER: return Widgets{&columnBooster, &columnActive, &columnAmount, &columnBoosterPopup};
-        case BOOSTER_TYPE::ROW_BREAKER: return Widgets{&rowBooster, &rowActive, &rowAmount, &rowBoosterPopup};
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return Widgets{&singleBooster, &singleActive, &singleAmount, &singleBoosterPopup};
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return Widgets{&columnBooster, &columnActive, &columnAmount, &columnBoosterPopup};
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return Widgets{&rowBooster, &rowActive, &rowAmount, &rowBoosterPopup};
         case BOOSTER_TYPE::RAINBOW_BREAKER:
             return Widgets{&rainbowBooster, &rainbowActive, &rainbowAmount, &rainbowBoosterPopup};
-        case BOOSTER_TYPE::OVEN_BREAKER: return Widgets{&ovenBooster, &ovenActive, &ovenAmount, &ovenBoosterPopup};
-        default: return std::nullopt;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return Widgets{&ovenBooster, &ovenActive, &ovenAmount, &ovenBoosterPopup};
+        default:
+            return std::nullopt;
     }
 }
 
 void Booster::ShowAmount(BOOSTER_TYPE check) {
     const auto widgets = WidgetsOf(check);
-    if (engine::Text* label = widgets ? widgets->amount->get() : nullptr) label->text = std::to_string(Amount(check));
+    if (engine::Text* label = widgets ? widgets->amount->get() : nullptr)
+        label->text = std::to_string(Amount(check));
 }
 
 void Booster::Press(BOOSTER_TYPE check) {
@@ -147,9 +162,12 @@ void Booster::Press(BOOSTER_TYPE check) {
     // The first wave after an oven exchange scores nothing.
     b->dropTime = check == BOOSTER_TYPE::OVEN_BREAKER ? 0 : 1;
     ShowTutorialStep2(check);
-    if (Amount(check) <= 0) ShowPopup(check);
-    else if (b->booster != BOOSTER_TYPE::NONE) CancelBooster(check);
-    else ActiveBooster(check);
+    if (Amount(check) <= 0)
+        ShowPopup(check);
+    else if (b->booster != BOOSTER_TYPE::NONE)
+        CancelBooster(check);
+    else
+        ActiveBooster(check);
 }
 
 void Booster::ShowTutorialStep2(BOOSTER_TYPE check) {
@@ -182,7 +200,8 @@ void Booster::SetOthersInteractable(BOOSTER_TYPE check, bool value) {
         interactable[IndexOf(stock.type)] = value;
         const auto widgets = WidgetsOf(stock.type);
         GameObject* button = widgets->button->get();
-        if (auto* pressable = button ? button->GetComponent<engine::Button>() : nullptr) pressable->interactable = value;
+        if (auto* pressable = button ? button->GetComponent<engine::Button>() : nullptr)
+            pressable->interactable = value;
     }
 }
 

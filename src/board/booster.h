@@ -19,7 +19,7 @@ class Board;
 class Node;
 
 class Booster : public engine::Component, public BoosterControl {
-public:
+  public:
     static Booster* instance;
     static constexpr int kInGameBoosters = 5;  // SINGLE_BREAKER … OVEN_BREAKER
     static constexpr double kLineStep = 0.1;   // seconds between the cells of a row or column
@@ -34,7 +34,8 @@ public:
     Booster() { wantsUpdate = false; }
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~Booster() override;
 
     // --- the bar ---
     void SingleBoosterClick() { Press(BOOSTER_TYPE::SINGLE_BREAKER); }
@@ -69,7 +70,7 @@ public:
     static void AddOvenBoosterActive(Node& node);
     static void RemoveOvenBoosterActive(Node& node);
 
-private:
+  private:
     struct Widgets {
         engine::Ref<engine::GameObject>* button;
         engine::Ref<engine::GameObject>* active;

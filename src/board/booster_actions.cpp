@@ -16,7 +16,9 @@ using engine::WaitForSeconds;
 
 namespace {
 
-int RandomColor() { return LevelLoader::instance->RandomColor(engine::Engine::Get().random.engine()); }
+int RandomColor() {
+    return LevelLoader::instance->RandomColor(engine::Engine::Get().random.engine());
+}
 
 // A rainbow hit by a booster takes a random colour of the level with it.
 void DestroyWithRainbow(Item& piece) {
@@ -25,7 +27,9 @@ void DestroyWithRainbow(Item& piece) {
     piece.Destroy(false);
 }
 
-std::vector<Ref<Item>> Refs(const std::vector<Item*>& pieces) { return {pieces.begin(), pieces.end()}; }
+std::vector<Ref<Item>> Refs(const std::vector<Item*>& pieces) {
+    return {pieces.begin(), pieces.end()};
+}
 
 bool IsTutorialStep2(int level, std::initializer_list<int> levels) {
     if (!Tutorial::instance || Tutorial::instance->step != 2) return false;
@@ -67,11 +71,20 @@ void Booster::DestroyBoosterItems(Item& item) {
         if (b->booster == BOOSTER_TYPE::RAINBOW_BREAKER && !item.IsCookie()) return;
         b->lockSwap = true;
         switch (b->booster) {
-            case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(item); break;
-            case BOOSTER_TYPE::COLUMN_BREAKER: StartRoutine(DestroyColumnBooster(&item)); break;
-            case BOOSTER_TYPE::ROW_BREAKER: StartRoutine(DestroyRowBooster(&item)); break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: StartRoutine(DestroyRainbowBooster(&item)); break;
-            default: break;
+            case BOOSTER_TYPE::SINGLE_BREAKER:
+                DestroySingleBooster(item);
+                break;
+            case BOOSTER_TYPE::COLUMN_BREAKER:
+                StartRoutine(DestroyColumnBooster(&item));
+                break;
+            case BOOSTER_TYPE::ROW_BREAKER:
+                StartRoutine(DestroyRowBooster(&item));
+                break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER:
+                StartRoutine(DestroyRainbowBooster(&item));
+                break;
+            default:
+                break;
         }
         BoosterComplete();
         if (IsTutorialStep2(Level(), {7, 12, 15, 18})) Tutorial::instance->Hide();
@@ -98,7 +111,8 @@ Routine Booster::DestroyLine(std::vector<Ref<Item>> line, BoardSound sound) {
 
 Routine Booster::DestroyRowBooster(Ref<Item> boosterItem) {
     const Node* cell = boosterItem ? boosterItem->node.get() : nullptr;
-    return DestroyLine(cell ? Refs(RowItems(*board, cell->i)) : std::vector<Ref<Item>>{}, BoardSound::ROW_BOOSTER);
+    return DestroyLine(cell ? Refs(RowItems(*board, cell->i)) : std::vector<Ref<Item>>{},
+                       BoardSound::ROW_BOOSTER);
 }
 
 Routine Booster::DestroyColumnBooster(Ref<Item> boosterItem) {

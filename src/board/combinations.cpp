@@ -81,33 +81,39 @@ bool SpecialPieceEffects::RainbowDestroy(Item& thisItem, Item& otherItem) {
             ChangeItemsType(partner->color, partner->type);
             rainbow->Destroy(false);
             return true;
-        case Kind::OTHER: return false;
+        case Kind::OTHER:
+            return false;
     }
     return false;
 }
 
 bool SpecialPieceEffects::TwoColRowBreakerDestroy(Item& thisItem, Item& otherItem) {
-    static constexpr BreakerPair kPair{Kind::LINE, Kind::LINE, BREAKER_EFFECT::CROSS, BREAKER_EFFECT::NONE, false};
+    static constexpr BreakerPair kPair{Kind::LINE, Kind::LINE, BREAKER_EFFECT::CROSS, BREAKER_EFFECT::NONE,
+                                       false};
     return ApplyBreakerPair(kPair, thisItem, otherItem);
 }
 
 bool SpecialPieceEffects::TwoBombBreakerDestroy(Item& thisItem, Item& otherItem) {
-    static constexpr BreakerPair kPair{Kind::BOMB, Kind::BOMB, BREAKER_EFFECT::NORMAL, BREAKER_EFFECT::NORMAL, false};
+    static constexpr BreakerPair kPair{Kind::BOMB, Kind::BOMB, BREAKER_EFFECT::NORMAL, BREAKER_EFFECT::NORMAL,
+                                       false};
     return ApplyBreakerPair(kPair, thisItem, otherItem);
 }
 
 bool SpecialPieceEffects::TwoXBreakerDestory(Item& thisItem, Item& otherItem) {
-    static constexpr BreakerPair kPair{Kind::X, Kind::X, BREAKER_EFFECT::NORMAL, BREAKER_EFFECT::NORMAL, false};
+    static constexpr BreakerPair kPair{Kind::X, Kind::X, BREAKER_EFFECT::NORMAL, BREAKER_EFFECT::NORMAL,
+                                       false};
     return ApplyBreakerPair(kPair, thisItem, otherItem);
 }
 
 bool SpecialPieceEffects::ColRowBreakerAndXBreakerDestroy(Item& thisItem, Item& otherItem) {
-    static constexpr BreakerPair kPair{Kind::LINE, Kind::X, BREAKER_EFFECT::CROSS_X_BREAKER, BREAKER_EFFECT::NORMAL, true};
+    static constexpr BreakerPair kPair{Kind::LINE, Kind::X, BREAKER_EFFECT::CROSS_X_BREAKER,
+                                       BREAKER_EFFECT::NORMAL, true};
     return ApplyBreakerPair(kPair, thisItem, otherItem);
 }
 
 bool SpecialPieceEffects::BombBreakerAndXBreakerDestroy(Item& thisItem, Item& otherItem) {
-    static constexpr BreakerPair kPair{Kind::BOMB, Kind::X, BREAKER_EFFECT::BOMB_X_BREAKER, BREAKER_EFFECT::NORMAL, true};
+    static constexpr BreakerPair kPair{Kind::BOMB, Kind::X, BREAKER_EFFECT::BOMB_X_BREAKER,
+                                       BREAKER_EFFECT::NORMAL, true};
     return ApplyBreakerPair(kPair, thisItem, otherItem);
 }
 
@@ -116,7 +122,8 @@ bool SpecialPieceEffects::ColRowBreakerAndBombBreakerDestroy(Item& thisItem, Ite
     // Centred on the line breaker, which grows and then clears three lines.
     Item& line = KindOf(thisItem) == Kind::LINE ? thisItem : otherItem;
     Item& bomb = &line == &thisItem ? otherItem : thisItem;
-    line.effect = Item::IsRowBreaker(line.type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
+    line.effect =
+        Item::IsRowBreaker(line.type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
     bomb.type = Item::GetCookie(bomb.type);
     ChangeToBig(line);
     return true;

@@ -17,7 +17,7 @@ using engine::GameObject;
 constexpr float kFallbackSeconds = 1;  // how long a still effect shows
 
 std::vector<std::string> EffectPaths() {
-    std::vector<std::string> paths = {Configure::RainbowExplosion(), Configure::MarshmallowExplosion(),
+    std::vector<std::string> paths = {Configure::RainbowExplosion(),   Configure::MarshmallowExplosion(),
                                       Configure::ChocolateExplosion(), Configure::RingExplosion(),
                                       Configure::BoosterActive(),      Configure::StarExplode()};
     for (int color = 1; color <= Configure::maxCookies; ++color) {
@@ -44,7 +44,8 @@ Frames ReadFrames(const engine::Resources& resources, const std::string& path) {
     if (!json.is_object()) return {};
     const auto frames = json.find("frames");
     const auto fps = json.find("fps");
-    if (frames == json.end() || fps == json.end() || !frames->is_number_integer() || !fps->is_number()) return {};
+    if (frames == json.end() || fps == json.end() || !frames->is_number_integer() || !fps->is_number())
+        return {};
     const Frames read{frames->get<int>(), fps->get<float>()};
     return read.count > 0 && read.fps > 0 ? read : Frames{};
 }
@@ -72,9 +73,11 @@ void RegisterEffectTemplates(engine::Engine& engine) {
     }
 }
 
-void EffectVisuals::Awake() { EffectPool::instance = this; }
+void EffectVisuals::Awake() {
+    EffectPool::instance = this;
+}
 
-void EffectVisuals::OnDestroy() {
+EffectVisuals::~EffectVisuals() {
     if (EffectPool::instance == this) EffectPool::instance = nullptr;
 }
 

@@ -13,13 +13,14 @@ class Engine;
 namespace board {
 
 class EffectVisuals : public engine::Component, public EffectPool {
-public:
-    static constexpr float kStripeDepth = -12;   // in front of the board's pieces
+  public:
+    static constexpr float kStripeDepth = -12;  // in front of the board's pieces
     static constexpr float kStripeSeconds = 1;  // a stripe's life
 
     EffectVisuals() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~EffectVisuals() override;
 
     // A pooled effect at the world position, started from its first frame.
     void Play(const std::string& resource, engine::Vec3 worldPosition) override;

@@ -25,7 +25,8 @@ std::vector<Item*> Obstacles::GingerbreadOnBoard() const {
 }
 
 bool Obstacles::GenerateGingerbread() {
-    if (!IsGingerbreadTarget() || board->skipGenerateGingerbread || TargetLeft(TARGET_TYPE::GINGERBREAD) < 1 ||
+    if (!IsGingerbreadTarget() || board->skipGenerateGingerbread ||
+        TargetLeft(TARGET_TYPE::GINGERBREAD) < 1 ||
         static_cast<int>(GingerbreadOnBoard().size()) >= LevelLoader::instance->maxGingerbread ||
         board->generatingGingerbread)
         return false;
@@ -39,8 +40,8 @@ bool Obstacles::GenerateGingerbread() {
     board->generatingGingerbread = true;
     const LevelLoader& level = *LevelLoader::instance;
     if (level.gingerbreadMarkers.empty()) return false;
-    const int column =
-        level.gingerbreadMarkers[static_cast<std::size_t>(random.Range(0, static_cast<int>(level.gingerbreadMarkers.size())))];
+    const int column = level.gingerbreadMarkers[static_cast<std::size_t>(
+        random.Range(0, static_cast<int>(level.gingerbreadMarkers.size())))];
     Node* cell = board->GetNode(level.row - 1, column);
     Item* piece = cell ? cell->item.get() : nullptr;
     if (!piece) return false;
@@ -53,8 +54,9 @@ void Obstacles::ChangeToGingerbread(Item& item, ITEM_TYPE check) {
     if (Item* upper = board->GetUpperItem(item.node.get()); upper && upper->IsGingerbread()) return;
     Board::PlaySound(BoardSound::GINGERBREAD);
     if (item.IsCookie() && EffectPool::instance)
-        EffectPool::instance->Play("Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(item.color)) + ")",
-                                   item.gameObject->position());
+        EffectPool::instance->Play(
+            "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(item.color)) + ")",
+            item.gameObject->position());
     if (!Item::IsGingerbread(check)) return;
     item.color = Item::ColorOf(check);
     item.effect = BREAKER_EFFECT::NORMAL;
@@ -89,9 +91,12 @@ bool Obstacles::MoveGingerbread() {
         gingerbread->SwapItem();
         // The swap partner is done with: a later drag must not find a stale one.
         gingerbread->Reset();
-        if (auto* sprite = gingerbread->gameObject->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = 1;
-        engine().tweens.MoveTo(gingerbread->gameObject, to, {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true});
-        engine().tweens.MoveTo(upper->gameObject, from, {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true});
+        if (auto* sprite = gingerbread->gameObject->GetComponent<engine::SpriteRenderer>())
+            sprite->sortingOrder = 1;
+        engine().tweens.MoveTo(gingerbread->gameObject, to,
+                               {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true});
+        engine().tweens.MoveTo(upper->gameObject, from,
+                               {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true});
     }
     return !gingerbreads.empty();
 }

@@ -39,7 +39,7 @@ void Obstacles::Awake() {
     ObstacleRules::instance = this;
 }
 
-void Obstacles::OnDestroy() {
+Obstacles::~Obstacles() {
     if (ObstacleRules::instance == this) ObstacleRules::instance = nullptr;
 }
 
@@ -63,7 +63,8 @@ void Obstacles::WaffleExplode(Node& node) {
     if (!waffle) return;
     const Item* piece = node.item.get();
     // Only cookies and special pieces break a waffle; obstacles destroyed on it leave it.
-    if (!piece || !(piece->IsCookie() || Item::IsBreaker(piece->type) || piece->type == ITEM_TYPE::COOKIE_RAINBOW))
+    if (!piece ||
+        !(piece->IsCookie() || Item::IsBreaker(piece->type) || piece->type == ITEM_TYPE::COOKIE_RAINBOW))
         return;
     Board::PlaySound(BoardSound::WAFFLE_EXPLODE);
     board->CollectWaffle(node);
@@ -81,7 +82,8 @@ void Obstacles::WaffleExplode(Node& node) {
             if (sprite) sprite->sprite = Configure::Waffle2();
             waffle->type = WAFFLE_TYPE::WAFFLE_2;
             break;
-        case WAFFLE_TYPE::NONE: break;
+        case WAFFLE_TYPE::NONE:
+            break;
     }
 }
 
@@ -111,7 +113,8 @@ void Obstacles::DestroyNeighbors(Item& item, Wanted wanted) {
     if (!cell) return;
     std::array<Item*, 4> hit{};
     std::size_t count = 0;
-    for (Node* neighbour : {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()}) {
+    for (Node* neighbour :
+         {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()}) {
         Item* piece = neighbour ? neighbour->item.get() : nullptr;
         if (piece && wanted(*piece)) hit[count++] = piece;
     }
@@ -134,7 +137,8 @@ void Obstacles::DestroyChocolate(Item& item) {
 
 void Obstacles::DestroyRockCandy(Item& item) {
     const int color = item.color;
-    DestroyNeighbors(item, [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
+    DestroyNeighbors(item,
+                     [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
 }
 
 // --- refill ---------------------------------------------------------------------------

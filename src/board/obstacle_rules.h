@@ -15,10 +15,11 @@ namespace board {
 class Board;
 
 class Obstacles : public engine::Component, public ObstacleRules {
-public:
+  public:
     Obstacles() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~Obstacles() override;
 
     // --- cell layers ---
     void WaffleExplode(Node& node) override;
@@ -50,7 +51,7 @@ public:
     // The remaining amount of a target type over the four slots.
     int TargetLeft(TARGET_TYPE type) const;
 
-private:
+  private:
     bool HasTarget(TARGET_TYPE type) const;
     // The pieces of the four neighbours (top, right, bottom, left) that `wanted` accepts,
     // destroyed in that order; nothing from pieces that do no neighbour damage.

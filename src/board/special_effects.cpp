@@ -21,9 +21,13 @@ constexpr double kChangingDelay = 0.5;     // the new breakers show before they 
 constexpr double kWholeBoardColumn = 0.2;  // seconds between columns of a double rainbow
 constexpr double kPollInterval = 0.1;
 
-bool IsLineBreaker(const Item& item) { return Item::IsColumnBreaker(item.type) || Item::IsRowBreaker(item.type); }
+bool IsLineBreaker(const Item& item) {
+    return Item::IsColumnBreaker(item.type) || Item::IsRowBreaker(item.type);
+}
 
-std::string ColorWord(const Item& item) { return std::string(ItemRules::EffectColorWord(item.color)); }
+std::string ColorWord(const Item& item) {
+    return std::string(ItemRules::EffectColorWord(item.color));
+}
 
 }  // namespace
 
@@ -32,29 +36,47 @@ void SpecialPieceEffects::Awake() {
     SpecialEffects::instance = this;
 }
 
-void SpecialPieceEffects::OnDestroy() {
+SpecialPieceEffects::~SpecialPieceEffects() {
     if (SpecialEffects::instance == this) SpecialEffects::instance = nullptr;
 }
 
-void SpecialPieceEffects::DestroyItemsSameColor(int color, Item&) { DestroyItemsSameColor(color); }
+void SpecialPieceEffects::DestroyItemsSameColor(int color, Item&) {
+    DestroyItemsSameColor(color);
+}
 
 // --- explosions ---------------------------------------------------------------------
 
 void SpecialPieceEffects::Explode(Item& item) {
     switch (item.effect) {
         case BREAKER_EFFECT::NORMAL:
-            if (Item::IsColumnBreaker(item.type)) ColumnBreakerExplosion(item);
-            else if (Item::IsRowBreaker(item.type)) RowBreakerExplosion(item);
-            else if (Item::IsBombBreaker(item.type)) BombBreakerExplosion(item);
-            else if (Item::IsXBreaker(item.type)) XBreakerExplosion(item);
-            else if (item.type == ITEM_TYPE::COOKIE_RAINBOW) RainbowExplosion(item);
+            if (Item::IsColumnBreaker(item.type))
+                ColumnBreakerExplosion(item);
+            else if (Item::IsRowBreaker(item.type))
+                RowBreakerExplosion(item);
+            else if (Item::IsBombBreaker(item.type))
+                BombBreakerExplosion(item);
+            else if (Item::IsXBreaker(item.type))
+                XBreakerExplosion(item);
+            else if (item.type == ITEM_TYPE::COOKIE_RAINBOW)
+                RainbowExplosion(item);
             break;
-        case BREAKER_EFFECT::BIG_ROW_BREAKER: BigRowBreakerExplosion(item); break;
-        case BREAKER_EFFECT::BIG_COLUMN_BREAKER: BigColumnBreakerExplosion(item); break;
-        case BREAKER_EFFECT::CROSS: CrossBreakerExplosion(item); break;
-        case BREAKER_EFFECT::CROSS_X_BREAKER: CrossXBreakerExplosion(item); break;
-        case BREAKER_EFFECT::BOMB_X_BREAKER: BombXBreakerExplosion(item); break;
-        case BREAKER_EFFECT::NONE: break;
+        case BREAKER_EFFECT::BIG_ROW_BREAKER:
+            BigRowBreakerExplosion(item);
+            break;
+        case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+            BigColumnBreakerExplosion(item);
+            break;
+        case BREAKER_EFFECT::CROSS:
+            CrossBreakerExplosion(item);
+            break;
+        case BREAKER_EFFECT::CROSS_X_BREAKER:
+            CrossXBreakerExplosion(item);
+            break;
+        case BREAKER_EFFECT::BOMB_X_BREAKER:
+            BombXBreakerExplosion(item);
+            break;
+        case BREAKER_EFFECT::NONE:
+            break;
     }
 }
 
@@ -66,8 +88,8 @@ void SpecialPieceEffects::LineVisuals(Item& item, std::initializer_list<float> s
     PlayEffect("Effects/Striped (" + ColorWord(item) + ")", item);
     auto* visuals = gameObject->GetComponent<EffectVisuals>();
     if (!visuals) return;
-    const std::string stripe = std::string(big ? "StripeAnim/BigStripeAnim" : "StripeAnim/StripeAnim") +
-                               std::to_string(item.color);
+    const std::string stripe =
+        std::string(big ? "StripeAnim/BigStripeAnim" : "StripeAnim/StripeAnim") + std::to_string(item.color);
     for (float degrees : stripeDegrees) visuals->Stripe(stripe, item.gameObject->position(), degrees);
 }
 
@@ -184,17 +206,26 @@ void SpecialPieceEffects::ChangeItemsType(int color, ITEM_TYPE changeToType) {
     for (Item* piece : board->GetListItems()) {
         if (!piece || piece->color != color || !piece->IsCookie()) continue;
         PlayEffect(Configure::RainbowExplosion(), *piece);
-        if (Item::IsColumnBreaker(changeToType) || Item::IsRowBreaker(changeToType)) piece->ChangeToColRowBreaker();
-        else if (Item::IsBombBreaker(changeToType)) piece->ChangeToBombBreaker();
-        else if (Item::IsXBreaker(changeToType)) piece->ChangeToXBreaker();
+        if (Item::IsColumnBreaker(changeToType) || Item::IsRowBreaker(changeToType))
+            piece->ChangeToColRowBreaker();
+        else if (Item::IsBombBreaker(changeToType))
+            piece->ChangeToBombBreaker();
+        else if (Item::IsXBreaker(changeToType))
+            piece->ChangeToXBreaker();
         board->changingList.emplace_back(piece);
     }
     DestroyChangingList();
 }
 
-void SpecialPieceEffects::DoubleRainbowDestroy() { StartRoutine(DestroyWholeBoard()); }
-void SpecialPieceEffects::DestroyChangingList() { StartRoutine(StartDestroyChangingList()); }
-void SpecialPieceEffects::DestroySameColorList() { StartRoutine(StartDestroySameColorList()); }
+void SpecialPieceEffects::DoubleRainbowDestroy() {
+    StartRoutine(DestroyWholeBoard());
+}
+void SpecialPieceEffects::DestroyChangingList() {
+    StartRoutine(StartDestroyChangingList());
+}
+void SpecialPieceEffects::DestroySameColorList() {
+    StartRoutine(StartDestroySameColorList());
+}
 
 // --- timed routines -----------------------------------------------------------------
 
@@ -256,7 +287,8 @@ void SpecialPieceEffects::ChangeToBig(Item& item) {
     if (auto* sprite = item.gameObject->GetComponent<engine::SpriteRenderer>())
         sprite->sortingLayer = engine().SortingLayer("Effect");
     engine().tweens.ScaleTo(item.gameObject, {2.5f, 2.5f, 0},
-                            {.time = Configure::instance->changingTime, .ease = engine::Ease::LINEAR,
+                            {.time = Configure::instance->changingTime,
+                             .ease = engine::Ease::LINEAR,
                              .onComplete = [this, &item] { CompleteChangeToBig(item); }});
 }
 

@@ -2,24 +2,25 @@
 // What special pieces do: the explosion each breaker and the rainbow runs when its destroy
 // starts, the combinations of two swapped specials, and the timed board routines that
 // destroy a list of pieces one after another. Lives on the "Board" object.
-#include "board/play_seams.h"
 #include "board/piece_types.h"
+#include "board/play_seams.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace board {
 
 class Board;
-class EffectVisuals;
 
 class SpecialPieceEffects : public engine::Component, public SpecialEffects {
-public:
+  public:
     SpecialPieceEffects() { wantsUpdate = false; }
     void Awake() override;
-    void OnDestroy() override;
+    // The static instance goes with its object, also when a whole engine shuts down.
+    ~SpecialPieceEffects() override;
 
     // --- seams the pieces call ---
     void Combine(Item& dragged, Item& partner) override;
@@ -69,7 +70,7 @@ public:
     engine::Routine StartDestroyChangingList();
     engine::Routine DestroyWholeBoard();
 
-private:
+  private:
     struct BreakerPair;
     bool ApplyBreakerPair(const BreakerPair& pair, Item& dragged, Item& other);
     void DestroyPieces(const std::vector<Item*>& pieces);

@@ -3,9 +3,9 @@
 // a calm board: cookies without a run (colours B G O P stepping by 2 along a row, by 1 down
 // a column) above one extra row of red and yellow that holds the board's only move, so the
 // board is not reshuffled as dead. Only what a test sets off is destroyed.
-#include "board/bot.h"
 #include "board/board_areas.h"
 #include "board/booster.h"
+#include "board/bot.h"
 #include "board/layers/cage.h"
 #include "board/layers/waffle.h"
 #include "board/obstacle_rules.h"
@@ -18,7 +18,7 @@
 namespace board::testing {
 
 class EffectsFixture : public PlayFixture {
-protected:
+  protected:
     // A calm rows × columns board (columns ≥ 4) and the move row below it.
     void CalmLevel(int rows, int columns) {
         std::vector<std::string> picture;

@@ -6,7 +6,7 @@ namespace board::testing {
 namespace {
 
 class ObstaclesTest : public EffectsFixture {
-protected:
+  protected:
     void GingerbreadLevel() {
         CalmLevel(5, 5);
         Target(TARGET_TYPE::GINGERBREAD, 5);
@@ -228,6 +228,20 @@ TEST_F(ObstaclesTest, GingerbreadClimbsOneCellPerMove) {
     EXPECT_NEAR(gingerbread->gameObject->localPosition.y, cell.y, 1e-3);
 }
 
+TEST_F(ObstaclesTest, AtTheEndOfAPlayerMoveTheGingerbreadClimbs) {
+    GingerbreadLevel();
+    Put(3, 4, ITEM_TYPE::GINGERBREAD_5);
+    OpenAndWait();
+    engine::Ref<Item> gingerbread = At(3, 4);
+    Drag(5, 2, 5, 3);  // the calm board's only move, away from column 4
+    RunUntil([&] { return board->moveLeft == 19; });
+    RunUntilStill();
+    ASSERT_TRUE(gingerbread);
+    EXPECT_EQ(gingerbread->node.get(), board->GetNode(2, 4));
+    EXPECT_TRUE(board->movingGingerbread);
+    EXPECT_TRUE(board->generatingGingerbread || board->skipGingerbreadCount > 0);
+}
+
 TEST_F(ObstaclesTest, TwoStackedGingerbreadBothClimb) {
     GingerbreadLevel();
     Put(2, 1, ITEM_TYPE::GINGERBREAD_5);
@@ -248,13 +262,16 @@ TEST_F(ObstaclesTest, GingerbreadStaysUnderAnObstacleOrInACage) {
         bool caged;
         ITEM_TYPE above;
     };
-    for (const Case& c : {Case{"under chocolate", false, ITEM_TYPE::CHOCOLATE_1_LAYER},
-                          Case{"caged", true, ITEM_TYPE::COOKIE_1}, Case{"under a caged cookie", false, ITEM_TYPE::NONE}}) {
+    for (const Case& c :
+         {Case{"under chocolate", false, ITEM_TYPE::CHOCOLATE_1_LAYER},
+          Case{"caged", true, ITEM_TYPE::COOKIE_1}, Case{"under a caged cookie", false, ITEM_TYPE::NONE}}) {
         levelData = LevelLoader();
         GingerbreadLevel();
         Put(3, 1, ITEM_TYPE::GINGERBREAD_5);
-        if (c.above != ITEM_TYPE::NONE) Put(2, 1, c.above);
-        else PutCage(2, 1);
+        if (c.above != ITEM_TYPE::NONE)
+            Put(2, 1, c.above);
+        else
+            PutCage(2, 1);
         if (c.caged) PutCage(3, 1);
         OpenAndWait();
         Item* gingerbread = At(3, 1);

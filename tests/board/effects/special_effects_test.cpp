@@ -1,5 +1,8 @@
 // Special pieces going off alone, in pairs and in chains, on a board without runs.
+#include "board/effect_visuals.h"
 #include "effects_fixture.h"
+
+#include <cmath>
 
 namespace board::testing {
 namespace {
@@ -17,15 +20,46 @@ struct SingleCase {
 
 TEST_F(SpecialEffectsTest, EachSingleSpecialClearsItsArea) {
     const SingleCase cases[] = {
-        {"column breaker", ITEM_TYPE::COOKIE_5_COLUMN_BREAKER, 2, 3, {"...x.", "...x.", "...x.", "...x.", "...x."}},
-        {"row breaker at the bottom corner", ITEM_TYPE::COOKIE_5_ROW_BREAKER, 4, 0,
+        {"column breaker",
+         ITEM_TYPE::COOKIE_5_COLUMN_BREAKER,
+         2,
+         3,
+         {"...x.", "...x.", "...x.", "...x.", "...x."}},
+        {"row breaker at the bottom corner",
+         ITEM_TYPE::COOKIE_5_ROW_BREAKER,
+         4,
+         0,
          {".....", ".....", ".....", ".....", "xxxxx"}},
-        {"bomb in a corner", ITEM_TYPE::COOKIE_5_BOMB_BREAKER, 0, 0, {"xx...", "xx...", ".....", ".....", "....."}},
-        {"bomb on an edge", ITEM_TYPE::COOKIE_5_BOMB_BREAKER, 0, 2, {".xxx.", ".xxx.", ".....", ".....", "....."}},
-        {"bomb in the middle", ITEM_TYPE::COOKIE_5_BOMB_BREAKER, 2, 2, {".....", ".xxx.", ".xxx.", ".xxx.", "....."}},
-        {"X breaker in the middle", ITEM_TYPE::COOKIE_5_X_BREAKER, 2, 2, {"x...x", ".x.x.", "..x..", ".x.x.", "x...x"}},
-        {"X breaker in a corner", ITEM_TYPE::COOKIE_5_X_BREAKER, 0, 4, {"....x", "...x.", "..x..", ".x...", "x...."}},
-        {"X breaker off centre", ITEM_TYPE::COOKIE_5_X_BREAKER, 1, 0, {".x...", "x....", ".x...", "..x..", "...x."}},
+        {"bomb in a corner",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         0,
+         0,
+         {"xx...", "xx...", ".....", ".....", "....."}},
+        {"bomb on an edge",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         0,
+         2,
+         {".xxx.", ".xxx.", ".....", ".....", "....."}},
+        {"bomb in the middle",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         2,
+         2,
+         {".....", ".xxx.", ".xxx.", ".xxx.", "....."}},
+        {"X breaker in the middle",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         2,
+         2,
+         {"x...x", ".x.x.", "..x..", ".x.x.", "x...x"}},
+        {"X breaker in a corner",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         0,
+         4,
+         {"....x", "...x.", "..x..", ".x...", "x...."}},
+        {"X breaker off centre",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         1,
+         0,
+         {".x...", "x....", ".x...", "..x..", "...x."}},
         {"rainbow", ITEM_TYPE::COOKIE_RAINBOW, 1, 1, {".....", ".x...", ".....", ".....", "....."}},
     };
     for (const SingleCase& c : cases) {
@@ -75,26 +109,46 @@ struct PairCase {
 // The dragged piece starts at (2, 1) and is swapped into (2, 2).
 TEST_F(SpecialEffectsTest, EachBreakerPairClearsItsCombinedArea) {
     const PairCase cases[] = {
-        {"row + column", ITEM_TYPE::COOKIE_5_ROW_BREAKER, ITEM_TYPE::COOKIE_5_COLUMN_BREAKER,
+        {"row + column",
+         ITEM_TYPE::COOKIE_5_ROW_BREAKER,
+         ITEM_TYPE::COOKIE_5_COLUMN_BREAKER,
          {"..x..", "..x..", "xxxxx", "..x..", "..x.."}},
-        {"column + column", ITEM_TYPE::COOKIE_5_COLUMN_BREAKER, ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
+        {"column + column",
+         ITEM_TYPE::COOKIE_5_COLUMN_BREAKER,
+         ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
          {"..x..", "..x..", "xxxxx", "..x..", "..x.."}},
-        {"bomb + bomb", ITEM_TYPE::COOKIE_5_BOMB_BREAKER, ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
+        {"bomb + bomb",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
          {".....", "xxxx.", "xxxx.", "xxxx.", "....."}},
-        {"X + X", ITEM_TYPE::COOKIE_5_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER,
+        {"X + X",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         ITEM_TYPE::COOKIE_6_X_BREAKER,
          {"x..xx", "xxxx.", ".xx..", "xxxx.", "x..xx"}},
-        {"row + X", ITEM_TYPE::COOKIE_5_ROW_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER,
+        {"row + X",
+         ITEM_TYPE::COOKIE_5_ROW_BREAKER,
+         ITEM_TYPE::COOKIE_6_X_BREAKER,
          {"x.x.x", ".xxx.", "xxxxx", ".xxx.", "x.x.x"}},
-        {"X + column", ITEM_TYPE::COOKIE_5_X_BREAKER, ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
+        {"X + column",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
          {"x.x.x", ".xxx.", "xxxxx", ".xxx.", "x.x.x"}},
-        {"bomb + X", ITEM_TYPE::COOKIE_5_BOMB_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER,
+        {"bomb + X",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         ITEM_TYPE::COOKIE_6_X_BREAKER,
          {"x...x", ".xxx.", ".xxx.", ".xxx.", "x...x"}},
-        {"X + bomb", ITEM_TYPE::COOKIE_5_X_BREAKER, ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
+        {"X + bomb",
+         ITEM_TYPE::COOKIE_5_X_BREAKER,
+         ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
          {"x...x", ".xxx.", ".xxx.", ".xxx.", "x...x"}},
-        {"row + bomb: three rows", ITEM_TYPE::COOKIE_5_ROW_BREAKER, ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
+        {"row + bomb: three rows",
+         ITEM_TYPE::COOKIE_5_ROW_BREAKER,
+         ITEM_TYPE::COOKIE_6_BOMB_BREAKER,
          {".....", "xxxxx", "xxxxx", "xxxxx", "....."}},
-        {"bomb + column: three columns round the line breaker", ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
-         ITEM_TYPE::COOKIE_6_COLUMN_BREAKER, {"xxx..", "xxx..", "xxx..", "xxx..", "xxx.."}},
+        {"bomb + column: three columns round the line breaker",
+         ITEM_TYPE::COOKIE_5_BOMB_BREAKER,
+         ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
+         {"xxx..", "xxx..", "xxx..", "xxx..", "xxx.."}},
     };
     for (const PairCase& c : cases) {
         levelData = LevelLoader();
@@ -123,7 +177,7 @@ TEST_F(SpecialEffectsTest, TheBigColumnBreakerInColumnZeroClearsTwoColumns) {
     RunUntil([&] { return line->changing; });
     EXPECT_EQ(line->effect, BREAKER_EFFECT::BIG_COLUMN_BREAKER);
     EXPECT_EQ(At(1, 0)->type, ITEM_TYPE::COOKIE_6);  // the bomb, now a plain cookie
-    EXPECT_FALSE(line->destroying);                    // it grows first
+    EXPECT_FALSE(line->destroying);                  // it grows first
     RunUntil([&] { return line->destroying; });
     Frames(3);
     EXPECT_EQ(Doomed(), (Picture5{"xx...", "xx...", "xx...", "xx...", "xx..."}));
@@ -152,7 +206,9 @@ struct RainbowBreakerCase {
     bool (*kind)(ITEM_TYPE);
 };
 
-bool IsLine(ITEM_TYPE type) { return ItemRules::IsColumnBreaker(type) || ItemRules::IsRowBreaker(type); }
+bool IsLine(ITEM_TYPE type) {
+    return ItemRules::IsColumnBreaker(type) || ItemRules::IsRowBreaker(type);
+}
 
 TEST_F(SpecialEffectsTest, ARainbowSwappedWithABreakerTurnsItsColourIntoBreakersOfThatKind) {
     const RainbowBreakerCase cases[] = {
@@ -207,6 +263,32 @@ TEST_F(SpecialEffectsTest, TwoRainbowsClearTheBoardColumnByColumnButTheCollectib
     }
     ASSERT_TRUE(collectible);
     EXPECT_TRUE(collectible->IsCollectible());
+}
+
+TEST_F(SpecialEffectsTest, BreakersShowTheirFlashAndStripesInFrontOfTheBoardForASecond) {
+    CalmLevel(5, 5);
+    Put(2, 2, ITEM_TYPE::COOKIE_5_X_BREAKER);
+    Put(0, 0, ITEM_TYPE::COOKIE_5_BOMB_BREAKER);
+    OpenAndWait();
+    const engine::Vec3 at = At(2, 2)->gameObject->position();
+    At(2, 2)->Destroy(false);
+    Frames(2);
+    std::vector<engine::GameObject*> stripes;
+    for (const auto& root : engine.Roots())
+        if (root->name == "StripeAnim5(Clone)") stripes.push_back(root.get());
+    ASSERT_EQ(stripes.size(), 2u);
+    EXPECT_FLOAT_EQ(stripes[0]->position().z, EffectVisuals::kStripeDepth);
+    EXPECT_FLOAT_EQ(stripes[0]->position().x, at.x);
+    EXPECT_EQ(std::abs(stripes[0]->localRotation), 45.f);
+    EXPECT_EQ(stripes[0]->localRotation, -stripes[1]->localRotation);
+    engine::GameObject* flash = engine.Find("Striped (Red)(Clone)");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FLOAT_EQ(flash->position().y, at.y);
+    // The X breaker's diagonal reached the bomb in the corner: its explosion shows.
+    Frames(2);
+    EXPECT_NE(engine.Find("Explosion (Red)(Clone)"), nullptr);
+    engine.Advance(EffectVisuals::kStripeSeconds + 0.1);
+    for (const auto& root : engine.Roots()) EXPECT_NE(root->name, "StripeAnim5(Clone)");
 }
 
 TEST_F(SpecialEffectsTest, AreaQueriesListOneEntryPerExistingCell) {
