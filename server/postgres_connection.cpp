@@ -1,0 +1,120 @@
+// PostgreSQL storage through libpq: parameters are always sent apart from the statement
+// (PQexecParams), and rows about to change are locked with SELECT … FOR UPDATE.
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+#include "server/database.h"
+
+namespace pemmora::server {
+namespace {
+
+using engine::Fail;
+using engine::Result;
+using engine::Status;
+
+struct ResultFree {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using PgResult = std::unique_ptr<PGresult, ResultFree>;
+
+// "?" placeholders become "$1", "$2", … (the statements hold no "?" in literals).
+std::string NumberPlaceholders(std::string_view sql) {
+    std::string out;
+    int next = 1;
+    for (char c : sql) {
+        if (c == '?') {
+            out += '$' + std::to_string(next++);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+class PostgresConnection final : public Connection {
+public:
+    explicit PostgresConnection(PGconn* conn) : conn(conn) {}
+    ~PostgresConnection() override { PQfinish(conn); }
+
+    Result<SqlRows> Query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        if (PQstatus(conn) == CONNECTION_BAD && !inTransaction) PQreset(conn);
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (const auto* number = std::get_if<int64_t>(&params[i])) {
+                texts[i] = std::to_string(*number);
+                values[i] = texts[i].c_str();
+            } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+                values[i] = text->c_str();
+            }
+        }
+        const std::string statement = NumberPlaceholders(sql);
+        PgResult result(PQexecParams(conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
+                                     values.data(), nullptr, nullptr, 0));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            return Fail(std::string("postgresql: ") + PQerrorMessage(conn));
+        }
+        SqlRows rows;
+        const int count = PQntuples(result.get());
+        const int width = PQnfields(result.get());
+        for (int r = 0; r < count; ++r) {
+            SqlRow row;
+            for (int c = 0; c < width; ++c) {
+                if (PQgetisnull(result.get(), r, c)) {
+                    row.columns.emplace_back(std::nullopt);
+                } else {
+                    row.columns.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                                         static_cast<size_t>(PQgetlength(result.get(), r, c))));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    Status Begin(bool) override {
+        auto done = Execute("BEGIN");
+        inTransaction = done.ok();
+        return done;
+    }
+    Status Commit() override {
+        inTransaction = false;
+        return Execute("COMMIT");
+    }
+    void Rollback() override {
+        inTransaction = false;
+        (void)Execute("ROLLBACK");
+    }
+    std::string_view ForUpdate() const override { return " FOR UPDATE"; }
+    std::string_view IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
+    Status LockSchema() override { return Execute("SELECT pg_advisory_xact_lock(7070101)"); }
+
+private:
+    Status Execute(const char* sql) {
+        auto done = Query(sql, {});
+        if (!done) return Fail(done.error());
+        return engine::Ok{};
+    }
+
+    PGconn* conn;
+    bool inTransaction = false;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Connection>> OpenPostgres(const std::string& url) {
+    PGconn* conn = PQconnectdb(url.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        return Fail("postgresql: cannot connect: " + message);
+    }
+    // Notices ("relation already exists, skipping") are not errors.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    return std::unique_ptr<Connection>(std::make_unique<PostgresConnection>(conn));
+}
+
+}  // namespace pemmora::server

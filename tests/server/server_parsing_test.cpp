@@ -1,0 +1,148 @@
+// The pure parts of the backend: request bodies, configuration files, payee rules, tokens.
+#include <gtest/gtest.h>
+
+#include "server/payee_rules.h"
+#include "server/requests.h"
+#include "server/server_config.h"
+#include "server/session_token.h"
+
+namespace pemmora::server {
+namespace {
+
+TEST(RequestParsingTest, ReadsTheBodiesTheGameSends) {
+    auto login = ParseLoginRequest(R"({"deviceId":"0123456789abcdef0123456789abcdef","fromInviteCode":""})");
+    ASSERT_TRUE(login.ok()) << login.error();
+    EXPECT_EQ(login->deviceId, "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(login->fromInviteCode, "");
+
+    auto ecpm = ParseEcpmRequest(R"({"appId":null,"transId":13,"ecpm":57,"userId":9})");
+    ASSERT_TRUE(ecpm.ok()) << ecpm.error();
+    EXPECT_EQ(ecpm->appId, "") << "a text the game never set is written as null";
+    EXPECT_EQ(ecpm->ecpm, 57);
+    EXPECT_EQ(ecpm->userId, 9);
+
+    auto payee = ParseSavePayeeRequest(R"({"userId":3,"alipayAccount":"13812345678","alipayName":"张三"})");
+    ASSERT_TRUE(payee.ok());
+    EXPECT_EQ(payee->alipayName, "张三");
+
+    auto withdraw = ParseWithdrawRequest(R"({"userId":3,"money":12.300000190734863})");
+    ASSERT_TRUE(withdraw.ok());
+    EXPECT_DOUBLE_EQ(withdraw->money, 12.300000190734863);
+    EXPECT_TRUE(ParseWithdrawRequest(R"({"userId":3,"money":5})").ok()) << "a whole number is a number";
+}
+
+TEST(RequestParsingTest, RefusesBodiesThatAreNotRequests) {
+    const std::string longText(300, 'a');
+    const struct {
+        const char* what;
+        std::string body;
+        std::string mentions;
+    } cases[] = {
+        {"empty", "", "JSON"},
+        {"broken JSON", R"({"userId":1)", "JSON"},
+        {"an array", "[1]", "对象"},
+        {"missing member", R"({"point":5})", "userId"},
+        {"text for an integer", R"({"point":"5","userId":1})", "point"},
+        {"fraction for an integer", R"({"point":5.5,"userId":1})", "point"},
+        {"beyond 32 bits", R"({"point":5,"userId":4294967296})", "userId"},
+        {"huge unsigned", R"({"point":5,"userId":18446744073709551615})", "userId"},
+        {"boolean", R"({"point":true,"userId":1})", "point"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseExchangeRequest(c.body);
+        ASSERT_FALSE(parsed.ok()) << c.what;
+        EXPECT_NE(parsed.error().find(c.mentions), std::string::npos) << c.what << ": " << parsed.error();
+    }
+    EXPECT_FALSE(ParseLoginRequest(R"({"deviceId":5,"fromInviteCode":""})").ok());
+    EXPECT_FALSE(ParseLoginRequest(R"({"deviceId":")" + longText + R"(","fromInviteCode":""})").ok());
+    EXPECT_FALSE(ParseWithdrawRequest(R"({"userId":1,"money":"1.0"})").ok());
+    EXPECT_FALSE(ParseLoginRequest("{\"deviceId\":\"\xff\xfe\",\"fromInviteCode\":\"\"}").ok()) << "bad UTF-8";
+}
+
+TEST(PayeeRulesTest, SameVerdictsAsTheWithdrawalScreen) {
+    const struct {
+        const char* account;
+        const char* name;
+        const char* refusal;  // null: accepted
+    } cases[] = {
+        {"13812345678", "张三", nullptr},
+        {"19912345678", "Li", nullptr},
+        {"", "张三", "收款账号不能为空"},
+        {"13812345678", "", "真实姓名不能为空"},
+        {"", "", "收款账号不能为空"},
+        {"1381234567", "张三", "收款账号长度不够"},
+        {"138123456789", "张三", "收款账号长度不够"},
+        {"12812345678", "张三", "收款账号不合法"},
+        {"23812345678", "张三", "收款账号不合法"},
+        {"1381234567a", "张三", "收款账号不合法"},
+        {"1381234567张", "张三", "收款账号不合法"},  // 11 UTF-16 units, not all digits
+    };
+    for (const auto& c : cases) {
+        auto verdict = CheckPayee(c.account, c.name);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(verdict.ok()) << c.account;
+        } else {
+            ASSERT_FALSE(verdict.ok()) << c.account;
+            EXPECT_EQ(verdict.error(), c.refusal) << c.account;
+        }
+    }
+    EXPECT_EQ(Utf16Length("a张😀"), 4u);
+}
+
+TEST(ServerConfigTest, DefaultFileParsesBackToTheDefaults) {
+    auto config = ParseServerConfig(DefaultServerConfigText());
+    ASSERT_TRUE(config.ok()) << config.error();
+    const ServerConfig defaults;
+    EXPECT_EQ(config->threads, defaults.threads);
+    EXPECT_EQ(config->ecpm.dailyPointCap, defaults.ecpm.dailyPointCap);
+    EXPECT_EQ(config->sysAdvSwitch, defaults.sysAdvSwitch);
+    EXPECT_DOUBLE_EQ(config->ecpm.pointsPerEcpm, defaults.ecpm.pointsPerEcpm);
+}
+
+TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
+    const std::string defaults = DefaultServerConfigText();
+    const auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = defaults;
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string text;
+        std::string mentions;
+    } cases[] = {
+        {edited("\"dbConnections\": 16,", ""), "\"dbConnections\" is missing"},
+        {edited("\"threads\": 96", "\"threads\": \"96\""), "\"threads\" must be an integer"},
+        {edited("\"threads\": 96", "\"threads\": 0"), "\"threads\" must lie between"},
+        {edited("\"maxEcpm\": 10000", "\"maxEcpm\": 10000.5"), "\"ecpm.maxEcpm\" must be an integer"},
+        {edited("\"accessLog\": true", "\"accessLog\": 1"), "\"accessLog\" must be true or false"},
+        {edited("\"sysAdvSwitch\": \"0\"", "\"sysAdvSwitch\": 0"), "\"sysAdvSwitch\" must be a text"},
+        {edited("\"threads\": 96", "\"threads\": 96, \"thread\": 4"), "unknown field \"thread\""},
+        {edited("\"maxEcpm\": 10000", "\"maxEcpm\": 10000, \"max\": 1"), "unknown field \"ecpm.max\""},
+        {edited("\"minEcpm\": 0", "\"minEcpm\": 20000"), "\"ecpm.minEcpm\" must not exceed"},
+        {"{", "not valid JSON"},
+        {"[]", "must be an object"},
+    };
+    for (const auto& c : cases) {
+        auto config = ParseServerConfig(c.text);
+        ASSERT_FALSE(config.ok()) << c.mentions;
+        EXPECT_NE(config.error().find(c.mentions), std::string::npos) << config.error();
+    }
+}
+
+TEST(SessionTokenTest, TokensAreRandomAndOnlyTheirHashIsKept) {
+    auto first = NewSessionToken();
+    auto second = NewSessionToken();
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(first->size(), 64u);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(HashSessionToken("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(BearerToken("Bearer abc"), "abc");
+    EXPECT_EQ(BearerToken("bearer  abc "), "abc");
+    EXPECT_EQ(BearerToken("Basic abc"), "");
+    EXPECT_EQ(BearerToken("Bearer "), "");
+    EXPECT_EQ(BearerToken(""), "");
+}
+
+}  // namespace
+}  // namespace pemmora::server
