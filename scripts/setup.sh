@@ -9,8 +9,8 @@ packages=(
   libcairo2-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev ca-certificates
   nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  postgresql
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
+  postgresql clang libclang-rt-14-dev
 )
 
 missing=()

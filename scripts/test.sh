@@ -17,3 +17,5 @@ for preset in ci asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzzers"
+bash scripts/fuzz.sh

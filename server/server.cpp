@@ -1,7 +1,9 @@
 #include "server/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -48,6 +50,7 @@ struct Server::State {
     std::unique_ptr<RewardService> service;
     httplib::Server http;
     std::thread listener;
+    std::atomic<bool> listenEnded = false;
     int port = 0;
 };
 
@@ -114,19 +117,35 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
     };
     for (const auto& [path, operation] : sessionRoutes) {
-        http.Post(path, [&service, operation](const httplib::Request& req, httplib::Response& res) {
+        http.Post(path, [&service, operation = operation](const httplib::Request& req, httplib::Response& res) {
             Send(res, (service.*operation)(req.body, req.get_header_value("Authorization")));
         });
     }
 
+    // httplib listens with a backlog of 5, which drops connections when many clients arrive
+    // at once; the listening socket is widened right after the bind.
+    int listening = -1;
+    http.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     const std::string& host = state->options.host;
     state->port = state->options.port == 0 ? http.bind_to_any_port(host)
                                            : (http.bind_to_port(host, state->options.port) ? state->options.port : -1);
-    if (state->port <= 0) {
+    if (state->port <= 0 || ::listen(listening, SOMAXCONN) != 0) {
         return engine::Fail("cannot listen on " + host + ":" + std::to_string(state->options.port));
     }
     State* raw = state.get();
-    state->listener = std::thread([raw] { raw->http.listen_after_bind(); });
+    state->listener = std::thread([raw] {
+        raw->http.listen_after_bind();
+        raw->listenEnded = true;
+    });
+    // Stop() only reaches a running loop, so Start returns once the loop runs.
+    while (!http.is_running() && !state->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http.is_running()) {
+        state->listener.join();
+        return engine::Fail("the HTTP loop on " + host + " did not start");
+    }
     return std::unique_ptr<Server>(new Server(std::move(state)));
 }
 

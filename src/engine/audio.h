@@ -13,14 +13,17 @@ public:
     virtual void PlayMusic(const std::string& path, bool loop) = 0;
     virtual void StopMusic() = 0;
     virtual void SetMusicVolume(float volume) = 0;    // 0..1
-    virtual void SetListenerVolume(float volume) = 0; // 0..1, scales everything
+    virtual void SetListenerVolume(float volume) = 0; // 0..1, scales effects and music
+    // A music channel that ignores the listener volume keeps playing when effects are muted.
+    virtual void SetMusicIgnoresListenerVolume(bool ignore) = 0;
 };
 
 // Plays nothing and records every call, for tests, bots and the headless app.
 class RecordingAudioBackend final : public AudioBackend {
 public:
     struct Entry {
-        std::string kind;  // "effect", "music", "stop-music", "music-volume", "listener-volume"
+        std::string kind;  // "effect", "music", "stop-music", "music-volume", "listener-volume",
+                           // "music-ignores-listener"
         std::string path;
         float value = 0;   // volume, or loop flag for music
     };
@@ -29,6 +32,9 @@ public:
     void StopMusic() override { log.push_back({"stop-music", "", 0}); }
     void SetMusicVolume(float v) override { log.push_back({"music-volume", "", v}); }
     void SetListenerVolume(float v) override { log.push_back({"listener-volume", "", v}); }
+    void SetMusicIgnoresListenerVolume(bool ignore) override {
+        log.push_back({"music-ignores-listener", "", ignore ? 1.f : 0.f});
+    }
     std::vector<Entry> log;
 };
 

@@ -305,6 +305,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     }
     scheduler.ResumeFrame();
     tweens.Update(deltaTime, unscaledDeltaTime);
+    effects.Update(time.time);
     const std::size_t m = behaviours.size();
     for (std::size_t i = 0; i < m; ++i) {
         Component* c = behaviours[i];

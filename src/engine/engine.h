@@ -12,6 +12,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/components.h"
+#include "engine/effect_pool.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/platform.h"
@@ -113,6 +114,7 @@ public:
     Resources resources;
     Scheduler scheduler{time};
     TweenSystem tweens;
+    EffectPool effects{*this};
     EngineConfig config;
 
     RenderBackend& render() { return *backends.render; }

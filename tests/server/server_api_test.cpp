@@ -101,7 +101,7 @@ protected:
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         auto result = client.Post(path.c_str(), headers, body, "application/json");
-        if (!result) return {-1, nullptr};
+        if (!result) return {-1, {{"transport", httplib::to_string(result.error())}}};
         return {result->status, json::parse(result->body, nullptr, false)};
     }
     Answer Post(const std::string& path, const json& body, const Player& player) const {

@@ -131,3 +131,28 @@ TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
+    Engine engine;
+    int built = 0;
+    engine.resources.RegisterTemplate("Effects/Rainbow", [&](GameObject&) { ++built; });
+    engine.RegisterScene("Play", [](Engine&) {});
+    auto* first = engine.effects.GetNextObject("Effects/Rainbow");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->activeSelf());
+    engine.effects.HideAfter(first, 0.5f);
+    auto* second = engine.effects.GetNextObject("Effects/Rainbow");
+    EXPECT_NE(second, first) << "a running effect is not handed out twice";
+    engine.Advance(0.5);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Rainbow"), first);
+    EXPECT_EQ(built, 2);
+    engine.LoadScene("Play");
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Rainbow"), 0u);
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Missing"), nullptr);
+}
+
+}  // namespace

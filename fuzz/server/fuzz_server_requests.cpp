@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to every request-body parser of the backend (and the configuration
+// reader): each must give a record or an error, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "server/payee_rules.h"
+#include "server/requests.h"
+#include "server/server_config.h"
+
+using namespace pemmora::server;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view body(reinterpret_cast<const char*>(data), size);
+    (void)ParseLoginRequest(body);
+    (void)ParseBalanceRequest(body);
+    (void)ParseEcpmRequest(body);
+    (void)ParseExchangeRequest(body);
+    if (auto payee = ParseSavePayeeRequest(body); payee.ok()) {
+        (void)CheckPayee(payee->alipayAccount, payee->alipayName);
+    }
+    (void)ParseWithdrawRequest(body);
+    (void)ParseServerConfig(body);
+    return 0;
+}

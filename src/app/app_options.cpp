@@ -1,0 +1,93 @@
+#include "app/app_options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+engine::Result<long long> ParseInteger(const std::string& option, const std::string& text, long long min,
+                                       long long max) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max)
+        return engine::Fail(option + " expects a whole number from " + std::to_string(min) + " to " +
+                            std::to_string(max) + ", not '" + text + "'");
+    return value;
+}
+
+engine::Status ParseSize(const std::string& text, AppOptions& options) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return engine::Fail("--size expects WIDTHxHEIGHT, not '" + text + "'");
+    auto w = ParseInteger("--size", text.substr(0, x), 64, 8192);
+    if (!w) return engine::Fail(w.error());
+    auto h = ParseInteger("--size", text.substr(x + 1), 64, 8192);
+    if (!h) return engine::Fail(h.error());
+    options.width = static_cast<int>(*w);
+    options.height = static_cast<int>(*h);
+    return engine::Ok{};
+}
+
+}  // namespace
+
+const char* AppUsage() {
+    return "usage: pemmora [options]\n"
+           "  --data-dir DIR   player data folder (default $XDG_DATA_HOME/pemmora)\n"
+           "  --seed N         seed of the game's random generator\n"
+           "  --headless       no window and no audio device; offscreen software rendering,\n"
+           "                   1/60 s of game time per frame as fast as possible\n"
+           "  --fast           the same stepped clock in the window, without vsync\n"
+           "  --size WxH       window or offscreen size (default 540x960)\n"
+           "  --script FILE    run an automation script\n"
+           "  --assets DIR     an extra asset folder, searched before the built-in ones\n"
+           "  --help           this text\n";
+}
+
+engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
+                                           const std::function<const char*(const char*)>& environment) {
+    AppOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> engine::Result<std::string> {
+            if (i + 1 >= args.size()) return engine::Fail(a + " expects a value");
+            return args[++i];
+        };
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--fast") {
+            options.fast = true;
+        } else if (a == "--help" || a == "-h") {
+            options.help = true;
+        } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" || a == "--size") {
+            auto v = value();
+            if (!v) return engine::Fail(v.error());
+            if (a == "--data-dir") options.dataDir = *v;
+            if (a == "--script") options.script = std::filesystem::path(*v);
+            if (a == "--assets") options.assetDirs.emplace_back(*v);
+            if (a == "--seed") {
+                auto n = ParseInteger(a, *v, 0, (1LL << 62));
+                if (!n) return engine::Fail(n.error());
+                options.seed = static_cast<std::uint64_t>(*n);
+            }
+            if (a == "--size") {
+                auto s = ParseSize(*v, options);
+                if (!s) return engine::Fail(s.error());
+            }
+        } else {
+            return engine::Fail("unknown option '" + a + "' (see --help)");
+        }
+    }
+    if (options.dataDir.empty()) {
+        const char* xdg = environment("XDG_DATA_HOME");
+        const char* home = environment("HOME");
+        if (xdg && *xdg)
+            options.dataDir = std::filesystem::path(xdg) / "pemmora";
+        else if (home && *home)
+            options.dataDir = std::filesystem::path(home) / ".local/share/pemmora";
+        else
+            return engine::Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
+    }
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/result.h"
+
+namespace app {
+
+struct AppOptions {
+    std::filesystem::path dataDir;         // player data folder
+    std::optional<std::uint64_t> seed;     // random seed; from the clock when absent
+    bool headless = false;                 // offscreen, no window, no audio device
+    bool fast = false;                     // stepped clock in the window, no vsync
+    int width = 540, height = 960;         // window or offscreen size
+    std::optional<std::filesystem::path> script;
+    std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
+    bool help = false;
+};
+
+// Parses argv (without the program name). `environment` supplies XDG_DATA_HOME / HOME.
+engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
+                                           const std::function<const char*(const char*)>& environment);
+
+const char* AppUsage();
+
+}  // namespace app

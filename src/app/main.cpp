@@ -1,0 +1,104 @@
+// pemmora: the game. Builds the engine with the window or offscreen backends, registers
+// the scenes and runs the frame loop or an automation script.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/app_options.h"
+#include "app/start_scene.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/script_runner.h"
+#include "engine/sdl/sdl_audio_backend.h"
+#include "engine/sdl/sdl_platform.h"
+#include "engine/sdl/sdl_render_backend.h"
+
+namespace {
+
+using namespace engine;
+
+AssetLocator Assets(const app::AppOptions& options) {
+    AssetLocator assets;
+    for (auto& dir : options.assetDirs) assets.AddRoot(dir);
+    if (const char* env = std::getenv("PEMMORA_ASSETS"); env && *env) assets.AddRoot(env);
+    assets.AddRoot(PEMMORA_GENERATED_ASSETS);
+    assets.AddRoot(PEMMORA_SOURCE_ASSETS);
+    return assets;
+}
+
+Result<Backends> MakeBackends(const app::AppOptions& options, const AssetLocator& assets) {
+    Backends backends;
+    if (options.headless) {
+        auto render = SdlRenderBackend::CreateOffscreen(assets, options.width, options.height);
+        if (!render) return Fail(render.error());
+        backends.render = std::move(*render);
+        backends.platform = std::make_unique<ScriptedPlatform>();
+        backends.audio = std::make_unique<RecordingAudioBackend>();
+        return backends;
+    }
+    auto render = SdlRenderBackend::CreateWindowed(
+        assets, WindowOptions{.width = options.width, .height = options.height, .vsync = !options.fast});
+    if (!render) return Fail(render.error());
+    auto& display = **render;
+    backends.platform = std::make_unique<SdlPlatform>(display);
+    backends.render = std::move(*render);
+    backends.audio = std::make_unique<SdlAudioBackend>(assets);
+    return backends;
+}
+
+int Run(const app::AppOptions& options) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        Log("cannot create the data folder {}: {}", options.dataDir.string(), ec.message());
+        return 1;
+    }
+    auto assets = Assets(options);
+    auto backends = MakeBackends(options, assets);
+    if (!backends) {
+        Log("cannot start: {}", backends.error());
+        return 1;
+    }
+    EngineConfig config{.width = options.width,
+                        .height = options.height,
+                        .clock = options.headless || options.fast ? ClockMode::FAST : ClockMode::REAL_TIME,
+                        .seed = options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))),
+                        .assets = assets};
+    Engine engine(config, std::move(*backends));
+    app::RegisterStartScene(engine);
+    engine.LoadScene(app::kStartScene);
+    engine.Frame();
+
+    if (options.script) {
+        ScriptRunner runner(engine);
+        auto status = runner.RunFile(*options.script);
+        if (!status) {
+            Log("script failed: {}", status.error());
+            return 2;
+        }
+        return 0;
+    }
+    if (options.headless) {
+        Log("--headless without --script has nothing to do; pass --script FILE");
+        return 2;
+    }
+    while (!engine.quitRequested) engine.Frame();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto options = app::ParseAppOptions(args, [](const char* name) { return std::getenv(name); });
+    if (!options) {
+        std::fprintf(stderr, "pemmora: %s\n%s", options.error().c_str(), app::AppUsage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::AppUsage(), stdout);
+        return 0;
+    }
+    return Run(*options);
+}

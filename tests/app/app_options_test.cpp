@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/app_options.h"
+
+using app::ParseAppOptions;
+
+namespace {
+
+auto Env(std::map<std::string, std::string> vars) {
+    return [vars = std::move(vars)](const char* name) -> const char* {
+        auto it = vars.find(name);
+        return it == vars.end() ? nullptr : it->second.c_str();
+    };
+}
+
+TEST(AppOptions, ParsesEveryOption) {
+    auto o = ParseAppOptions({"--headless", "--seed", "42", "--size", "1080x1920", "--script", "s.txt",
+                              "--data-dir", "/tmp/d", "--fast"},
+                             Env({}));
+    ASSERT_TRUE(o) << o.error();
+    EXPECT_TRUE(o->headless);
+    EXPECT_TRUE(o->fast);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->width, 1080);
+    EXPECT_EQ(o->height, 1920);
+    EXPECT_EQ(o->script->string(), "s.txt");
+    EXPECT_EQ(o->dataDir, "/tmp/d");
+}
+
+TEST(AppOptions, DataFolderDefaults) {
+    EXPECT_EQ(ParseAppOptions({}, Env({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}))->dataDir, "/x/pemmora");
+    EXPECT_EQ(ParseAppOptions({}, Env({{"HOME", "/h"}}))->dataDir, "/h/.local/share/pemmora");
+    EXPECT_FALSE(ParseAppOptions({}, Env({})));
+}
+
+TEST(AppOptions, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    for (auto& c : std::vector<Case>{
+             {{"--size", "540"}, "--size expects WIDTHxHEIGHT, not '540'"},
+             {{"--size", "10x960"}, "--size expects a whole number from 64 to 8192, not '10'"},
+             {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4611686018427387904, not '-1'"},
+             {{"--seed"}, "--seed expects a value"},
+             {{"--windowed"}, "unknown option '--windowed' (see --help)"},
+         }) {
+        auto o = ParseAppOptions(c.args, Env({{"HOME", "/h"}}));
+        ASSERT_FALSE(o) << c.args[0];
+        EXPECT_EQ(o.error(), c.error);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+# Runs pemmora --headless with a script and checks what it wrote.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/s.txt "wait 0.5\nscreenshot ${WORK}/shot.png\ndump ${WORK}/dump.json\nquit\n")
+execute_process(COMMAND ${PEMMORA} --headless --data-dir ${WORK}/data --script ${WORK}/s.txt
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "pemmora exited with ${rc}: ${err}")
+endif()
+file(SIZE ${WORK}/shot.png size)
+if(size LESS 2000)
+  message(FATAL_ERROR "the screenshot is only ${size} bytes")
+endif()
+file(READ ${WORK}/dump.json dump)
+string(JSON title GET "${dump}" objects 0 children 0 children 0 text)
+if(NOT title STREQUAL "Pemmora")
+  message(FATAL_ERROR "the dump does not show the title: ${title}")
+endif()

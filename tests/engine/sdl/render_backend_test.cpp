@@ -1,0 +1,181 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/sdl/sdl_render_backend.h"
+#include "frame_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr SDL_Color kRed = {255, 0, 0, 255};
+constexpr SDL_Color kWhite = {255, 255, 255, 255};
+constexpr Rgba kBlack = {0, 0, 0, 255};
+constexpr Rgba kMagenta = {255, 0, 255, 255};
+
+using RenderBackendTest = OffscreenFrame;
+
+TEST_F(RenderBackendTest, SpriteCoversExactlyItsRectangle) {
+    WriteSolidPng("Pieces/red", kRed);
+    auto frame = Render({DrawSprite{.texture = "Pieces/red", .dest = {10, 20, 30, 40}}});
+    ASSERT_TRUE(frame);
+    for (auto [x, y] : {std::pair{10, 20}, {39, 20}, {10, 59}, {39, 59}, {25, 40}})
+        EXPECT_TRUE(Near(PixelAt(frame.get(), x, y), {255, 0, 0, 255})) << x << "," << y;
+    for (auto [x, y] : {std::pair{9, 30}, {40, 30}, {20, 19}, {20, 60}, {0, 0}})
+        EXPECT_EQ(PixelAt(frame.get(), x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(backend->Width(), kWidth);
+    EXPECT_EQ(backend->Height(), kHeight);
+}
+
+TEST_F(RenderBackendTest, TintMultipliesColourAndAlphaFades) {
+    WriteSolidPng("white", kWhite);
+    struct Case {
+        Color tint;
+        Rgba expected;  // over black
+    };
+    for (const Case& c : {Case{{0, 1, 0, 1}, {0, 255, 0, 255}},
+                          Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+                          Case{{1, 0, 0, 0.5f}, {128, 0, 0, 255}},
+                          Case{{1, 1, 1, 0}, kBlack}}) {
+        auto frame = Render({DrawSprite{.texture = "white", .dest = {0, 0, 50, 50}, .tint = c.tint}});
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(Near(PixelAt(frame.get(), 25, 25), c.expected))
+            << PixelAt(frame.get(), 25, 25) << " for tint " << c.tint.r << "," << c.tint.g << "," << c.tint.b
+            << "," << c.tint.a;
+    }
+}
+
+TEST_F(RenderBackendTest, UvSelectsPartOfThePicture) {
+    // Left half red, right half green.
+    WritePng("halves", 16, 16, [](int x, int) { return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255}; });
+    auto frame = Render({DrawSprite{.texture = "halves", .dest = {0, 0, 40, 40}, .uv = {0.5f, 0, 0.5f, 1}}});
+    ASSERT_TRUE(frame);
+    for (int x : {2, 20, 37}) EXPECT_TRUE(Near(PixelAt(frame.get(), x, 20), {0, 255, 0, 255})) << x;
+}
+
+TEST_F(RenderBackendTest, ClipRectLimitsOnlyItsOwnCommand) {
+    WriteSolidPng("red", kRed);
+    auto frame = Render({
+        DrawSprite{.texture = "red", .dest = {0, 0, 100, 50}, .clip = RectF{20, 10, 30, 20}},
+        DrawRect{.rect = {0, 60, 100, 40}, .color = {0, 0, 1, 1}},  // no clip: whole width
+    });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 25, 15), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 49, 29), {255, 0, 0, 255}));
+    for (auto [x, y] : {std::pair{19, 15}, {50, 15}, {25, 9}, {25, 30}, {80, 40}})
+        EXPECT_EQ(PixelAt(frame.get(), x, y), kBlack) << x << "," << y;
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 2, 80), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 97, 80), {0, 0, 255, 255}));
+}
+
+TEST_F(RenderBackendTest, RotationByNinetyDegreesSwapsTheBoundingBox) {
+    WriteSolidPng("red", kRed);
+    // 20 wide, 80 tall, centred at (50, 50); turned it is 80 wide and 20 tall.
+    const RectF tall{40, 10, 20, 80};
+    for (float degrees : {90.f, -90.f}) {
+        auto frame = Render({DrawSprite{.texture = "red", .dest = tall, .rotation = degrees}});
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(Near(PixelAt(frame.get(), 15, 50), {255, 0, 0, 255})) << degrees;
+        EXPECT_TRUE(Near(PixelAt(frame.get(), 85, 50), {255, 0, 0, 255})) << degrees;
+        EXPECT_EQ(PixelAt(frame.get(), 50, 15), kBlack) << degrees;
+        EXPECT_EQ(PixelAt(frame.get(), 50, 85), kBlack) << degrees;
+    }
+}
+
+TEST_F(RenderBackendTest, RotationDirectionIsCounterClockwise) {
+    // Top half red, bottom half transparent: turned 90° counter-clockwise the red half
+    // faces left.
+    WritePng("top", 16, 16, [](int, int y) { return y < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 0, 0}; });
+    auto frame = Render({DrawSprite{.texture = "top", .dest = {30, 30, 40, 40}, .rotation = 90}});
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 35, 50), {255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame.get(), 65, 50), kBlack);
+}
+
+TEST_F(RenderBackendTest, RectsBlendAndLaterCommandsDrawOnTop) {
+    WriteSolidPng("red", kRed);
+    auto frame = Render({
+        DrawRect{.rect = {0, 0, 50, 50}, .color = {1, 1, 1, 0.5f}},
+        DrawSprite{.texture = "red", .dest = {60, 0, 40, 40}},
+        DrawRect{.rect = {60, 0, 20, 20}, .color = {0, 0, 1, 1}},
+    });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 25, 25), {128, 128, 128, 255}));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 65, 5), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(PixelAt(frame.get(), 90, 30), {255, 0, 0, 255}));
+}
+
+TEST_F(RenderBackendTest, MissingOrDamagedPictureDrawsMagentaPlaceholder) {
+    WriteFile("broken.png", "not a png at all");
+    for (const char* texture : {"Nowhere/none", "broken", "../escape"}) {
+        auto frame = Render({DrawSprite{.texture = texture, .dest = {10, 10, 20, 20}, .tint = {0, 0, 0, 0.1f}}});
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(PixelAt(frame.get(), 20, 20), kMagenta) << texture;
+        EXPECT_EQ(PixelAt(frame.get(), 40, 40), kBlack) << texture;
+    }
+}
+
+TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
+    EXPECT_FALSE(backend->Screenshot((folder / "early.png").string()).ok()) << "nothing presented yet";
+    WriteSolidPng("red", kRed);
+    Render({DrawSprite{.texture = "red", .dest = {0, 0, 50, 100}}});
+    const auto path = folder / "shot.png";
+    auto status = backend->Screenshot(path.string());
+    ASSERT_TRUE(status.ok()) << status.error();
+
+    SurfacePtr loaded(IMG_Load(path.c_str()));
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    EXPECT_EQ(shot->w, kWidth);
+    EXPECT_EQ(shot->h, kHeight);
+    EXPECT_TRUE(Near(PixelAt(shot.get(), 10, 50), {255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(shot.get(), 75, 50), kBlack);
+
+    auto unwritable = backend->Screenshot((folder / "no" / "such" / "dir.png").string());
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_NE(unwritable.error().find("dir.png"), std::string::npos);
+}
+
+// SDL's offscreen video driver gives a real window and renderer with no display server.
+TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const auto folder = std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* renderDriver : {"", "software"}) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
+        auto created = SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
+        if (!created.ok()) GTEST_SKIP() << created.error();
+        SdlRenderBackend& window = *created.value();
+        ASSERT_NE(window.Window(), nullptr);
+        EXPECT_EQ(window.Width(), 120);
+        EXPECT_EQ(window.Height(), 200);
+        EXPECT_EQ(window.PixelsPerWindowUnit(), Vec2(1, 1));
+        if (*renderDriver) {
+            EXPECT_TRUE(window.IsSoftware());
+        }
+
+        RenderList list{.clearColor = {0, 0, 0, 1}, .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
+        window.Present(list);
+        window.Present(list);
+        const auto path = folder / "window.png";
+        auto status = window.Screenshot(path.string());
+        ASSERT_TRUE(status.ok()) << status.error();
+        SurfacePtr loaded(IMG_Load(path.c_str()));
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        EXPECT_EQ(shot->w, 120);
+        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << renderDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << renderDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << renderDriver;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RenderBackendCreation, OffscreenRejectsAnEmptyFrame) {
+    auto created = SdlRenderBackend::CreateOffscreen(AssetLocator{}, 0, 10);
+    ASSERT_FALSE(created.ok());
+    EXPECT_NE(created.error().find("positive"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::testing
