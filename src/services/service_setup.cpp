@@ -151,6 +151,14 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 }
 
 Services::~Services() {
+    // The controllers go with their services: hidden now (so Find no longer sees them),
+    // destroyed at the end of the frame.
+    for (engine::GameObject* object : {platform ? platform->gameObject : nullptr, web ? web->gameObject : nullptr,
+                                       debug ? debug->gameObject : nullptr})
+        if (object) {
+            object->SetActive(false);
+            object->engine().Destroy(object);
+        }
     PrefsManager::UseStore(nullptr);
     if (server) server->Stop();
 }
