@@ -151,6 +151,8 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 }
 
 Services::~Services() {
+    // Closes the keep-alive connections first, so the embedded backend stops at once.
+    if (web) web->Disconnect();
     // The controllers go with their services: hidden now (so Find no longer sees them),
     // destroyed at the end of the frame.
     for (engine::GameObject* object : {platform ? platform->gameObject : nullptr, web ? web->gameObject : nullptr,

@@ -25,7 +25,11 @@ void WebControl::Awake() {
     engine().DontDestroyOnLoad(gameObject);
 }
 
-void WebControl::Update() { http->Poll(); }
+void WebControl::Update() {
+    if (http) http->Poll();
+}
+
+void WebControl::Disconnect() { http.reset(); }
 
 void WebControl::OnDestroy() {
     if (Instance == this) Instance.Reset();
@@ -103,11 +107,13 @@ void WebControl::Start(engine::HttpRequest request, Channel channel, AnswerCallb
 
 engine::Routine WebControl::Exchange(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
     auto* platform = PlatformControl::Instance.get();
-    if (!platform || !platform->IsNetConnectTips()) co_return;
+    if (!http || !platform || !platform->IsNetConnectTips()) co_return;
     *channel.state = WebState::Requesting;
+    // Shared with the completion, which may outlive this routine if the object goes first.
     auto response = std::make_shared<engine::HttpResponse>();
     http->Send(std::move(request), [response](const engine::HttpResponse& done) { *response = done; });
-    co_await engine::WaitUntil([response] { return response->result != engine::HttpResult::IN_PROGRESS; });
+    const engine::HttpResponse* answer = response.get();
+    co_await engine::WaitUntil([answer] { return answer->result != engine::HttpResult::IN_PROGRESS; });
     // Cleared before the callback, so a handler may chain the next request on this channel.
     *channel.state = WebState::InIdle;
     if (response->result != engine::HttpResult::SUCCESS) {

@@ -64,6 +64,9 @@ public:
     void WebRequestGet(const std::string& url, AnswerCallback callback);
 
     bool HasSession() const { return !sessionToken.empty(); }
+    // Drops every transfer and connection (the services are shutting down); later
+    // requests go nowhere.
+    void Disconnect();
 
 private:
     struct Channel {
