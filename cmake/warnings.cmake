@@ -1,7 +1,10 @@
 # Warning and sanitizer flags for every target of the project.
 add_library(pemmora_flags INTERFACE)
-target_compile_options(pemmora_flags INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+target_compile_options(pemmora_flags INTERFACE -Wall -Wextra -Wpedantic
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+  target_compile_options(pemmora_flags INTERFACE -Wshadow=local)
+endif()
 if(PEMMORA_WERROR)
   target_compile_options(pemmora_flags INTERFACE -Werror)
 endif()

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
   postgresql clang libclang-rt-14-dev
+  tiled
 )
 
 missing=()

@@ -9,11 +9,14 @@ int64_t SqlRow::Int(size_t column) const {
     return value ? std::stoll(*value) : 0;
 }
 
-std::string SqlRow::Text(size_t column) const { return columns.at(column).value_or(""); }
+std::string SqlRow::Text(size_t column) const {
+    return columns.at(column).value_or("");
+}
 
 engine::Status ExecuteAll(Connection& connection, std::initializer_list<SqlStatement> statements) {
     for (const SqlStatement& statement : statements) {
-        if (auto done = connection.Query(statement.sql, statement.params); !done) return engine::Fail(done.error());
+        if (auto done = connection.Query(statement.sql, statement.params); !done)
+            return engine::Fail(done.error());
     }
     return engine::Ok{};
 }

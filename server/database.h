@@ -2,8 +2,8 @@
 // The storage behind the backend: one small interface with a SQLite and a PostgreSQL
 // implementation. SQL is written once, with "?" placeholders and bound parameters only.
 #include <condition_variable>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,7 +28,7 @@ struct SqlRow {
 using SqlRows = std::vector<SqlRow>;
 
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
 
     virtual engine::Result<SqlRows> Query(std::string_view sql, const std::vector<SqlValue>& params = {}) = 0;
@@ -45,6 +45,8 @@ public:
     virtual std::string_view IdColumn() const = 0;
     // Serialises schema creation between servers sharing one database.
     virtual engine::Status LockSchema() = 0;
+    // Whether the schema's index of that name exists (the schema is then complete).
+    virtual engine::Result<bool> HasIndex(const std::string& name) = 0;
 };
 
 struct SqlStatement {
@@ -57,8 +59,9 @@ engine::Status ExecuteAll(Connection& connection, std::initializer_list<SqlState
 
 // Rolls back unless committed.
 class Transaction {
-public:
-    Transaction(Connection& connection, bool write) : connection(connection), status(connection.Begin(write)) {}
+  public:
+    Transaction(Connection& connection, bool write)
+        : connection(connection), status(connection.Begin(write)) {}
     ~Transaction() {
         if (status.ok() && !committed) connection.Rollback();
     }
@@ -71,7 +74,7 @@ public:
         return connection.Commit();
     }
 
-private:
+  private:
     Connection& connection;
     engine::Status status;
     bool committed = false;
@@ -79,9 +82,9 @@ private:
 
 // A fixed set of connections shared by the HTTP threads.
 class ConnectionPool {
-public:
+  public:
     class Lease {
-    public:
+      public:
         Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
             : pool(&pool), connection(std::move(connection)) {}
         Lease(Lease&&) = default;
@@ -91,7 +94,7 @@ public:
         Connection& operator*() const { return *connection; }
         Connection* operator->() const { return connection.get(); }
 
-    private:
+      private:
         ConnectionPool* pool;
         std::unique_ptr<Connection> connection;
     };
@@ -102,7 +105,7 @@ public:
     // Waits until a connection is free.
     Lease Acquire();
 
-private:
+  private:
     void Release(std::unique_ptr<Connection> connection);
 
     std::mutex mutex;
@@ -116,7 +119,8 @@ struct DatabaseOptions {
 };
 
 // "sqlite:PATH" or "postgresql://…" (also "postgres://…"). Creates the schema if absent.
-engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& url, const DatabaseOptions& options);
+engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& url,
+                                                             const DatabaseOptions& options);
 
 engine::Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t busyTimeoutMs);
 engine::Result<std::unique_ptr<Connection>> OpenPostgres(const std::string& url);

@@ -34,7 +34,7 @@ std::string NumberPlaceholders(std::string_view sql) {
 }
 
 class PostgresConnection final : public Connection {
-public:
+  public:
     explicit PostgresConnection(PGconn* conn) : conn(conn) {}
     ~PostgresConnection() override { PQfinish(conn); }
 
@@ -66,8 +66,9 @@ public:
                 if (PQgetisnull(result.get(), r, c)) {
                     row.columns.emplace_back(std::nullopt);
                 } else {
-                    row.columns.emplace_back(std::string(PQgetvalue(result.get(), r, c),
-                                                         static_cast<size_t>(PQgetlength(result.get(), r, c))));
+                    row.columns.emplace_back(
+                        std::string(PQgetvalue(result.get(), r, c),
+                                    static_cast<size_t>(PQgetlength(result.get(), r, c))));
                 }
             }
             rows.push_back(std::move(row));
@@ -91,8 +92,13 @@ public:
     std::string_view ForUpdate() const override { return " FOR UPDATE"; }
     std::string_view IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
     Status LockSchema() override { return Execute("SELECT pg_advisory_xact_lock(7070101)"); }
+    engine::Result<bool> HasIndex(const std::string& name) override {
+        auto rows = Query("SELECT 1 FROM pg_indexes WHERE indexname = $1", {name});
+        if (!rows) return engine::Fail(rows.error());
+        return !rows->empty();
+    }
 
-private:
+  private:
     Status Execute(const char* sql) {
         auto done = Query(sql, {});
         if (!done) return Fail(done.error());
@@ -113,7 +119,8 @@ Result<std::unique_ptr<Connection>> OpenPostgres(const std::string& url) {
         return Fail("postgresql: cannot connect: " + message);
     }
     // Notices ("relation already exists, skipping") are not errors.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     return std::unique_ptr<Connection>(std::make_unique<PostgresConnection>(conn));
 }
 

@@ -16,7 +16,7 @@ constexpr size_t kMaxTextBytes = 256;
 
 // Reads members of one request object; the first problem is kept and named.
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view body) {
         document = json::parse(body, nullptr, false);
         if (document.is_discarded()) {
@@ -29,8 +29,10 @@ public:
     int64_t Integer(const char* name) {
         const json* value = Member(name);
         if (value == nullptr) return 0;
-        if (!value->is_number_integer() || (value->is_number_unsigned() && value->get<uint64_t>() > kInt32Max) ||
-            value->get<int64_t>() < std::numeric_limits<int32_t>::min() || value->get<int64_t>() > kInt32Max) {
+        if (!value->is_number_integer() ||
+            (value->is_number_unsigned() && value->get<uint64_t>() > kInt32Max) ||
+            value->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+            value->get<int64_t>() > kInt32Max) {
             Problem(name, "必须是 32 位整数");
             return 0;
         }
@@ -67,7 +69,7 @@ public:
         return record;
     }
 
-private:
+  private:
     static constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
     const json* Member(const char* name) {

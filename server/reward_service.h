@@ -3,6 +3,7 @@
 // body (and the Authorization header where a session is needed) and gives the answer envelope.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,7 @@ struct Envelope {
     std::string msg = "操作成功";
     nlohmann::json data;  // null: no "data" member
     int httpStatus = 200;
-    int64_t userId = 0;   // for the access log
+    int64_t userId = 0;  // for the access log
 
     std::string Body() const;
 };
@@ -36,7 +37,7 @@ struct Envelope {
 Envelope Refusal(int code, std::string msg, int httpStatus = 200);
 
 class RewardService {
-public:
+  public:
     using Clock = std::function<int64_t()>;  // milliseconds since 1970, UTC
 
     RewardService(ConnectionPool& pool, ServerConfig config, Clock clock);
@@ -49,7 +50,11 @@ public:
     Envelope SavePayee(std::string_view body, std::string_view authorization);
     Envelope Withdraw(std::string_view body, std::string_view authorization);
 
-private:
+  private:
+    // Runs `work` in a transaction for the signed-in owner of `userId`; a write transaction is
+    // committed only when the work accepts, so a refusal leaves nothing behind.
+    Envelope AsPlayer(int64_t userId, std::string_view authorization, bool write,
+                      const std::function<Envelope(Connection&)>& work);
     // A refusal when the bearer token is not a live session of `userId`.
     std::optional<Envelope> Authorize(Connection& connection, std::string_view authorization, int64_t userId);
     int64_t Today(int64_t nowMs) const;

@@ -19,7 +19,8 @@ thread_local std::chrono::steady_clock::time_point requestStart;
 thread_local int64_t requestUserId = 0;
 
 int64_t SystemClockMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -34,7 +35,8 @@ void LogRequest(const httplib::Request& req, const httplib::Response& res) {
     const auto zero = std::chrono::steady_clock::time_point{};
     double ms = -1;
     if (requestStart != zero) {
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart).count();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
+                 .count();
     }
     std::fprintf(stderr, "%s %s %d %.2fms user=%lld\n", req.method.c_str(), req.path.c_str(), res.status, ms,
                  static_cast<long long>(requestUserId));
@@ -56,10 +58,16 @@ struct Server::State {
 
 Server::Server(std::unique_ptr<State> state) : state(std::move(state)) {}
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+    Stop();
+}
 
-int Server::Port() const { return state->port; }
-const std::string& Server::Host() const { return state->options.host; }
+int Server::Port() const {
+    return state->port;
+}
+const std::string& Server::Host() const {
+    return state->options.host;
+}
 
 void Server::Stop() {
     if (!state->listener.joinable()) return;
@@ -73,8 +81,8 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     const ServerConfig& config = state->options.config;
     if (!state->options.clock) state->options.clock = SystemClockMs;
 
-    auto pool = OpenDatabase(state->options.database,
-                             {.connections = config.dbConnections, .sqliteBusyTimeoutMs = config.sqliteBusyTimeoutMs});
+    auto pool = OpenDatabase(state->options.database, {.connections = config.dbConnections,
+                                                       .sqliteBusyTimeoutMs = config.sqliteBusyTimeoutMs});
     if (!pool) return engine::Fail(pool.error());
     state->pool = std::move(*pool);
     state->service = std::make_unique<RewardService>(*state->pool, config, state->options.clock);
@@ -105,9 +113,10 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     RewardService& service = *state->service;
     http.Get("/api/global/config/advSwitch",
              [&service](const httplib::Request&, httplib::Response& res) { Send(res, service.Switches()); });
-    http.Post("/api/app/user/base/createAccount", [&service](const httplib::Request& req, httplib::Response& res) {
-        Send(res, service.Login(req.body));
-    });
+    http.Post("/api/app/user/base/createAccount",
+              [&service](const httplib::Request& req, httplib::Response& res) {
+                  Send(res, service.Login(req.body));
+              });
     using Operation = Envelope (RewardService::*)(std::string_view, std::string_view);
     const std::pair<const char*, Operation> sessionRoutes[] = {
         {"/api/user/account/queryPointAndMoney", &RewardService::Balance},
@@ -117,9 +126,10 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
     };
     for (const auto& [path, operation] : sessionRoutes) {
-        http.Post(path, [&service, operation = operation](const httplib::Request& req, httplib::Response& res) {
-            Send(res, (service.*operation)(req.body, req.get_header_value("Authorization")));
-        });
+        http.Post(path,
+                  [&service, operation = operation](const httplib::Request& req, httplib::Response& res) {
+                      Send(res, (service.*operation)(req.body, req.get_header_value("Authorization")));
+                  });
     }
 
     // httplib listens with a backlog of 5, which drops connections when many clients arrive
@@ -130,8 +140,9 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         listening = socket;
     });
     const std::string& host = state->options.host;
-    state->port = state->options.port == 0 ? http.bind_to_any_port(host)
-                                           : (http.bind_to_port(host, state->options.port) ? state->options.port : -1);
+    state->port = state->options.port == 0
+                      ? http.bind_to_any_port(host)
+                      : (http.bind_to_port(host, state->options.port) ? state->options.port : -1);
     if (state->port <= 0 || ::listen(listening, SOMAXCONN) != 0) {
         return engine::Fail("cannot listen on " + host + ":" + std::to_string(state->options.port));
     }
@@ -141,7 +152,8 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
         raw->listenEnded = true;
     });
     // Stop() only reaches a running loop, so Start returns once the loop runs.
-    while (!http.is_running() && !state->listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!http.is_running() && !state->listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!http.is_running()) {
         state->listener.join();
         return engine::Fail("the HTTP loop on " + host + " did not start");

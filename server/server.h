@@ -20,7 +20,7 @@ struct ServerOptions {
 };
 
 class Server {
-public:
+  public:
     static engine::Result<std::unique_ptr<Server>> Start(ServerOptions options);
     ~Server();
     Server(const Server&) = delete;
@@ -33,7 +33,7 @@ public:
 
     struct State;
 
-private:
+  private:
     explicit Server(std::unique_ptr<State> state);
     std::unique_ptr<State> state;
 };

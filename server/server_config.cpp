@@ -50,13 +50,16 @@ Field TextField(const char* name, Access access) {
 const std::vector<Field>& Fields() {
     constexpr int64_t kBig = int64_t{1} << 40;
     static const std::vector<Field> fields = {
-        IntegerField("threads", [](auto& c) -> auto& { return c.threads; }, 1, 4096),
-        IntegerField("maxBodyBytes", [](auto& c) -> auto& { return c.maxBodyBytes; }, 64, 1 << 26),
-        IntegerField("dbConnections", [](auto& c) -> auto& { return c.dbConnections; }, 1, 1024),
-        IntegerField("sqliteBusyTimeoutMs", [](auto& c) -> auto& { return c.sqliteBusyTimeoutMs; }, 0,
-                     600000),
-        IntegerField("sessionTtlSeconds", [](auto& c) -> auto& { return c.sessionTtlSeconds; }, 1,
-                     kBig),
+        IntegerField(
+            "threads", [](auto& c) -> auto& { return c.threads; }, 1, 4096),
+        IntegerField(
+            "maxBodyBytes", [](auto& c) -> auto& { return c.maxBodyBytes; }, 64, 1 << 26),
+        IntegerField(
+            "dbConnections", [](auto& c) -> auto& { return c.dbConnections; }, 1, 1024),
+        IntegerField(
+            "sqliteBusyTimeoutMs", [](auto& c) -> auto& { return c.sqliteBusyTimeoutMs; }, 0, 600000),
+        IntegerField(
+            "sessionTtlSeconds", [](auto& c) -> auto& { return c.sessionTtlSeconds; }, 1, kBig),
         {"accessLog",
          [](const json& value, ServerConfig& config) -> std::string {
              if (!value.is_boolean()) return "must be true or false";
@@ -64,8 +67,10 @@ const std::vector<Field>& Fields() {
              return "";
          },
          [](const ServerConfig& config) { return json(config.accessLog); }},
-        TextField("sysAdvSwitch", [](auto& c) -> auto& { return c.sysAdvSwitch; }),
-        TextField("sysLogSwitch", [](auto& c) -> auto& { return c.sysLogSwitch; }),
+        TextField(
+            "sysAdvSwitch", [](auto& c) -> auto& { return c.sysAdvSwitch; }),
+        TextField(
+            "sysLogSwitch", [](auto& c) -> auto& { return c.sysLogSwitch; }),
         {"ecpm.pointsPerEcpm",
          [](const json& value, ServerConfig& config) -> std::string {
              if (!value.is_number()) return "must be a number";
@@ -75,16 +80,19 @@ const std::vector<Field>& Fields() {
              return "";
          },
          [](const ServerConfig& config) { return json(config.ecpm.pointsPerEcpm); }},
-        IntegerField("ecpm.minEcpm", [](auto& c) -> auto& { return c.ecpm.minEcpm; }, 0, kBig),
-        IntegerField("ecpm.maxEcpm", [](auto& c) -> auto& { return c.ecpm.maxEcpm; }, 0, kBig),
-        IntegerField("ecpm.dailyPointCap", [](auto& c) -> auto& { return c.ecpm.dailyPointCap; }, 0,
-                     kBig),
-        IntegerField("ecpm.minIntervalSeconds",
-                     [](auto& c) -> auto& { return c.ecpm.minIntervalSeconds; }, 0, 86400),
-        IntegerField("ecpm.dayStartUtcOffsetMinutes",
-                     [](auto& c) -> auto& { return c.ecpm.dayStartUtcOffsetMinutes; }, -24 * 60,
-                     24 * 60),
-        IntegerField("pointsPerYuan", [](auto& c) -> auto& { return c.pointsPerYuan; }, 1, 1000000),
+        IntegerField(
+            "ecpm.minEcpm", [](auto& c) -> auto& { return c.ecpm.minEcpm; }, 0, kBig),
+        IntegerField(
+            "ecpm.maxEcpm", [](auto& c) -> auto& { return c.ecpm.maxEcpm; }, 0, kBig),
+        IntegerField(
+            "ecpm.dailyPointCap", [](auto& c) -> auto& { return c.ecpm.dailyPointCap; }, 0, kBig),
+        IntegerField(
+            "ecpm.minIntervalSeconds", [](auto& c) -> auto& { return c.ecpm.minIntervalSeconds; }, 0, 86400),
+        IntegerField(
+            "ecpm.dayStartUtcOffsetMinutes", [](auto& c) -> auto& { return c.ecpm.dayStartUtcOffsetMinutes; },
+            -24 * 60, 24 * 60),
+        IntegerField(
+            "pointsPerYuan", [](auto& c) -> auto& { return c.pointsPerYuan; }, 1, 1000000),
     };
     return fields;
 }
@@ -116,7 +124,8 @@ engine::Result<ServerConfig> ParseServerConfig(std::string_view text) {
             }
             holder = &document[group];
         }
-        if (!holder->contains(member)) return engine::Fail("config: \"" + std::string(field.name) + "\" is missing");
+        if (!holder->contains(member))
+            return engine::Fail("config: \"" + std::string(field.name) + "\" is missing");
         const std::string problem = field.read((*holder)[member], config);
         if (!problem.empty()) return engine::Fail("config: \"" + std::string(field.name) + "\" " + problem);
     }

@@ -15,7 +15,7 @@ using engine::Result;
 using engine::Status;
 
 class SqliteConnection final : public Connection {
-public:
+  public:
     explicit SqliteConnection(sqlite3* db) : db(db) {}
     ~SqliteConnection() override {
         for (auto& [sql, statement] : statements) sqlite3_finalize(statement);
@@ -37,7 +37,8 @@ public:
                 if (text == nullptr) {
                     row.columns.emplace_back(std::nullopt);
                 } else {
-                    row.columns.emplace_back(std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
+                    row.columns.emplace_back(
+                        std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))));
                 }
             }
             rows.push_back(std::move(row));
@@ -60,6 +61,11 @@ public:
     std::string_view ForUpdate() const override { return ""; }
     std::string_view IdColumn() const override { return "INTEGER PRIMARY KEY"; }
     Status LockSchema() override { return engine::Ok{}; }
+    engine::Result<bool> HasIndex(const std::string& name) override {
+        auto rows = Query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name});
+        if (!rows) return engine::Fail(rows.error());
+        return !rows->empty();
+    }
 
     Status Execute(std::string_view sql) {
         auto done = Query(sql, {});
@@ -67,14 +73,14 @@ public:
         return engine::Ok{};
     }
 
-private:
+  private:
     // Statements are prepared once per connection and reused.
     Result<sqlite3_stmt*> Prepare(std::string_view sql) {
         std::string key(sql);
         if (auto found = statements.find(key); found != statements.end()) return found->second;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                               nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v3(db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                               &statement, nullptr) != SQLITE_OK) {
             return Fail(std::string("sqlite: ") + sqlite3_errmsg(db));
         }
         statements.emplace(std::move(key), statement);
@@ -85,7 +91,8 @@ private:
         if (std::holds_alternative<int64_t>(value)) {
             sqlite3_bind_int64(statement, index, std::get<int64_t>(value));
         } else if (const auto* text = std::get_if<std::string>(&value)) {
-            sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()),
+                              SQLITE_TRANSIENT);
         } else {
             sqlite3_bind_null(statement, index);
         }
@@ -99,8 +106,8 @@ private:
 
 Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t busyTimeoutMs) {
     sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(opened);
         sqlite3_close(db);
@@ -108,7 +115,8 @@ Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t 
     }
     sqlite3_busy_timeout(db, static_cast<int>(busyTimeoutMs));
     auto connection = std::make_unique<SqliteConnection>(db);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+    for (const char* pragma :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
         if (auto done = connection->Execute(pragma); !done) return Fail(done.error());
     }
     return std::unique_ptr<Connection>(std::move(connection));

@@ -15,15 +15,17 @@ constexpr int kWidth = 720, kHeight = 1280, kSprites = 1000, kPictures = 6, kPic
 
 // A folder of small pictures, removed when the benchmark ends.
 class PictureFolder {
-public:
-    PictureFolder() : path(std::filesystem::temp_directory_path() / ("pemmora_render_bench_" + std::to_string(getpid()))) {
+  public:
+    PictureFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("pemmora_render_bench_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(path / "Pieces");
         for (int i = 0; i < kPictures; ++i) Write("Pieces/p" + std::to_string(i), i);
     }
     ~PictureFolder() { std::filesystem::remove_all(path); }
     const std::filesystem::path path;
 
-private:
+  private:
     // A disc of one colour on a transparent square, so blending does real work.
     void Write(const std::string& name, int hue) const {
         engine::SurfacePtr picture(
@@ -46,7 +48,8 @@ engine::RenderList BusyFrame() {
     for (int i = 0; i < kSprites; ++i) {
         const float x = static_cast<float>((i * 37) % (kWidth - 80));
         const float y = static_cast<float>((i * 91) % (kHeight - 80));
-        engine::DrawSprite sprite{.texture = "Pieces/p" + std::to_string(i % kPictures), .dest = {x, y, 72, 72}};
+        engine::DrawSprite sprite{.texture = "Pieces/p" + std::to_string(i % kPictures),
+                                  .dest = {x, y, 72, 72}};
         if (i % 10 == 0) sprite.rotation = static_cast<float>(i % 360);
         if (i % 4 == 0) sprite.tint = {1, 0.8f, 0.8f, 0.7f};
         if (i % 25 == 0) sprite.clip = engine::RectF{0, 200, kWidth, 800};
@@ -57,7 +60,8 @@ engine::RenderList BusyFrame() {
 
 void BM_SoftwareFrameOf1000Sprites(benchmark::State& state) {
     PictureFolder pictures;
-    auto backend = engine::SdlRenderBackend::CreateOffscreen(engine::AssetLocator({pictures.path}), kWidth, kHeight);
+    auto backend =
+        engine::SdlRenderBackend::CreateOffscreen(engine::AssetLocator({pictures.path}), kWidth, kHeight);
     if (!backend) {
         state.SkipWithError(backend.error().c_str());
         return;

@@ -44,8 +44,8 @@ void DrawFrame(SDL_Renderer* renderer) {
 }
 
 int RunOffscreen(const Options& options) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
-                                                          SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "sdl-baseline: offscreen renderer: %s\n", SDL_GetError());

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class KeyValueStore;
+
 struct EngineConfig {
     int width = 540;
     int height = 960;
@@ -120,6 +122,10 @@ public:
     RenderBackend& render() { return *backends.render; }
     PlatformBackend& platform() { return *backends.platform; }
     AudioBackend& audio() { return *backends.audio; }
+
+    // The player's persistent settings (engine/io/key_value_store.h), opened and owned by
+    // the app; null when the run has none (tests that do not need it).
+    KeyValueStore* store = nullptr;
 
     // Called at the start of every frame (HTTP completions, bridge messages).
     void AddFrameHook(std::function<void()> hook);

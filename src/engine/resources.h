@@ -26,6 +26,16 @@ public:
     Vec2 SpriteSize(const std::string& path) const;
     bool HasSprite(const std::string& path) const { return SpriteSize(path).x > 0; }
 
+    // From now on `texture` is drawn from the picture at `replacement` (a low-resolution
+    // variant, say); layout sizes still come from the original picture.
+    void ReplaceTexture(const std::string& texture, const std::string& replacement) {
+        replacedTextures[texture] = replacement;
+    }
+    const std::string& TexturePath(const std::string& texture) const {
+        auto it = replacedTextures.find(texture);
+        return it == replacedTextures.end() ? texture : it->second;
+    }
+
     void RegisterTemplate(const std::string& path, Builder builder) { templates[path] = std::move(builder); }
     const Builder* FindTemplate(const std::string& path) const;
 
@@ -36,6 +46,7 @@ private:
     AssetLocator locator;
     std::map<std::string, Builder> templates;
     mutable std::unordered_map<std::string, Vec2> spriteSizes;
+    std::unordered_map<std::string, std::string> replacedTextures;
 };
 
 // Reads the width and height from a PNG file's header; nullopt if it is not a PNG.

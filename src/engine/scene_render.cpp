@@ -83,7 +83,7 @@ RenderList Engine::BuildRenderList() const {
             Vec2 size = sprite->size.x > 0 ? sprite->size : resources.SpriteSize(sprite->sprite) * (1 / SpriteRenderer::kPixelsPerUnit);
             Vec2 px{size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu};
             Vec2 centre = camera.WorldToScreen(pos.xy(), screen.x, screen.y);
-            DrawSprite d{sprite->sprite, {centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, o.rotation(),
+            DrawSprite d{resources.TexturePath(sprite->sprite), {centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, o.rotation(),
                          sprite->color, sprite->uv, std::nullopt};
             world.push_back({sprite->sortingLayer, sprite->sortingOrder, pos.z, world.size(), std::move(d)});
         }
@@ -112,7 +112,7 @@ RenderList Engine::BuildRenderList() const {
             if (image->sprite.empty())
                 list.commands.emplace_back(DrawRect{dest, image->color, frame.clip});
             else
-                list.commands.emplace_back(DrawSprite{image->sprite, dest, o.rotation(), image->color, uv, frame.clip});
+                list.commands.emplace_back(DrawSprite{resources.TexturePath(image->sprite), dest, o.rotation(), image->color, uv, frame.clip});
         }
         if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty()) {
             list.commands.emplace_back(DrawText{text->text, frame.rect, text->fontSize * std::abs(frame.scale.y),

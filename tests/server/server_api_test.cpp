@@ -57,8 +57,12 @@ ServerConfig TestConfig() {
     config.accessLog = false;
     config.sysAdvSwitch = "0";
     config.sysLogSwitch = "1";
-    config.ecpm = {.pointsPerEcpm = 0.5, .minEcpm = 1, .maxEcpm = 1000, .dailyPointCap = 400,
-                   .minIntervalSeconds = 10, .dayStartUtcOffsetMinutes = 480};
+    config.ecpm = {.pointsPerEcpm = 0.5,
+                   .minEcpm = 1,
+                   .maxEcpm = 1000,
+                   .dailyPointCap = 400,
+                   .minIntervalSeconds = 10,
+                   .dayStartUtcOffsetMinutes = 480};
     config.pointsPerYuan = 1000;  // 10 points = 1 cent
     config.maxBodyBytes = 1024;
     config.sessionTtlSeconds = 30 * 24 * 3600;
@@ -66,7 +70,7 @@ ServerConfig TestConfig() {
 }
 
 class ServerApiTest : public ::testing::TestWithParam<std::string> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == "sqlite") {
             directory = std::filesystem::temp_directory_path() / ("pemmora-server-test-" + RandomHex(12));
@@ -112,7 +116,8 @@ protected:
         Answer answer = Post(kLogin, json{{"deviceId", deviceId}, {"fromInviteCode", ""}}.dump());
         EXPECT_EQ(answer.code(), 0) << answer.body;
         if (answer.code() != 0) return {};
-        return {answer.body["data"]["userId"].get<int64_t>(), answer.body["data"]["token"].get<std::string>()};
+        return {answer.body["data"]["userId"].get<int64_t>(),
+                answer.body["data"]["token"].get<std::string>()};
     }
     Player NewPlayer() const { return Login(RandomHex(32)); }
 
@@ -122,7 +127,8 @@ protected:
         return answer.body["data"];
     }
     Answer Ecpm(const Player& player, int ecpm) const {
-        return Post(kEcpm, {{"appId", "5001"}, {"transId", 13}, {"ecpm", ecpm}, {"userId", player.userId}}, player);
+        return Post(kEcpm, {{"appId", "5001"}, {"transId", 13}, {"ecpm", ecpm}, {"userId", player.userId}},
+                    player);
     }
     // Credits half the eCPM in points and moves the clock past the minimum interval.
     void Earn(const Player& player, int ecpm) {
@@ -150,9 +156,11 @@ protected:
     // The ledger of an account sums to its balances, and no balance is negative.
     void ExpectLedgerMatches(const Player& player) const {
         const SqlRows sums = Select(
-            "SELECT COALESCE(SUM(points_delta), 0), COALESCE(SUM(money_delta), 0) FROM ledger WHERE user_id = ?",
+            "SELECT COALESCE(SUM(points_delta), 0), COALESCE(SUM(money_delta), 0) FROM ledger WHERE user_id "
+            "= ?",
             {player.userId});
-        const SqlRows balances = Select("SELECT points, money FROM accounts WHERE user_id = ?", {player.userId});
+        const SqlRows balances =
+            Select("SELECT points, money FROM accounts WHERE user_id = ?", {player.userId});
         ASSERT_EQ(sums.size(), 1u);
         ASSERT_EQ(balances.size(), 1u);
         EXPECT_EQ(sums[0].Int(0), balances[0].Int(0)) << "points of user " << player.userId;
@@ -217,9 +225,9 @@ TEST_P(ServerApiTest, SessionsGuardEveryAccountOperation) {
     };
     for (const auto& c : refused) {
         for (const char* path : {kBalance, kEcpm, kExchange, kSavePayee, kWithdraw}) {
-            const json body = {{"userId", c.userId}, {"appId", "1"}, {"transId", 13}, {"ecpm", 100},
-                               {"point", 10}, {"alipayAccount", "13812345678"}, {"alipayName", "张三"},
-                               {"money", 0.5}};
+            const json body = {{"userId", c.userId},   {"appId", "1"}, {"transId", 13},
+                               {"ecpm", 100},          {"point", 10},  {"alipayAccount", "13812345678"},
+                               {"alipayName", "张三"}, {"money", 0.5}};
             Answer answer = Post(path, body.dump(), c.token);
             EXPECT_EQ(answer.status, 200) << c.what << " " << path;
             EXPECT_EQ(answer.code(), 401) << c.what << " " << path;
@@ -229,7 +237,8 @@ TEST_P(ServerApiTest, SessionsGuardEveryAccountOperation) {
     EXPECT_EQ(Balance(other), otherBefore);
 
     // A new login ends the old session; sessions expire.
-    const Player relogged = Login(Select("SELECT device_id FROM accounts WHERE user_id = ?", {me.userId})[0].Text(0));
+    const Player relogged =
+        Login(Select("SELECT device_id FROM accounts WHERE user_id = ?", {me.userId})[0].Text(0));
     EXPECT_EQ(Post(kBalance, {{"userId", me.userId}}, me).code(), 401);
     EXPECT_EQ(Post(kBalance, {{"userId", me.userId}}, relogged).code(), 0);
     now += 30 * kDayMs;
@@ -330,7 +339,7 @@ TEST_P(ServerApiTest, SavePayeeValidatesLikeTheScreen) {
 TEST_P(ServerApiTest, WithdrawalTakesTheWholeBalanceOnce) {
     Player player = NewPlayer();
     EXPECT_EQ(Withdraw(player, 0).msg(), "余额不足");
-    Earn(player, 780);  // 390 points
+    Earn(player, 780);                                                                          // 390 points
     ASSERT_EQ(Post(kExchange, {{"point", 390}, {"userId", player.userId}}, player).code(), 0);  // 0.39 yuan
     EXPECT_EQ(Withdraw(player, 0.39).msg(), "请先填写收款账号");
     ASSERT_EQ(SavePayee(player, "13812345678", "张三").code(), 0);
@@ -380,14 +389,19 @@ TEST_P(ServerApiTest, BadBodiesAreRefusedWithoutSideEffects) {
     } cases[] = {
         {kExchange, R"({"point":"50","userId":)" + std::to_string(player.userId) + "}", 400},
         {kExchange, R"({"point":50,"userId":)" + std::to_string(player.userId), 400},
-        {kEcpm, R"({"appId":"1","transId":13,"ecpm":1.5,"userId":)" + std::to_string(player.userId) + "}", 400},
-        {kSavePayee, R"({"userId":)" + std::to_string(player.userId) + R"(,"alipayAccount":13812345678,"alipayName":"张三"})", 400},
+        {kEcpm, R"({"appId":"1","transId":13,"ecpm":1.5,"userId":)" + std::to_string(player.userId) + "}",
+         400},
+        {kSavePayee,
+         R"({"userId":)" + std::to_string(player.userId) +
+             R"(,"alipayAccount":13812345678,"alipayName":"张三"})",
+         400},
         {kWithdraw, "null", 400},
         {kSavePayee,  // valid, but over the body limit
-         R"({"userId":)" + std::to_string(player.userId) + R"(,"alipayAccount":"13812345678","alipayName":"张三")" +
-             padding + "}",
+         R"({"userId":)" + std::to_string(player.userId) +
+             R"(,"alipayAccount":"13812345678","alipayName":"张三")" + padding + "}",
          413},
-        {kLogin, R"({"deviceId":"fresh-device-)" + RandomHex(8) + R"(","fromInviteCode":"")" + padding + "}", 413},
+        {kLogin, R"({"deviceId":"fresh-device-)" + RandomHex(8) + R"(","fromInviteCode":"")" + padding + "}",
+         413},
     };
     for (const auto& c : cases) {
         Answer answer = Post(c.path, c.body, player.token);
@@ -411,8 +425,10 @@ TEST_P(ServerApiTest, RandomisedRunKeepsLedgerAndBalancesTogether) {
                 (void)Ecpm(player, static_cast<int>(random() % 1200));
                 break;
             case 2:
-                (void)Post(kExchange, {{"point", static_cast<int>(random() % 200) * 10 - 100}, {"userId", player.userId}},
-                           player);
+                (void)Post(
+                    kExchange,
+                    {{"point", static_cast<int>(random() % 200) * 10 - 100}, {"userId", player.userId}},
+                    player);
                 break;
             case 3:
                 (void)SavePayee(player, random() % 4 ? "13812345678" : "1231", "李四");
@@ -427,8 +443,8 @@ TEST_P(ServerApiTest, RandomisedRunKeepsLedgerAndBalancesTogether) {
     }
     for (const Player& player : players) {
         ExpectLedgerMatches(player);
-        const SqlRows paid = Select(
-            "SELECT COALESCE(SUM(money), 0) FROM withdrawals WHERE user_id = ?", {player.userId});
+        const SqlRows paid =
+            Select("SELECT COALESCE(SUM(money), 0) FROM withdrawals WHERE user_id = ?", {player.userId});
         const SqlRows withdrawn = Select(
             "SELECT COALESCE(-SUM(money_delta), 0) FROM ledger WHERE user_id = ? AND kind = 'withdrawal'",
             {player.userId});

@@ -56,7 +56,8 @@ TEST(RequestParsingTest, RefusesBodiesThatAreNotRequests) {
     EXPECT_FALSE(ParseLoginRequest(R"({"deviceId":5,"fromInviteCode":""})").ok());
     EXPECT_FALSE(ParseLoginRequest(R"({"deviceId":")" + longText + R"(","fromInviteCode":""})").ok());
     EXPECT_FALSE(ParseWithdrawRequest(R"({"userId":1,"money":"1.0"})").ok());
-    EXPECT_FALSE(ParseLoginRequest("{\"deviceId\":\"\xff\xfe\",\"fromInviteCode\":\"\"}").ok()) << "bad UTF-8";
+    EXPECT_FALSE(ParseLoginRequest("{\"deviceId\":\"\xff\xfe\",\"fromInviteCode\":\"\"}").ok())
+        << "bad UTF-8";
 }
 
 TEST(PayeeRulesTest, SameVerdictsAsTheWithdrawalScreen) {

@@ -33,10 +33,11 @@ ProgramRun RunToEnd(const std::string& arguments) {
 }
 
 class ServerProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        directory = fs::temp_directory_path() / ("pemmora-program-test-" + std::to_string(getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory =
+            fs::temp_directory_path() / ("pemmora-program-test-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(directory);
     }
     void TearDown() override { fs::remove_all(directory); }

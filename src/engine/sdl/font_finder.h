@@ -9,7 +9,7 @@ namespace engine {
 
 struct FontFile {
     std::filesystem::path path;
-    int faceIndex = 0;     // face inside a collection (.ttc)
+    int faceIndex = 0;  // face inside a collection (.ttc)
     bool coversCjk = false;
 };
 

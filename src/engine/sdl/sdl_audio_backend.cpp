@@ -2,24 +2,28 @@
 
 #include <cmath>
 
+#include "engine/log.h"
+
 namespace engine {
 
 namespace {
 
 constexpr const char* kSoundExtensions[] = {".wav", ".ogg"};
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(AssetLocator assets, AudioOptions options) : assets(std::move(assets)) {
     if (!audio.ok()) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio (%s); the game runs silent", SDL_GetError());
+        Log("no audio ({}); the game runs silent", SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.bufferSamples) != 0) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio device (%s); the game runs silent", Mix_GetError());
+        Log("no audio device ({}); the game runs silent", Mix_GetError());
         Mix_Quit();
         return;
     }
@@ -117,7 +121,8 @@ void SdlAudioBackend::SetMusicVolume(float volume) {
 void SdlAudioBackend::SetListenerVolume(float volume) {
     listenerVolume = Clamp01(volume);
     if (!open) return;
-    for (int channel = 0; channel < static_cast<int>(channelVolume.size()); ++channel) ApplyChannelVolume(channel);
+    for (int channel = 0; channel < static_cast<int>(channelVolume.size()); ++channel)
+        ApplyChannelVolume(channel);
     ApplyMusicVolume();
 }
 

@@ -21,7 +21,7 @@ struct AudioOptions {
 };
 
 class SdlAudioBackend final : public AudioBackend {
-public:
+  public:
     explicit SdlAudioBackend(AssetLocator assets, AudioOptions options = {});
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -38,7 +38,7 @@ public:
     // True when no audio device could be opened.
     bool IsSilent() const { return !open; }
 
-private:
+  private:
     Mix_Chunk* Effect(const std::string& path);
     int FreeChannel();
     void ApplyChannelVolume(int channel);

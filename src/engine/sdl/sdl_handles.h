@@ -11,7 +11,9 @@ namespace engine {
 template <auto Destroy>
 struct SdlDeleter {
     template <typename T>
-    void operator()(T* p) const { Destroy(p); }
+    void operator()(T* p) const {
+        Destroy(p);
+    }
 };
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter<SDL_FreeSurface>>;
@@ -24,7 +26,7 @@ using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter<Mix_FreeMusic>>;
 
 // Holds one reference to SDL subsystems (SDL counts them); released on destruction.
 class SdlSubsystem {
-public:
+  public:
     explicit SdlSubsystem(Uint32 flags) : flags(SDL_InitSubSystem(flags) == 0 ? flags : 0) {}
     ~SdlSubsystem() {
         if (flags != 0) SDL_QuitSubSystem(flags);
@@ -33,7 +35,7 @@ public:
     SdlSubsystem& operator=(const SdlSubsystem&) = delete;
     bool ok() const { return flags != 0; }
 
-private:
+  private:
     Uint32 flags;
 };
 

@@ -24,15 +24,17 @@ void SdlPlatform::Translate(const SDL_Event& event, std::vector<PlatformEvent>& 
         case SDL_MOUSEBUTTONUP:
             // Touches arrive as finger events; SDL's mouse copies of them are skipped.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            out.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::POINTER_DOWN : Kind::POINTER_UP,
-                           WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
-                           {}});
+            out.push_back(
+                {event.type == SDL_MOUSEBUTTONDOWN ? Kind::POINTER_DOWN : Kind::POINTER_UP,
+                 WindowToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                 {}});
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            out.push_back({Kind::POINTER_MOVE,
-                           WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
-                           {}});
+            out.push_back(
+                {Kind::POINTER_MOVE,
+                 WindowToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                 {}});
             break;
         case SDL_FINGERDOWN:
             if (primaryFinger) break;
@@ -54,29 +56,48 @@ void SdlPlatform::Translate(const SDL_Event& event, std::vector<PlatformEvent>& 
                 case SDLK_AC_BACK:
                     if (!event.key.repeat) out.push_back({Kind::BACK, {}, {}});
                     break;
-                case SDLK_BACKSPACE: out.push_back({Kind::BACKSPACE, {}, {}}); break;
+                case SDLK_BACKSPACE:
+                    out.push_back({Kind::BACKSPACE, {}, {}});
+                    break;
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     if (!event.key.repeat) out.push_back({Kind::SUBMIT, {}, {}});
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        case SDL_TEXTINPUT: out.push_back({Kind::TEXT_INPUT, {}, event.text.text}); break;
-        case SDL_TEXTEDITING: out.push_back({Kind::TEXT_EDITING, {}, event.edit.text}); break;
+        case SDL_TEXTINPUT:
+            out.push_back({Kind::TEXT_INPUT, {}, event.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            out.push_back({Kind::TEXT_EDITING, {}, event.edit.text});
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true, out); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true, out);
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false, out); break;
-                default: break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPaused(false, out);
+                    break;
+                default:
+                    break;
             }
             break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true, out); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false, out); break;
-        case SDL_QUIT: out.push_back({Kind::QUIT, {}, {}}); break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false, out);
+            break;
+        case SDL_QUIT:
+            out.push_back({Kind::QUIT, {}, {}});
+            break;
+        default:
+            break;
     }
 }
 
@@ -105,13 +126,16 @@ double SdlPlatform::Now() {
 void SdlPlatform::StartTextInput(RectF area) {
     // SDL places the IME candidate window in window units.
     const Vec2 scale = display.PixelsPerWindowUnit();
-    SDL_Rect rect{static_cast<int>(std::lround(area.x / scale.x)), static_cast<int>(std::lround(area.y / scale.y)),
-                  static_cast<int>(std::lround(area.w / scale.x)), static_cast<int>(std::lround(area.h / scale.y))};
+    SDL_Rect rect{
+        static_cast<int>(std::lround(area.x / scale.x)), static_cast<int>(std::lround(area.y / scale.y)),
+        static_cast<int>(std::lround(area.w / scale.x)), static_cast<int>(std::lround(area.h / scale.y))};
     SDL_SetTextInputRect(&rect);
     SDL_StartTextInput();
 }
 
-void SdlPlatform::StopTextInput() { SDL_StopTextInput(); }
+void SdlPlatform::StopTextInput() {
+    SDL_StopTextInput();
+}
 
 void SdlPlatform::WaitForNextFrame() {
     if (frameSeconds <= 0) return;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class SdlPlatform final : public PlatformBackend {
-public:
+  public:
     // `display` maps window positions to its pixels and must outlive the platform.
     // `frameSeconds` > 0 caps the frame rate (without vsync); 0 never waits.
     explicit SdlPlatform(const SdlRenderBackend& display, double frameSeconds = 0);
@@ -24,7 +24,7 @@ public:
     // One SDL event as platform events (none for events the game does not use).
     void Translate(const SDL_Event& event, std::vector<PlatformEvent>& out);
 
-private:
+  private:
     void SetPaused(bool pause, std::vector<PlatformEvent>& out);
     Vec2 WindowToPixels(float x, float y) const;
     Vec2 FingerToPixels(float x, float y) const;

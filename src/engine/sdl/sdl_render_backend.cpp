@@ -4,13 +4,16 @@
 
 #include <cmath>
 
+#include "engine/log.h"
+#include "engine/sdl/sdl_color.h"
+
 namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(Clamp01(channel) * 255)); }
-
-SDL_FRect ToSdl(const RectF& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdl(const RectF& r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 bool RendererIsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -21,6 +24,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
@@ -29,14 +34,12 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateWindowed(Asset
     auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video->ok()) return Fail(std::string("no display for a window: ") + SDL_GetError());
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height,
-                                      SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
+                                      options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) return Fail(std::string("the window cannot be created: ") + SDL_GetError());
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!renderer) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s), drawing in software",
-                    SDL_GetError());
+        Log("no accelerated renderer ({}), drawing in software", SDL_GetError());
         renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer) return Fail(std::string("no renderer for the window: ") + SDL_GetError());
@@ -51,8 +54,8 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateOffscreen(Asse
     if (!target) return Fail(std::string("offscreen frame cannot be allocated: ") + SDL_GetError());
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     if (!renderer) return Fail(std::string("software renderer cannot start: ") + SDL_GetError());
-    return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(
-        nullptr, nullptr, std::move(target), std::move(renderer), std::move(assets)));
+    return std::unique_ptr<SdlRenderBackend>(
+        new SdlRenderBackend(nullptr, nullptr, std::move(target), std::move(renderer), std::move(assets)));
 }
 
 SdlRenderBackend::SdlRenderBackend(std::unique_ptr<SdlSubsystem> video, WindowPtr window, SurfacePtr target,
@@ -141,10 +144,9 @@ void SdlRenderBackend::DrawSpriteCommand(const DrawSprite& sprite) {
     SDL_SetTextureColorMod(picture.texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
     SDL_SetTextureAlphaMod(picture.texture, ToByte(tint.a));
     const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
-    const SDL_Rect source{static_cast<int>(std::lround(sprite.uv.x * w)),
-                          static_cast<int>(std::lround(sprite.uv.y * h)),
-                          static_cast<int>(std::lround(sprite.uv.w * w)),
-                          static_cast<int>(std::lround(sprite.uv.h * h))};
+    const SDL_Rect source{
+        static_cast<int>(std::lround(sprite.uv.x * w)), static_cast<int>(std::lround(sprite.uv.y * h)),
+        static_cast<int>(std::lround(sprite.uv.w * w)), static_cast<int>(std::lround(sprite.uv.h * h))};
     const SDL_Rect* sourcePart = picture.placeholder ? nullptr : &source;
     if (sourcePart && (source.w <= 0 || source.h <= 0)) return;  // an empty fill draws nothing
     const SDL_FRect dest = ToSdl(sprite.dest);

@@ -14,14 +14,14 @@
 namespace engine {
 
 struct WindowOptions {
-    int width = 720;   // window size in screen units (portrait)
+    int width = 720;  // window size in screen units (portrait)
     int height = 1280;
-    bool vsync = true; // off for fast modes
+    bool vsync = true;  // off for fast modes
     std::string title = "Pemmora";
 };
 
 class SdlRenderBackend final : public RenderBackend {
-public:
+  public:
     static Result<std::unique_ptr<SdlRenderBackend>> CreateWindowed(AssetLocator assets,
                                                                     const WindowOptions& options);
     static Result<std::unique_ptr<SdlRenderBackend>> CreateOffscreen(AssetLocator assets, int width,
@@ -42,7 +42,7 @@ public:
     bool IsSoftware() const { return software; }
     TextRenderer& Text() { return *text; }
 
-private:
+  private:
     SdlRenderBackend(std::unique_ptr<SdlSubsystem> video, WindowPtr window, SurfacePtr target,
                      RendererPtr renderer, AssetLocator assets);
 
@@ -53,13 +53,13 @@ private:
 
     std::unique_ptr<SdlSubsystem> video;  // null offscreen: no video driver is needed
     WindowPtr window;
-    SurfacePtr target;                    // the offscreen frame
+    SurfacePtr target;  // the offscreen frame
     RendererPtr renderer;
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<TextRenderer> text;
     bool software = false;
     bool presented = false;
-    RenderList lastFrame;                 // windowed: redrawn to read back for screenshots
+    RenderList lastFrame;  // windowed: redrawn to read back for screenshots
 };
 
 }  // namespace engine

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/sdl_color.h"
 #include "engine/sdl/texture_cache.h"
 
 namespace engine {
 
 namespace {
 
-Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(Clamp01(channel) * 255)); }
-
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
-int PixelSize(const DrawText& text) { return std::max(1, static_cast<int>(std::lround(text.pixelSize))); }
+int PixelSize(const DrawText& text) {
+    return std::max(1, static_cast<int>(std::lround(text.pixelSize)));
+}
 
 int OutlineWidth(const DrawText& text) {
     return text.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(text.pixelSize / 12))) : 0;
@@ -21,17 +20,20 @@ int OutlineWidth(const DrawText& text) {
 
 int WrappedAlign(TextAlign align) {
     switch (align) {
-        case TextAlign::LEFT: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::CENTER: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAlign::RIGHT: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlign::LEFT:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::CENTER:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlign::RIGHT:
+            return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
 // Everything that changes the rasterised pixels; the fill alpha is applied at draw time.
 std::string LabelKey(const DrawText& text) {
-    SDL_Color fill = ToSdl(text.color);
-    SDL_Color outline = ToSdl(text.outline);
+    SDL_Color fill = ToSdlColor(text.color);
+    SDL_Color outline = ToSdlColor(text.outline);
     std::string key = text.utf8;
     key += '\x1f';
     for (int v : {PixelSize(text), int(text.bold), int(text.align), int(fill.r), int(fill.g), int(fill.b),
@@ -119,7 +121,7 @@ SurfacePtr TextRenderer::RenderLines(const DrawText& text, int size, int outline
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrappedAlign(text.align));
     // Wrap length 0: lines break only at '\n'; a long line overflows its box.
-    SDL_Color opaque = ToSdl(color);
+    SDL_Color opaque = ToSdlColor(color);
     if (outline == 0) opaque.a = 255;
     SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text.utf8.c_str(), opaque, 0));
     if (!surface) {
@@ -146,8 +148,8 @@ TTF_Font* TextRenderer::Font(int size, bool bold, int outline) {
     const FontFile& file = fontFile->value();
     FontPtr font(TTF_OpenFontIndex(file.path.c_str(), size, file.faceIndex));
     if (!font) {
-        log.Warn("open:" + std::to_string(size), "font " + file.path.string() + " cannot be opened: " +
-                                                      TTF_GetError());
+        log.Warn("open:" + std::to_string(size),
+                 "font " + file.path.string() + " cannot be opened: " + TTF_GetError());
         return nullptr;
     }
     TTF_SetFontStyle(font.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);

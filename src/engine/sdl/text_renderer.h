@@ -18,7 +18,7 @@
 namespace engine {
 
 class TextRenderer {
-public:
+  public:
     static constexpr std::size_t kDefaultCapacity = 256;
 
     explicit TextRenderer(SDL_Renderer* renderer, std::size_t capacity = kDefaultCapacity);
@@ -33,7 +33,7 @@ public:
     // How many labels were rasterised so far (cache misses).
     int RasterisedLabels() const { return rasterised; }
 
-private:
+  private:
     struct Label {
         std::string key;
         TexturePtr texture;

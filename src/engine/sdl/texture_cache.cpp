@@ -18,8 +18,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, AssetLocator assets)
     SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
     if (pixel) {
         SDL_FillRect(pixel.get(), nullptr,
-                     SDL_MapRGBA(pixel->format, kPlaceholderColor.r, kPlaceholderColor.g,
-                                 kPlaceholderColor.b, kPlaceholderColor.a));
+                     SDL_MapRGBA(pixel->format, kPlaceholderColor.r, kPlaceholderColor.g, kPlaceholderColor.b,
+                                 kPlaceholderColor.a));
         placeholderTexture = Upload(pixel.get());
     }
 }

@@ -18,13 +18,13 @@ struct CachedTexture {
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache(SDL_Renderer* renderer, AssetLocator assets);
 
     // The picture of `resourcePath` (".png"), or the placeholder.
     const CachedTexture& Get(const std::string& resourcePath);
 
-private:
+  private:
     CachedTexture Load(const std::string& resourcePath);
     TexturePtr Upload(SDL_Surface* surface);
 

@@ -54,11 +54,16 @@ void WriteValue(std::ostream& out, const std::any& value) {
 
 std::string_view EventKeyName(EventKey key) {
     switch (key) {
-        case EventKey::NONE: return "NONE";
-        case EventKey::UPDATE_PTS_BLAS: return "UPDATE_PTS_BLAS";
-        case EventKey::UPDATE_ALIPAY: return "UPDATE_ALIPAY";
-        case EventKey::LOGIN_SUCCESS: return "LOGIN_SUCCESS";
-        case EventKey::SWITCH_AD_LOG_SUCCESS: return "SWITCH_AD_LOG_SUCCESS";
+        case EventKey::NONE:
+            return "NONE";
+        case EventKey::UPDATE_PTS_BLAS:
+            return "UPDATE_PTS_BLAS";
+        case EventKey::UPDATE_ALIPAY:
+            return "UPDATE_ALIPAY";
+        case EventKey::LOGIN_SUCCESS:
+            return "LOGIN_SUCCESS";
+        case EventKey::SWITCH_AD_LOG_SUCCESS:
+            return "SWITCH_AD_LOG_SUCCESS";
     }
     return "UNKNOWN";
 }
@@ -118,8 +123,12 @@ void EventManager::DispatchEvent(EventKey key, EventMessageArgs* args) {
     if (args != nullptr) args->Dispose();
 }
 
-bool EventManager::HasListeners(EventKey key) { return Listeners().count(key) != 0; }
+bool EventManager::HasListeners(EventKey key) {
+    return Listeners().count(key) != 0;
+}
 
-void EventManager::Clear() { Listeners().clear(); }
+void EventManager::Clear() {
+    Listeners().clear();
+}
 
 }  // namespace pemmora

@@ -28,7 +28,7 @@ std::string_view EventKeyName(EventKey key);
 // Payload of a dispatch: named values of any type. Copies made by Clone() share one map, so
 // disposing any of them empties all.
 class EventMessageArgs {
-public:
+  public:
     EventMessageArgs() : messages(std::make_shared<std::map<std::string, std::any>>()) {}
 
     void AddOrReplace(const std::string& key, std::any value) { (*messages)[key] = std::move(value); }
@@ -49,26 +49,26 @@ public:
     // Where failed conversions are reported; stderr unless the game installs its log.
     static std::function<void(const std::string&)>& ErrorLog();
 
-private:
+  private:
     std::shared_ptr<std::map<std::string, std::any>> messages;
 };
 
 // A listener: one member function of one owner. Two listeners built from the same owner and
 // member function are equal, which is how duplicates are found and listeners removed.
 class EventListener {
-public:
+  public:
     template <typename Owner>
     EventListener(Owner* owner, void (Owner::*method)(EventMessageArgs*))
-        : owner(owner), identity(MethodIdentity(method)), call([owner, method](EventMessageArgs* args) {
-              (owner->*method)(args);
-          }) {}
+        : owner(owner),
+          identity(MethodIdentity(method)),
+          call([owner, method](EventMessageArgs* args) { (owner->*method)(args); }) {}
 
     void operator()(EventMessageArgs* args) const { call(args); }
     bool operator==(const EventListener& other) const {
         return owner == other.owner && identity == other.identity;
     }
 
-private:
+  private:
     template <typename Method>
     static std::string MethodIdentity(Method method) {
         std::string bytes(typeid(Method).name());
@@ -82,7 +82,7 @@ private:
 };
 
 class EventManager {
-public:
+  public:
     // Appends the listener unless an equal one is registered for the key.
     static void AddEventListener(EventKey key, EventListener listener);
     // Removes the equal listener; a key left without listeners is erased.
@@ -93,8 +93,8 @@ public:
     static void DispatchEvent(EventKey key, EventMessageArgs* args = nullptr);
     // Dispatches a new payload holding `value` under the key's name, e.g. "UPDATE_PTS_BLAS".
     template <typename T>
-        requires(!std::is_pointer_v<std::decay_t<T>> && !std::is_null_pointer_v<std::decay_t<T>>)
-    static void DispatchEvent(EventKey key, T&& value) {
+    requires(!std::is_pointer_v<std::decay_t<T>> &&
+             !std::is_null_pointer_v<std::decay_t<T>>) static void DispatchEvent(EventKey key, T&& value) {
         EventMessageArgs args;
         args.AddOrReplace(std::string(EventKeyName(key)), std::any(std::forward<T>(value)));
         DispatchEvent(key, &args);

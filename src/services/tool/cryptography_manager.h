@@ -10,7 +10,7 @@
 namespace pemmora {
 
 class CryptographyManager {
-public:
+  public:
     // Uniform integer in [low, high): the game passes its one seeded generator.
     using UniformInt = std::function<int(int low, int high)>;
 
@@ -39,7 +39,7 @@ public:
     static constexpr std::string_view kPasswSalt = "7qom";
     static constexpr std::string_view kDataSalt = "kewRu4p";
 
-private:
+  private:
     CryptographyManager() = default;
 };
 

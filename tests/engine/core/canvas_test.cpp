@@ -149,4 +149,18 @@ TEST_F(UiFixture, RenderListDrawsWorldByLayerThenTheCanvas) {
     EXPECT_EQ(order, (std::vector<std::string>{"C", "A", "B", "Pemmora"}));
 }
 
+TEST_F(UiFixture, ReplacedTexturesAreDrawnFromTheirReplacement) {
+    auto* world = engine.CreateObject("Background");
+    world->AddComponent<SpriteRenderer>("Map/segment_1");
+    auto* icon = canvas->AddChild("Icon");
+    icon->size = {100, 100};
+    icon->AddComponent<Image>("Map/segment_1");
+    canvas->AddChild("Other")->AddComponent<Image>("UI/coin")->gameObject->size = {50, 50};
+    engine.resources.ReplaceTexture("Map/segment_1", "360p/Map/segment_1");
+    std::vector<std::string> drawn;
+    for (auto& cmd : engine.BuildRenderList().commands)
+        if (auto* s = std::get_if<DrawSprite>(&cmd)) drawn.push_back(s->texture);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"360p/Map/segment_1", "360p/Map/segment_1", "UI/coin"}));
+}
+
 }  // namespace

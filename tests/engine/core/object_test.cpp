@@ -156,3 +156,47 @@ TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationEventsTest, PauseResumeAndQuitReachEveryBehaviour) {
+    Engine engine;
+    struct Saver : Component {
+        std::vector<std::string> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+        void OnApplicationQuit() override { heard.push_back("quit"); }
+    };
+    auto* saver = engine.CreateObject("LifeBar")->AddComponent<Saver>();
+    engine.PushEvent({PlatformEvent::Kind::PAUSE, {}, {}});
+    engine.PushEvent({PlatformEvent::Kind::RESUME, {}, {}});
+    engine.PushEvent({PlatformEvent::Kind::QUIT, {}, {}});
+    engine.Step(0.016f);
+    EXPECT_EQ(saver->heard, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(engine.quitRequested);
+}
+
+TEST(ToggleTest, TapFlipsAndNotifiesAndShowsItsCheckmark) {
+    Engine engine{{.width = 720, .height = 1280}};
+    auto* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* o = canvas->AddChild("MusicToggle");
+    o->size = {100, 100};
+    o->AddComponent<Image>();
+    auto* mark = o->AddChild("On");
+    auto* toggle = o->AddComponent<Toggle>();
+    toggle->checkmark = mark;
+    std::vector<bool> changes;
+    toggle->onValueChanged.push_back([&](bool on) { changes.push_back(on); });
+    for (int i = 0; i < 2; ++i) {
+        engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, {360, 640}, {}});
+        engine.PushEvent({PlatformEvent::Kind::POINTER_UP, {360, 640}, {}});
+        engine.Step(0.016f);
+        engine.Step(0.016f);
+        EXPECT_EQ(mark->activeSelf(), toggle->isOn);
+    }
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    toggle->SetIsOn(true);
+    EXPECT_EQ(changes.size(), 2u) << "setting the same value notifies nobody";
+}
+
+}  // namespace

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/sdl/sdl_audio_backend.h"
+#include "log_lines.h"
 
 namespace engine {
 namespace {
+
+using testing::LogLinesWith;
 
 // A mono 16-bit WAV of `seconds` of silence.
 void WriteWav(const std::filesystem::path& path, double seconds) {
@@ -24,12 +27,13 @@ void WriteWav(const std::filesystem::path& path, double seconds) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        folder = std::filesystem::temp_directory_path() /
-                 ("pemmora_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("pemmora_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder / "Sounds");
         WriteWav(folder / "Sounds/swap.wav", 3);
         WriteWav(folder / "Sounds/theme.wav", 3);
@@ -82,6 +86,10 @@ TEST_F(SdlAudioTest, MissingOrBrokenSoundsPlayNothing) {
         audio.PlayMusic(path, false);
         EXPECT_EQ(Mix_PlayingMusic(), 0) << path;
     }
+    audio.PlayEffect("Sounds/none", 1);
+    EXPECT_EQ(LogLinesWith("sound not found: Sounds/none"), 1) << "logged once, not on every play";
+    EXPECT_EQ(LogLinesWith("music not found or unreadable: Sounds/none"), 1);
+    EXPECT_EQ(LogLinesWith("broken.wav cannot be read"), 2) << "once as an effect, once as music";
 }
 
 TEST_F(SdlAudioTest, NoAudioDeviceMeansSilence) {

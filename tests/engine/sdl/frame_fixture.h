@@ -4,13 +4,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/sdl/sdl_render_backend.h"
 
@@ -38,14 +38,15 @@ inline Rgba PixelAt(SDL_Surface* rgba32, int x, int y) {
 }
 
 class OffscreenFrame : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 100, kHeight = 100;
     static constexpr Color kBackground = {0, 0, 0, 1};
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("pemmora_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "_" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("pemmora_sdl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         auto created = SdlRenderBackend::CreateOffscreen(AssetLocator({folder}), kWidth, kHeight);
         ASSERT_TRUE(created.ok()) << created.error();

@@ -69,7 +69,7 @@ SDL_Event Plain(Uint32 type) {
 }
 
 class SdlPlatformTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto created = SdlRenderBackend::CreateOffscreen(AssetLocator{}, 200, 400);
         ASSERT_TRUE(created.ok()) << created.error();
@@ -101,23 +101,31 @@ TEST_F(SdlPlatformTest, EventsMapToPlatformEvents) {
         std::vector<Kind> out;
     };
     const std::vector<Case> cases = {
-        {"left button", {MouseButton(SDL_MOUSEBUTTONDOWN, 3, 4), Motion(5, 6), MouseButton(SDL_MOUSEBUTTONUP, 7, 8)},
+        {"left button",
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 3, 4), Motion(5, 6), MouseButton(SDL_MOUSEBUTTONUP, 7, 8)},
          {Kind::POINTER_DOWN, Kind::POINTER_MOVE, Kind::POINTER_UP}},
         {"right button ignored", {MouseButton(SDL_MOUSEBUTTONDOWN, 3, 4, SDL_BUTTON_RIGHT)}, {}},
         {"mouse copies of touches ignored",
-         {MouseButton(SDL_MOUSEBUTTONDOWN, 3, 4, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), Motion(1, 1, SDL_TOUCH_MOUSEID)},
+         {MouseButton(SDL_MOUSEBUTTONDOWN, 3, 4, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
+          Motion(1, 1, SDL_TOUCH_MOUSEID)},
          {}},
-        {"back keys", {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK), Key(SDLK_ESCAPE, true)}, {Kind::BACK, Kind::BACK}},
-        {"editing keys", {Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE, true), Key(SDLK_RETURN), Key(SDLK_KP_ENTER)},
+        {"back keys",
+         {Key(SDLK_ESCAPE), Key(SDLK_AC_BACK), Key(SDLK_ESCAPE, true)},
+         {Kind::BACK, Kind::BACK}},
+        {"editing keys",
+         {Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE, true), Key(SDLK_RETURN), Key(SDLK_KP_ENTER)},
          {Kind::BACKSPACE, Kind::BACKSPACE, Kind::SUBMIT, Kind::SUBMIT}},
         {"other keys ignored", {Key(SDLK_a), Key(SDLK_SPACE)}, {}},
-        {"text", {Text(SDL_TEXTEDITING, "cai"), Text(SDL_TEXTINPUT, "彩")}, {Kind::TEXT_EDITING, Kind::TEXT_INPUT}},
+        {"text",
+         {Text(SDL_TEXTEDITING, "cai"), Text(SDL_TEXTINPUT, "彩")},
+         {Kind::TEXT_EDITING, Kind::TEXT_INPUT}},
         {"minimise then restore: one pause, one resume",
-         {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED),
-          Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED),
+          Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
          {Kind::PAUSE, Kind::RESUME}},
         {"focus gained while running is no resume", {Window(SDL_WINDOWEVENT_FOCUS_GAINED)}, {}},
-        {"app backgrounded", {Plain(SDL_APP_WILLENTERBACKGROUND), Plain(SDL_APP_DIDENTERFOREGROUND)},
+        {"app backgrounded",
+         {Plain(SDL_APP_WILLENTERBACKGROUND), Plain(SDL_APP_DIDENTERFOREGROUND)},
          {Kind::PAUSE, Kind::RESUME}},
         {"quit", {Plain(SDL_QUIT)}, {Kind::QUIT}},
     };
@@ -137,8 +145,8 @@ TEST_F(SdlPlatformTest, FirstFingerIsThePointerInPixels) {
                         Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f), Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f),
                         Finger(SDL_FINGERUP, 8, 0.2f, 0.2f), Finger(SDL_FINGERUP, 7, 1, 1),
                         Finger(SDL_FINGERDOWN, 8, 0, 0)});
-    ASSERT_EQ(Kinds(events), (std::vector{Kind::POINTER_DOWN, Kind::POINTER_MOVE, Kind::POINTER_UP,
-                                          Kind::POINTER_DOWN}));
+    ASSERT_EQ(Kinds(events),
+              (std::vector{Kind::POINTER_DOWN, Kind::POINTER_MOVE, Kind::POINTER_UP, Kind::POINTER_DOWN}));
     EXPECT_EQ(events[0].position, Vec2(100, 100));  // display is 200 × 400
     EXPECT_EQ(events[1].position, Vec2(50, 200));
     EXPECT_EQ(events[2].position, Vec2(200, 400));

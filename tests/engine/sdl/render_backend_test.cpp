@@ -3,6 +3,7 @@
 
 #include "engine/sdl/sdl_render_backend.h"
 #include "frame_fixture.h"
+#include "log_lines.h"
 
 namespace engine::testing {
 namespace {
@@ -32,10 +33,8 @@ TEST_F(RenderBackendTest, TintMultipliesColourAndAlphaFades) {
         Color tint;
         Rgba expected;  // over black
     };
-    for (const Case& c : {Case{{0, 1, 0, 1}, {0, 255, 0, 255}},
-                          Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
-                          Case{{1, 0, 0, 0.5f}, {128, 0, 0, 255}},
-                          Case{{1, 1, 1, 0}, kBlack}}) {
+    for (const Case& c : {Case{{0, 1, 0, 1}, {0, 255, 0, 255}}, Case{{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+                          Case{{1, 0, 0, 0.5f}, {128, 0, 0, 255}}, Case{{1, 1, 1, 0}, kBlack}}) {
         auto frame = Render({DrawSprite{.texture = "white", .dest = {0, 0, 50, 50}, .tint = c.tint}});
         ASSERT_TRUE(frame);
         EXPECT_TRUE(Near(PixelAt(frame.get(), 25, 25), c.expected))
@@ -46,7 +45,9 @@ TEST_F(RenderBackendTest, TintMultipliesColourAndAlphaFades) {
 
 TEST_F(RenderBackendTest, UvSelectsPartOfThePicture) {
     // Left half red, right half green.
-    WritePng("halves", 16, 16, [](int x, int) { return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255}; });
+    WritePng("halves", 16, 16, [](int x, int) {
+        return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255};
+    });
     auto frame = Render({DrawSprite{.texture = "halves", .dest = {0, 0, 40, 40}, .uv = {0.5f, 0, 0.5f, 1}}});
     ASSERT_TRUE(frame);
     for (int x : {2, 20, 37}) EXPECT_TRUE(Near(PixelAt(frame.get(), x, 20), {0, 255, 0, 255})) << x;
@@ -84,7 +85,9 @@ TEST_F(RenderBackendTest, RotationByNinetyDegreesSwapsTheBoundingBox) {
 TEST_F(RenderBackendTest, RotationDirectionIsCounterClockwise) {
     // Top half red, bottom half transparent: turned 90° counter-clockwise the red half
     // faces left.
-    WritePng("top", 16, 16, [](int, int y) { return y < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 0, 0}; });
+    WritePng("top", 16, 16, [](int, int y) {
+        return y < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 0, 0, 0};
+    });
     auto frame = Render({DrawSprite{.texture = "top", .dest = {30, 30, 40, 40}, .rotation = 90}});
     ASSERT_TRUE(frame);
     EXPECT_TRUE(Near(PixelAt(frame.get(), 35, 50), {255, 0, 0, 255}));
@@ -107,11 +110,15 @@ TEST_F(RenderBackendTest, RectsBlendAndLaterCommandsDrawOnTop) {
 TEST_F(RenderBackendTest, MissingOrDamagedPictureDrawsMagentaPlaceholder) {
     WriteFile("broken.png", "not a png at all");
     for (const char* texture : {"Nowhere/none", "broken", "../escape"}) {
-        auto frame = Render({DrawSprite{.texture = texture, .dest = {10, 10, 20, 20}, .tint = {0, 0, 0, 0.1f}}});
+        auto frame =
+            Render({DrawSprite{.texture = texture, .dest = {10, 10, 20, 20}, .tint = {0, 0, 0, 0.1f}}});
         ASSERT_TRUE(frame);
         EXPECT_EQ(PixelAt(frame.get(), 20, 20), kMagenta) << texture;
         EXPECT_EQ(PixelAt(frame.get(), 40, 40), kBlack) << texture;
     }
+    Render({DrawSprite{.texture = "Nowhere/none", .dest = {0, 0, 5, 5}}});
+    EXPECT_EQ(LogLinesWith("Nowhere/none.png"), 1) << "logged once, not every frame";
+    EXPECT_EQ(LogLinesWith("broken.png cannot be read"), 1);
 }
 
 TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
@@ -135,25 +142,36 @@ TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
     EXPECT_NE(unwritable.error().find("dir.png"), std::string::npos);
 }
 
-// SDL's offscreen video driver gives a real window and renderer with no display server.
+// SDL video drivers that give a real window with no display server: "dummy" has no GPU
+// driver, so the window must fall back to the software renderer; "offscreen" renders with
+// OpenGL through Mesa. Mesa leaks at unload, after which LeakSanitizer cannot name it to
+// suppress it, so sanitizer builds use the dummy driver only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kWindowVideoDrivers[] = {"dummy"};
+#else
+constexpr const char* kWindowVideoDrivers[] = {"dummy", "offscreen"};
+#endif
+
 TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const auto folder = std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pemmora_window_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    for (const char* renderDriver : {"", "software"}) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderDriver);
-        auto created = SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
-        if (!created.ok()) GTEST_SKIP() << created.error();
+    for (const std::string videoDriver : kWindowVideoDrivers) {
+        setenv("SDL_VIDEODRIVER", videoDriver.c_str(), 1);
+        auto created =
+            SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
+        if (!created.ok()) GTEST_SKIP() << videoDriver << ": " << created.error();
         SdlRenderBackend& window = *created.value();
         ASSERT_NE(window.Window(), nullptr);
         EXPECT_EQ(window.Width(), 120);
         EXPECT_EQ(window.Height(), 200);
         EXPECT_EQ(window.PixelsPerWindowUnit(), Vec2(1, 1));
-        if (*renderDriver) {
+        if (videoDriver == "dummy") {
             EXPECT_TRUE(window.IsSoftware());
         }
 
-        RenderList list{.clearColor = {0, 0, 0, 1}, .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
+        RenderList list{.clearColor = {0, 0, 0, 1},
+                        .commands = {DrawRect{.rect = {10, 20, 50, 60}, .color = {1, 0, 0, 1}}}};
         window.Present(list);
         window.Present(list);
         const auto path = folder / "window.png";
@@ -163,11 +181,10 @@ TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
         ASSERT_TRUE(loaded) << IMG_GetError();
         SurfacePtr shot(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
         EXPECT_EQ(shot->w, 120);
-        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << renderDriver;
-        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << renderDriver;
-        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << renderDriver;
+        EXPECT_TRUE(Near(PixelAt(shot.get(), 30, 50), {255, 0, 0, 255})) << videoDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 5, 50), kBlack) << videoDriver;
+        EXPECT_EQ(PixelAt(shot.get(), 30, 85), kBlack) << videoDriver;
     }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     std::filesystem::remove_all(folder);
 }
 

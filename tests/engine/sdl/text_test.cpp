@@ -40,8 +40,8 @@ TEST_F(TextTest, AlignmentPlacesTextInTheBox) {
                           Case{TextAlign::RIGHT, TextVAlign::TOP, {50, 0, 50, 50}},
                           Case{TextAlign::LEFT, TextVAlign::BOTTOM, {0, 50, 50, 50}},
                           Case{TextAlign::RIGHT, TextVAlign::BOTTOM, {50, 50, 50, 50}}}) {
-        auto frame = Render({DrawText{.utf8 = "彩钻", .box = box, .pixelSize = 14, .align = c.align,
-                                      .valign = c.valign}});
+        auto frame = Render(
+            {DrawText{.utf8 = "彩钻", .box = box, .pixelSize = 14, .align = c.align, .valign = c.valign}});
         ASSERT_TRUE(frame);
         const int total = CountDrawn(frame.get(), kWholeFrame);
         EXPECT_GT(total, 20);
@@ -53,8 +53,10 @@ TEST_F(TextTest, AlignmentPlacesTextInTheBox) {
 TEST_F(TextTest, CentredTextIsCentred) {
     auto frame = Render({DrawText{.utf8 = "彩钻", .box = {0, 0, 100, 100}, .pixelSize = 20}});
     ASSERT_TRUE(frame);
-    const int left = CountDrawn(frame.get(), {0, 0, 50, 100}), right = CountDrawn(frame.get(), {50, 0, 50, 100});
-    const int top = CountDrawn(frame.get(), {0, 0, 100, 50}), bottom = CountDrawn(frame.get(), {0, 50, 100, 50});
+    const int left = CountDrawn(frame.get(), {0, 0, 50, 100}),
+              right = CountDrawn(frame.get(), {50, 0, 50, 100});
+    const int top = CountDrawn(frame.get(), {0, 0, 100, 50}),
+              bottom = CountDrawn(frame.get(), {0, 50, 100, 50});
     EXPECT_GT(left, 10);
     EXPECT_GT(right, 10);
     EXPECT_GT(top, 10);
@@ -94,8 +96,8 @@ TEST_F(TextTest, EmptyOrInvisibleTextDrawsNothing) {
 }
 
 TEST_F(TextTest, ClipCutsText) {
-    auto frame = Render({DrawText{.utf8 = "你好，世界", .box = {0, 0, 100, 100}, .pixelSize = 18,
-                                  .clip = RectF{0, 0, 50, 100}}});
+    auto frame = Render({DrawText{
+        .utf8 = "你好，世界", .box = {0, 0, 100, 100}, .pixelSize = 18, .clip = RectF{0, 0, 50, 100}}});
     ASSERT_TRUE(frame);
     EXPECT_GT(CountDrawn(frame.get(), {0, 0, 50, 100}), 10);
     EXPECT_EQ(CountDrawn(frame.get(), {50, 0, 50, 100}), 0);

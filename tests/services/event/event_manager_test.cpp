@@ -23,7 +23,7 @@ struct Recorder {
 };
 
 class EventManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { EventManager::Clear(); }
     void TearDown() override {
         EventManager::Clear();

@@ -7,9 +7,13 @@
 namespace pemmora {
 namespace {
 
-CryptographyManager& Crypto() { return CryptographyManager::Instance(); }
+CryptographyManager& Crypto() {
+    return CryptographyManager::Instance();
+}
 
-TEST(CryptographyManagerTest, InstanceIsOneObject) { EXPECT_EQ(&CryptographyManager::Instance(), &Crypto()); }
+TEST(CryptographyManagerTest, InstanceIsOneObject) {
+    EXPECT_EQ(&CryptographyManager::Instance(), &Crypto());
+}
 
 TEST(CryptographyManagerTest, Md5MatchesKnownDigests) {
     const struct {
@@ -47,7 +51,9 @@ TEST(CryptographyManagerTest, PasswordUsesTheDictionaryIndexByIndex) {
     EXPECT_EQ(asked.size(), 8u);
 
     std::mt19937 engine(7);
-    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high - 1)(engine); };
+    const auto uniform = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high - 1)(engine);
+    };
     for (int i = 0; i < 500; ++i) {
         const std::string password = Crypto().GeneratePassword(uniform);
         ASSERT_EQ(password.size(), 8u);
@@ -55,7 +61,8 @@ TEST(CryptographyManagerTest, PasswordUsesTheDictionaryIndexByIndex) {
     }
 }
 
-// Vectors made with: printf TEXT | openssl enc -aes-256-cbc -K $(printf PASSWORD | sha256sum) -iv 0...0 | base64
+// Vectors made with: printf TEXT | openssl enc -aes-256-cbc -K $(printf PASSWORD | sha256sum) -iv 0...0 |
+// base64
 TEST(CryptographyManagerTest, EncryptionMatchesOpensslVectorsAndRoundTrips) {
     const struct {
         const char* plain;

@@ -1,0 +1,103 @@
+// Hot paths of the board: the match scan, the hint search, one whole move and whole plays.
+#include "board/board.h"
+#include "board/bot.h"
+#include "board/configure.h"
+#include "board/game_data.h"
+#include "board/item.h"
+#include "board/level_loader.h"
+#include "board/play_scene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace board;
+
+struct Session {
+    engine::Engine engine{engine::EngineConfig{.clock = engine::ClockMode::FAST, .jumpWhenIdle = true, .seed = 3}};
+    Configure settings = *Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
+    LevelLoader level;
+    GameData progress;
+    Board* board = nullptr;
+
+    explicit Session(int moves, int seed = 3) {
+        engine.random.Seed(static_cast<std::uint64_t>(seed));
+        Configure::instance = &settings;
+        LevelLoader::instance = &level;
+        GameData::instance = &progress;
+        level.level = 1;
+        level.row = level.column = 9;
+        level.moves = moves;
+        level.target1Type = TARGET_TYPE::COOKIE;
+        level.target1Amount = 40;
+        level.target1Color = 1;
+        level.score1Star = 1000;
+        level.score2Star = 5000;
+        level.score3Star = 10000;
+        for (int c = 1; c <= 5; ++c) {
+            level.usingColors.push_back(c);
+            level.usingCookies.push_back(ItemRules::CookieOfColor(c));
+            level.cookieWeight.push_back(10);
+        }
+        level.tileLayerData.assign(81, TILE_TYPE::LIGHT_TILE);
+        level.itemLayerData.assign(81, ITEM_TYPE::COOKIE_RAMDOM);
+        level.waffleLayerData.assign(81, WAFFLE_TYPE::NONE);
+        level.cageLayerData.assign(81, CAGE_TYPE::NONE);
+        RegisterPlayScene(engine);
+        engine.LoadScene(kPlayScene);
+        engine.Frame();
+        engine.Frame();
+        board = Board::Find();
+        WaitUntilPlayable(engine, *board, 60);
+    }
+    ~Session() {
+        Configure::instance = nullptr;
+        LevelLoader::instance = nullptr;
+        GameData::instance = nullptr;
+    }
+};
+
+void BM_GetMatches(benchmark::State& state) {
+    Session session(20);
+    for (auto _ : state) benchmark::DoNotOptimize(session.board->GetMatches(FIND_DIRECTION::NONE, 3).size());
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(81.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GetMatches);
+
+void BM_HintSearch(benchmark::State& state) {
+    Session session(20);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.board->FindHint());
+        session.board->hintItems.clear();
+    }
+}
+BENCHMARK(BM_HintSearch);
+
+void BM_OneMove(benchmark::State& state) {
+    Session session(1 << 30);
+    session.level.target1Amount = 1 << 30;
+    session.board->target1Left = 1 << 30;
+    for (auto _ : state) {
+        if (!session.board->FindHint()) session.board->NoMoveRegenerate();
+        const HintMove move = session.board->hintMove;
+        session.board->hintItems.clear();
+        if (move.mover && move.target)
+            DragCell(session.engine, *session.board, move.mover->node->i, move.mover->node->j, move.target->i,
+                     move.target->j);
+        WaitUntilPlayable(session.engine, *session.board, 600);
+    }
+    state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond);
+
+void BM_BotPlay(benchmark::State& state) {
+    int seed = 0;
+    for (auto _ : state) {
+        Session session(20, ++seed);
+        benchmark::DoNotOptimize(PlayToEnd(session.engine, 3600).score);
+    }
+}
+BENCHMARK(BM_BotPlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,198 @@
+#pragma once
+// The board controller of the play scene (the object "Board"): builds the grid from the
+// level description, turns touches into swaps, runs the destroy–drop–refill cycle, counts
+// targets, moves and score, decides the level, looks for hints and regenerates a dead board.
+#include "board/node.h"
+#include "board/piece_types.h"
+#include "board/play_seams.h"
+#include "engine/math.h"
+#include "engine/object.h"
+#include "engine/routine.h"
+
+#include <array>
+#include <vector>
+
+namespace board {
+
+class Configure;
+class Item;
+class LevelLoader;
+
+// The runs of one board scan: a view over buffers that the next scan reuses.
+class RunList {
+public:
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Run& operator[](std::size_t index) const { return (*runs)[index]; }
+    const Run* begin() const { return runs->data(); }
+    const Run* end() const { return runs->data() + count; }
+
+private:
+    friend class Board;
+    const std::vector<Run>* runs = nullptr;
+    std::size_t count = 0;
+};
+
+// The swap a hint stands for: `mover` goes into `target`'s cell.
+struct HintMove {
+    engine::Ref<Item> mover;
+    engine::Ref<Node> target;
+};
+
+class Board : public engine::Component {
+public:
+    static constexpr float kNodeSize = 0.96f;
+    // Dead-board recolourings tried before the level is given up as lost.
+    static constexpr int kMaxRegenerateAttempts = 200;
+    // Recolouring passes at most when the initial board is cleared of runs.
+    static constexpr int kMaxNoMatchesPasses = 100;
+
+    std::vector<Node*> nodes;  // cell-number order; the cells are the board's children
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false;
+    int moveLeft = 0;
+    int dropTime = 0;  // cascade level of the current move
+    int score = 0;
+    int star = 0;
+    int target1Left = 0;
+    int target2Left = 0;
+    int target3Left = 0;
+    int target4Left = 0;
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    std::vector<engine::Ref<Item>> boosterItems;
+    engine::Ref<Item> ovenTouchItem;
+    int destroyingItems = 0;
+    int droppingItems = 0;
+    int flyingItems = 0;
+    int matching = 0;
+    bool movingGingerbread = false;
+    bool generatingGingerbread = false;
+    bool skipGenerateGingerbread = false;
+    bool showingInspiringPopup = false;
+    int skipGingerbreadCount = 0;
+    std::vector<engine::Ref<Item>> changingList;
+    std::vector<engine::Ref<Item>> sameColorList;
+    engine::Ref<Item> touchedItem;
+    engine::Ref<Item> swappedItem;
+    std::array<engine::Ref<engine::GameObject>, 4> targetIcons;  // target1 … target4
+    engine::Ref<TargetStrip> UITarget;
+    engine::Ref<TopStrip> UITop;
+    engine::Ref<PopupOpener> targetPopup, completedPopup, winPopup, losePopup, noMatchesPopup,
+        plus5MovesPopup, amazingPopup, excellentPopup, greatPopup;
+    int checkHintCall = 0;
+    int showHintCall = 0;
+    std::vector<engine::Ref<Item>> hintItems;
+    HintMove hintMove;
+
+    // How the level ended; both false while it is played.
+    bool levelWon = false;
+    bool levelLost = false;
+
+    static Board* Find();  // the scene's "Board", or null
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // --- grid ---
+    int NodeOrder(int i, int j) const;
+    Node* GetNode(int row, int column) const;
+    static float NodeSize() { return kNodeSize; }
+    engine::Vec3 CalculateFirstNodePosition() const;
+    engine::Vec3 NodeLocalPosition(int i, int j);
+    // Board-space position of the first piece from (i, j) down its column; zero when none.
+    engine::Vec3 ColumnFirstItemPosition(int i, int j);
+    std::vector<Item*> GetListItems() const;
+    void GenerateBoard();
+    void GenerateTileLayer();
+    void GenerateTileBorder();
+    void GenerateWaffleLayer();
+    void GenerateItemLayer();
+    void GenerateCageLayer();
+    void GenerateCollectibleBoxByColumn();
+    void GenerateCollectibleBoxByNode();
+
+    // --- matches ---
+    RunList GetMatches(FIND_DIRECTION direction, int matches);
+    void SetColRowBreakerCombine(const Run& combine);
+    void SetRainbowCombine(const Run& combine);
+    void SetBombBreakerOrXBreakerCombine(const RunList& lists);
+    void GenerateNoMatches();
+
+    // --- turn cycle ---
+    void FindMatches();
+    engine::Routine DestroyMatches();
+    void TargetPopup();
+    engine::Routine StartTargetPopup();
+    bool IsStill() const;
+
+    // --- drop and refill ---
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
+    void Move();
+    void DropItems();
+    Item* GetUpperItem(Node* node);
+
+    // --- targets, score and level end ---
+    void CollectItem(Item& item);
+    void CollectWaffle(const Node& node);
+    void CollectCage(const Node& node);
+    bool CollectCollectible();
+    engine::Routine CollectItemAnim(engine::Ref<engine::GameObject> flying, int order);
+    void AddScore(int points);
+    bool IsLevelCompleted() const;
+    void SaveLevelInfo();
+    engine::Routine PreWinAutoPlay();
+    std::vector<Item*> GetRandomItems(int number);
+    std::vector<Item*> GetAllSpecialItems() const;
+    engine::Routine Plus5MovesPopup();
+    void ShowInspiringPopup();
+    engine::Routine InspiringPopup(engine::Ref<PopupOpener> opener, int encouraging);
+
+    // --- hints and regeneration ---
+    void Hint();
+    engine::Routine CheckHint();
+    engine::Routine ShowHint();
+    void HideHint();
+    // The three searches in order, without showing anything; true when a hint was found.
+    bool FindHint();
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    void CheckHintNode(Node* node, int color, bool needMove);
+    void NoMoveRegenerate();
+    std::vector<int>& Shuffle(std::vector<int>& list);
+
+    // Plays a board sound, if the sound manager is there.
+    static void PlaySound(BoardSound sound);
+
+private:
+    RunList Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
+    engine::Routine WaitCounter(const int& counter);
+    void DestroyStep();
+    void OpenWinPopup();
+    void OpenLosePopup();
+    void UpdateScoreTargets();
+    int* TargetLeft(int order);
+    TARGET_TYPE TargetType(int order) const;
+    int TargetColor(int order) const;
+    void CountTarget(TARGET_TYPE type, int color, engine::Vec3 position, const char* flyingName,
+                     const std::string& picture, float scale);
+    engine::Vec3 TargetIconPosition(int order) const;
+    static void ClosePopup(const char* name);
+    bool ColorPatternAt(int i, int j, int color);
+    bool NeighbourPattern(int i, int j, int color);
+    engine::Routine Regenerate();
+
+    LevelLoader& level() const;
+    const Configure& configure() const;
+
+    engine::Vec3 firstNodePosition;
+    std::vector<Run> matchBuffer;  // reused by GetMatches
+    std::vector<Run> rowBuffer;    // reused by the bomb/X breaker assignment
+    Run columnBuffer;
+    std::vector<engine::Vec3> pathBuffer;
+};
+
+}  // namespace board

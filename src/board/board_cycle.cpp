@@ -1,0 +1,180 @@
+// The turn cycle: start of the level, touches, and the destroy–drop–refill routine that
+// resolves a move and decides what comes next.
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/item.h"
+#include "board/level_loader.h"
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace board {
+
+using engine::EndOfFrame;
+using engine::Routine;
+using engine::WaitForSeconds;
+
+constexpr double kPollInterval = 0.1;  // seconds between checks of an animation counter
+
+void Board::PlaySound(BoardSound sound) {
+    if (BoardAudio::instance) BoardAudio::instance->Play(sound);
+}
+
+void Board::ClosePopup(const char* name) {
+    engine::GameObject* object = engine::Find(name);
+    if (!object) return;
+    if (auto* window = object->GetComponent<PopupWindow>()) window->Close();
+}
+
+void Board::Awake() {
+    if (LevelLoader::instance && LevelLoader::instance->level == 0) {
+        if (auto loaded = LevelLoader::instance->LoadLevel(true); !loaded)
+            engine::Log("Board: no level chosen and the test level does not load: {}", loaded.error());
+    }
+}
+
+void Board::Start() {
+    state = GAME_STATE::PREPARING_LEVEL;
+    moveLeft = level().moves;
+    target1Left = level().target1Amount;
+    target2Left = level().target2Amount;
+    target3Left = level().target3Amount;
+    target4Left = level().target4Amount;
+    GenerateBoard();
+    if (BoosterControl::instance) BoosterControl::instance->BeginBooster();
+    GenerateNoMatches();
+    UpdateScoreTargets();
+    TargetPopup();
+}
+
+void Board::TargetPopup() { StartRoutine(StartTargetPopup()); }
+
+Routine Board::StartTargetPopup() {
+    state = GAME_STATE::OPENING_POPUP;
+    co_await WaitForSeconds(0.5);
+    PlaySound(BoardSound::POPUP_TARGET);
+    if (targetPopup) targetPopup->OpenPopup();
+    co_await WaitForSeconds(1.0);
+    ClosePopup("TargetPopup(Clone)");
+    co_await WaitForSeconds(0.5);
+    state = GAME_STATE::WAITING_USER_SWAP;
+    if (Tutorial::instance && Tutorial::instance->help) Tutorial::instance->Show();
+    else StartRoutine(CheckHint());
+    if (Configure::instance->beginFiveMoves) StartRoutine(Plus5MovesPopup());
+}
+
+void Board::Update() {
+    auto& input = engine().input;
+    if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0) {
+        engine::GameObject* help = engine::Find("Help");
+        const bool swallowed = configure().touchIsSwallowed && help && help->activeInHierarchy();
+        if (!swallowed && (input.pointerDown || input.pointerUp)) {
+            engine::Collider2D* hit = engine().OverlapPoint(engine().PointerWorld());
+            Item* piece = hit ? hit->gameObject->GetComponent<Item>() : nullptr;
+            if (booster == BOOSTER_TYPE::NONE) {
+                if (input.pointerDown && piece && piece->Movable()) {
+                    piece->drag = true;
+                    piece->mousePostion = piece->GetMousePosition();
+                    piece->deltaPosition = engine::Vec3::Zero();
+                    movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+                }
+                if (input.pointerUp && piece) {
+                    piece->drag = false;
+                    piece->swapDirection = engine::Vec3::Zero();
+                }
+            } else if (input.pointerDown && piece && BoosterControl::instance) {
+                BoosterControl::instance->DestroyBoosterItems(*piece);
+            }
+        }
+    }
+    if (state == GAME_STATE::DESTROYING_ITEMS && !lockSwap && IsStill()) state = GAME_STATE::WAITING_USER_SWAP;
+}
+
+bool Board::IsStill() const {
+    return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
+}
+
+void Board::FindMatches() { StartRoutine(DestroyMatches()); }
+
+Routine Board::WaitCounter(const int& counter) {
+    while (counter > 0) co_await WaitForSeconds(kPollInterval);
+    co_await EndOfFrame();
+}
+
+void Board::DestroyStep() {
+    const RunList all = GetMatches(FIND_DIRECTION::NONE, 3);
+    for (const Run& run : all) {
+        if (run.size() == 3 && all.size() > 3) SetBombBreakerOrXBreakerCombine(Scan(FIND_DIRECTION::ROW, 3, rowBuffer));
+        else if (run.size() == 4) SetColRowBreakerCombine(run);
+        else if (run.size() >= 5) SetRainbowCombine(run);
+    }
+    // A piece listed in several runs is destroyed once (Destroy ignores a second call).
+    for (const Run& run : all)
+        for (Item* piece : run) piece->Destroy(false);
+}
+
+Routine Board::DestroyMatches() {
+    matching += 1;
+    while (true) {
+        DestroyStep();
+        co_await WaitCounter(destroyingItems);
+        Drop();
+        co_await WaitCounter(droppingItems);
+        if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
+            dropTime += 1;
+            continue;
+        }
+        break;
+    }
+    co_await WaitCounter(flyingItems);
+    if (matching >= 2) {
+        matching -= 1;
+        co_return;
+    }
+    if (state == GAME_STATE::WAITING_USER_SWAP) {
+        if (moveLeft == 0) {
+            if (IsLevelCompleted()) {
+                SaveLevelInfo();
+                OpenWinPopup();
+            } else {
+                OpenLosePopup();
+            }
+        } else if (moveLeft > 0 && IsLevelCompleted()) {
+            StartRoutine(PreWinAutoPlay());
+        } else if (moveLeft > 0) {
+            ObstacleRules* obstacles = ObstacleRules::instance;
+            if (obstacles && obstacles->MoveGingerbread()) {
+                co_await WaitForSeconds(configure().swapTime);
+                co_await WaitForSeconds(0.2);
+                FindMatches();
+            }
+            if (obstacles && obstacles->GenerateGingerbread()) {
+                co_await WaitForSeconds(0.2);
+                FindMatches();
+            }
+            if (Tutorial::instance && Tutorial::instance->help) Tutorial::instance->Show();
+            else StartRoutine(CheckHint());
+        }
+    }
+    matching -= 1;
+    if (dropTime >= configure().encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP && !showingInspiringPopup)
+        ShowInspiringPopup();
+    co_await WaitForSeconds(0.2);
+    lockSwap = false;
+}
+
+void Board::OpenWinPopup() {
+    state = GAME_STATE::OPENING_POPUP;
+    levelWon = true;
+    if (winPopup) winPopup->OpenPopup();
+    PlaySound(BoardSound::POPUP_WIN);
+}
+
+void Board::OpenLosePopup() {
+    state = GAME_STATE::OPENING_POPUP;
+    levelLost = true;
+    if (losePopup) losePopup->OpenPopup();
+    PlaySound(BoardSound::POPUP_LOSE);
+}
+
+}  // namespace board

@@ -1,0 +1,153 @@
+// Drop and refill: straight falls, new pieces entering from above, diagonal refills and
+// the fall animations. The model is updated at once; only the animation takes time.
+#include "board/board.h"
+#include "board/item.h"
+#include "board/layers/tile.h"
+#include "board/level_loader.h"
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace board {
+
+using engine::Vec3;
+
+namespace {
+
+// Moves `piece` into `to` in the model: the cell's piece, its parent object and its node.
+void MoveInto(Item& piece, Node& from, Node& to) {
+    to.item = &piece;
+    piece.gameObject->SetParent(to.gameObject, true);
+    piece.node = &to;
+    from.item.Reset();
+}
+
+bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
+
+}  // namespace
+
+void Board::Drop() {
+    SetDropTargets();
+    GenerateNewItems(true, Vec3::Zero());
+    Move();
+    DropItems();
+}
+
+void Board::SetDropTargets() {
+    const int rows = level().row;
+    for (int j = 0; j < level().column; ++j) {
+        for (int i = rows - 1; i >= 0; --i) {
+            Node* cell = GetNode(i, j);
+            Item* piece = cell ? cell->item.get() : nullptr;
+            if (!piece || !piece->Movable()) continue;
+            Node* below = GetNode(i + 1, j);
+            if (!below || !below->CanGoThrough()) continue;
+            Node* target = below;
+            if (!below->item && i + 2 < rows) {
+                for (int k = i + 2; k < rows; ++k) {
+                    Node* scanned = GetNode(k, j);
+                    if (!scanned->CanGoThrough()) break;
+                    Item* resting = scanned->item.get();
+                    if (resting && !resting->Movable()) break;
+                    if (!resting && scanned->CanStoreItem()) target = scanned;
+                }
+            }
+            if (!target->item && target->CanStoreItem()) MoveInto(*piece, *cell, *target);
+        }
+    }
+}
+
+void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
+    const bool atTop = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z < 1e-10f;
+    const auto& collectibleColumns = level().collectibleGenerateMarkers;
+    ObstacleRules* obstacles = ObstacleRules::instance;
+    bool marshmallowMade = false;
+    for (int j = 0; j < level().column; ++j) {
+        int highest = -1;
+        for (int i = level().row - 1; i >= 0; --i) {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+            bool collectibleAllowed = false;
+            if (i == 0 && obstacles) {
+                const auto wanted = obstacles->CheckGenerateCollectible();
+                collectibleAllowed = wanted && !wanted->empty() &&
+                                     (collectibleColumns.empty() ||
+                                      std::find(collectibleColumns.begin(), collectibleColumns.end(), j) !=
+                                          collectibleColumns.end());
+            }
+            const bool marshmallowAllowed = obstacles && obstacles->CheckGenerateMarshmallow();
+            Vec3 base, offset;
+            if (atTop) {
+                highest = std::max(i, highest);
+                int gaps = 0;
+                while (gaps < level().row) {
+                    Node* top = GetNode(gaps, j);
+                    if (!top || !top->tile || top->tile->type != TILE_TYPE::PASS_THROUGH) break;
+                    ++gaps;
+                }
+                base = NodeLocalPosition(i, j);
+                offset = Vec3(0, static_cast<float>(highest - gaps + 1), 0);
+            } else {
+                base = pos;
+                offset = Vec3(0, 1, 0);
+            }
+            Item* piece = nullptr;
+            if (collectibleAllowed && CoinFlip(engine())) {
+                const auto wanted = obstacles->CheckGenerateCollectible();
+                if (wanted && !wanted->empty())
+                    piece = cell->GenerateItem(
+                        (*wanted)[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(wanted->size())))]);
+            } else if (marshmallowAllowed && !marshmallowMade && CoinFlip(engine())) {
+                marshmallowMade = true;
+                piece = cell->GenerateItem(ITEM_TYPE::MARSHMALLOW);
+            } else {
+                piece = cell->GenerateItem(ITEM_TYPE::COOKIE_RAMDOM);
+            }
+            if (!piece) continue;
+            piece->gameObject->localPosition = IsDrop ? base + offset * kNodeSize : NodeLocalPosition(i, j);
+        }
+    }
+}
+
+void Board::Move() {
+    for (int i = level().row - 1; i >= 0; --i) {
+        for (int j = 0; j < level().column; ++j) {
+            Node* cell = GetNode(i, j);
+            if (!cell || cell->item || !cell->CanStoreItem()) continue;
+            Node* source = cell->GetSourceNode();
+            if (!source || !source->item) continue;
+            const Vec3 queueStart = ColumnFirstItemPosition(0, source->j);
+            pathBuffer.clear();
+            cell->GetMovePath(pathBuffer);
+            pathBuffer.push_back(NodeLocalPosition(source->i, source->j));
+            Item& piece = *source->item;
+            MoveInto(piece, *source, *cell);
+            if (pathBuffer.size() >= 2) piece.dropPath.assign(pathBuffer.rbegin(), pathBuffer.rend());
+            SetDropTargets();
+            GenerateNewItems(true, queueStart);
+        }
+    }
+}
+
+void Board::DropItems() {
+    for (int j = 0; j < level().column; ++j)
+        for (int i = level().row - 1; i >= 0; --i)
+            if (Node* cell = GetNode(i, j); cell && cell->item) cell->item->Drop();
+}
+
+Item* Board::GetUpperItem(Node* node) {
+    if (!node) return nullptr;
+    Node* below = node;
+    Node* cell = node->TopNeighbor();
+    while (cell && !cell->CanStoreItem()) {
+        below = nullptr;
+        cell = cell->TopNeighbor();
+    }
+    if (!cell) return nullptr;
+    if (Item* piece = cell->item.get(); piece && piece->Movable()) return piece;
+    // The piece just below the storable cell: the start's own piece when adjacent, none
+    // across a gap.
+    return below ? below->item.get() : nullptr;
+}
+
+}  // namespace board

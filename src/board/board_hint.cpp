@@ -1,0 +1,265 @@
+// Hints: the search for a useful swap (rainbow, then breakers, then colour patterns), the
+// shake that shows it, and the regeneration of a board that has no move at all.
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/item.h"
+#include "board/level_loader.h"
+#include <algorithm>
+#include <array>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace board {
+
+using engine::Routine;
+using engine::Vec2;
+using engine::Vec3;
+using engine::WaitForSeconds;
+
+namespace {
+
+constexpr const char* kHintAnimation = "HintAnimation";
+constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
+
+bool MovableAt(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
+
+// Neighbours in the scan order every search uses: left, right, top, bottom.
+std::array<Node*, 4> Neighbours(const Node& cell) {
+    return {cell.LeftNeighbor(), cell.RightNeighbor(), cell.TopNeighbor(), cell.BottomNeighbor()};
+}
+
+}  // namespace
+
+void Board::Hint() { StartRoutine(CheckHint()); }
+
+bool Board::FindHint() { return GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor(); }
+
+bool Board::GetHintByRainbowItem() {
+    for (Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
+        for (Node* neighbour : Neighbours(*cell)) {
+            if (!MovableAt(neighbour)) continue;
+            hintItems.assign(1, piece);
+            hintMove = {piece, neighbour};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Board::GetHintByBreaker() {
+    for (Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        if (!piece || !piece->Movable() || !Item::IsBreaker(piece->type)) continue;
+        for (Node* neighbour : Neighbours(*cell)) {
+            if (!MovableAt(neighbour) || !Item::IsBreaker(neighbour->item->type)) continue;
+            hintItems = {neighbour->item, piece};
+            hintMove = {piece, neighbour};
+            return true;
+        }
+    }
+    return false;
+}
+
+void Board::CheckHintNode(Node* node, int color, bool needMove) {
+    if (!node) return;
+    Item* piece = node->item.get();
+    if (!piece || piece->color != color || (needMove && !piece->Movable()) || !piece->Matchable()) return;
+    hintItems.emplace_back(piece);
+}
+
+namespace {
+
+struct LinePattern {
+    int moverI, moverJ;
+    int partner1I, partner1J;
+    int partner2I, partner2J;
+};
+// The mover would be swapped into the scanned cell and line up with the two partners.
+constexpr std::array<LinePattern, 12> kLinePatterns = {{
+    {1, 0, 0, -1, 0, -2},  {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},   {-1, 0, 0, 1, 0, 2},
+    {0, 1, -1, 0, -2, 0},  {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
+    {0, -1, 0, 1, 0, 2},   {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
+}};
+
+}  // namespace
+
+bool Board::ColorPatternAt(int i, int j, int color) {
+    for (const LinePattern& p : kLinePatterns) {
+        hintItems.clear();
+        CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
+        CheckHintNode(GetNode(i + p.partner1I, j + p.partner1J), color, false);
+        CheckHintNode(GetNode(i + p.partner2I, j + p.partner2J), color, false);
+        if (hintItems.size() == 3) {
+            hintMove = {hintItems[0], GetNode(i, j)};
+            return true;
+        }
+    }
+    hintItems.clear();
+    return NeighbourPattern(i, j, color);
+}
+
+bool Board::NeighbourPattern(int i, int j, int color) {
+    // The scanned cell between partners: the odd neighbour out moves into it.
+    Node* cell = GetNode(i, j);
+    const auto found = [&](Node* n) {
+        return n && n->item && n->item->Matchable() && n->item->color == color;
+    };
+    const auto around = Neighbours(*cell);
+    std::array<Item*, 4> entries{};
+    std::array<int, 4> sides{};  // 0 left, 1 right, 2 top, 3 bottom
+    int count = 0, horizontal = 0, vertical = 0;
+    for (int side = 0; side < 4; ++side) {
+        if (!found(around[static_cast<std::size_t>(side)])) continue;
+        entries[static_cast<std::size_t>(count)] = around[static_cast<std::size_t>(side)]->item.get();
+        sides[static_cast<std::size_t>(count++)] = side;
+        (side < 2 ? horizontal : vertical) += 1;
+    }
+    hintItems.clear();
+    if (count == 3) {
+        Item* mover = vertical > horizontal ? entries[0] : entries[2];
+        if (!mover->Movable()) return false;
+        for (int k = 0; k < 3; ++k) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]);
+        hintMove = {mover, cell};
+        return true;
+    }
+    if (count == 4) {
+        // The first movable one moves in; the one opposite it is left out.
+        static constexpr int kKept[4][3] = {{0, 2, 3}, {1, 2, 3}, {0, 1, 2}, {0, 1, 3}};
+        for (int side = 0; side < 4; ++side) {
+            if (!entries[static_cast<std::size_t>(side)]->Movable()) continue;
+            for (int k : kKept[side]) hintItems.emplace_back(entries[static_cast<std::size_t>(k)]);
+            hintMove = {entries[static_cast<std::size_t>(side)], cell};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Board::GetHintByColor() {
+    auto& colors = Shuffle(level().usingColors);
+    for (int color : colors) {
+        for (int j = 0; j < level().column; ++j) {
+            for (int i = 0; i < level().row; ++i) {
+                if (!MovableAt(GetNode(i, j))) continue;
+                if (ColorPatternAt(i, j, color)) return true;
+            }
+        }
+    }
+    hintItems.clear();
+    return false;
+}
+
+std::vector<int>& Board::Shuffle(std::vector<int>& list) {
+    for (std::size_t n = list.size(); n >= 2; --n) {
+        const auto k = static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(n)));
+        std::swap(list[k], list[n - 1]);
+    }
+    return list;
+}
+
+void Board::HideHint() {
+    for (auto& piece : hintItems) {
+        if (!piece) continue;
+        engine().tweens.Stop(piece->gameObject, kHintAnimation);
+        engine().tweens.RotateTo(piece->gameObject, 0, {.time = 0.2f});
+    }
+    hintItems.clear();
+}
+
+void Board::NoMoveRegenerate() {
+    for (Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        if (!piece || !piece->Movable() || !piece->IsCookie()) continue;
+        piece->color = level().RandomColor(engine().random.engine());
+        piece->ChangeSpriteAndType(piece->color);
+    }
+}
+
+Routine Board::CheckHint() {
+    checkHintCall += 1;
+    if (checkHintCall >= 2) {
+        checkHintCall -= 1;
+        co_return;
+    }
+    if (!configure().showHint || moveLeft < 1) co_return;
+    HideHint();
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitForSeconds(0.1);
+    while (lockSwap) co_await WaitForSeconds(0.1);
+    if (FindHint()) {
+        StartRoutine(ShowHint());
+        checkHintCall -= 1;
+        co_return;
+    }
+    if (!engine::Find(kNoMatchesPopup)) co_await Regenerate();
+    checkHintCall -= 1;
+}
+
+Routine Board::Regenerate() {
+    state = GAME_STATE::NO_MATCHES_REGENERATING;
+    lockSwap = true;
+    PlaySound(BoardSound::POPUP_NO_MATCHES);
+    if (noMatchesPopup) noMatchesPopup->OpenPopup();
+    co_await WaitForSeconds(1.0);
+    ClosePopup(kNoMatchesPopup);
+    co_await WaitForSeconds(0.5);
+    const auto& view = engine().camera;
+    const Vec2 screen = engine().ScreenSize();
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 0.5625f;
+    const float outside = -2 * aspect * view.orthographicSize;
+    engine().tweens.MoveTo(gameObject, {outside, 0, 0}, {.time = 0.5f, .ease = engine::Ease::OUT_BACK, .isLocal = true});
+    co_await WaitForSeconds(0.5);
+    // Some boards have no move whatever colours their cookies get (too few movable cookies):
+    // after a bounded number of recolourings the level ends as lost instead of looping.
+    bool found = false;
+    for (int attempt = 0; attempt < kMaxRegenerateAttempts && !found; ++attempt) {
+        NoMoveRegenerate();
+        found = GetHintByColor();
+        if (!found) co_await engine::EndOfFrame();
+    }
+    engine().tweens.MoveTo(gameObject, {0, 0, 0}, {.time = 0.5f, .ease = engine::Ease::OUT_BACK, .isLocal = true});
+    co_await WaitForSeconds(0.5);
+    if (!found) {
+        engine::Log("Board: no move after {} recolourings; the level is lost", kMaxRegenerateAttempts);
+        lockSwap = false;
+        OpenLosePopup();
+        co_return;
+    }
+    state = GAME_STATE::WAITING_USER_SWAP;
+    FindMatches();
+}
+
+Routine Board::ShowHint() {
+    showHintCall += 1;
+    if (showHintCall >= 2) {
+        showHintCall -= 1;
+        co_return;
+    }
+    if (!configure().showHint) co_return;
+    co_await WaitForSeconds(configure().hintDelay);
+    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitForSeconds(0.1);
+    while (lockSwap) co_await WaitForSeconds(0.1);
+    for (Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        if (!piece) continue;
+        if (std::find(hintItems.begin(), hintItems.end(), engine::Ref<Item>(piece)) != hintItems.end()) continue;
+        engine().tweens.Stop(piece->gameObject, kHintAnimation);
+        piece->gameObject->localRotation = 0;
+    }
+    for (auto& piece : hintItems) {
+        if (!piece) continue;
+        engine::Ref<Item> shaken = piece;
+        engine().tweens.ShakeRotation(piece->gameObject, 50,
+                                      {.time = 1.0f, .ease = engine::Ease::OUT_BACK, .name = kHintAnimation,
+                                       .onComplete = [this, shaken] {
+                                           if (shaken) engine().tweens.RotateTo(shaken->gameObject, 0, {.time = 0.2f});
+                                       }});
+    }
+    if (!hintItems.empty()) co_await WaitForSeconds(1.5);
+    showHintCall -= 1;
+    StartRoutine(CheckHint());
+}
+
+}  // namespace board

@@ -1,0 +1,321 @@
+// Targets, score and the end of the level: counting collected things with their flights to
+// the target strip, stars and the saved result, the end-of-level auto-play and the short
+// popups around it.
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/game_data.h"
+#include "board/item.h"
+#include "board/level_loader.h"
+#include "engine/components.h"
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace board {
+
+using engine::Routine;
+using engine::Vec3;
+using engine::WaitForSeconds;
+
+int* Board::TargetLeft(int order) {
+    switch (order) {
+        case 1: return &target1Left;
+        case 2: return &target2Left;
+        case 3: return &target3Left;
+        case 4: return &target4Left;
+        default: return nullptr;
+    }
+}
+
+TARGET_TYPE Board::TargetType(int order) const {
+    const LevelLoader& d = level();
+    const TARGET_TYPE types[] = {d.target1Type, d.target2Type, d.target3Type, d.target4Type};
+    return order >= 1 && order <= 4 ? types[order - 1] : TARGET_TYPE::NONE;
+}
+
+int Board::TargetColor(int order) const {
+    const LevelLoader& d = level();
+    const int colors[] = {d.target1Color, d.target2Color, d.target3Color, d.target4Color};
+    return order >= 1 && order <= 4 ? colors[order - 1] : 0;
+}
+
+Vec3 Board::TargetIconPosition(int order) const {
+    if (order >= 1 && order <= 4)
+        if (engine::GameObject* icon = targetIcons[static_cast<std::size_t>(order - 1)].get()) return icon->position();
+    // No target strip in the scene: fly to the top of the view.
+    return {0, engine().camera.position.y + engine().camera.orthographicSize, 0};
+}
+
+void Board::CountTarget(TARGET_TYPE type, int color, Vec3 position, const char* flyingName, const std::string& picture,
+                        float scale) {
+    for (int order = 1; order <= 4; ++order) {
+        int* left = TargetLeft(order);
+        if (TargetType(order) != type || *left <= 0) continue;
+        if ((type == TARGET_TYPE::COOKIE || type == TARGET_TYPE::COLLECTIBLE) && TargetColor(order) != color) continue;
+        *left -= 1;
+        engine::GameObject* flying = engine().CreateObject(flyingName);
+        flying->SetPosition(position);
+        flying->localScale = Vec3(scale, scale, 1);
+        auto* sprite = flying->AddComponent<engine::SpriteRenderer>(picture);
+        sprite->sortingLayer = engine().SortingLayer("On Top UI");
+        StartRoutine(CollectItemAnim(flying, order));
+        return;
+    }
+}
+
+void Board::CollectItem(Item& item) {
+    const Vec3 at = item.gameObject->position();
+    const ITEM_TYPE type = item.type;
+    if (Item::IsCookie(type))
+        CountTarget(TARGET_TYPE::COOKIE, item.color, at, "Flying Cookie", Configure::ItemPath(type), 1);
+    else if (Item::IsGingerbread(type))
+        CountTarget(TARGET_TYPE::GINGERBREAD, 0, at, "Flying Gingerbread", Configure::GingerbreadGeneric(), 1);
+    else if (Item::IsMarshmallow(type))
+        CountTarget(TARGET_TYPE::MARSHMALLOW, 0, at, "Flying Marshmallow", Configure::Marshmallow(), 1);
+    else if (Item::IsChocolate(type))
+        CountTarget(TARGET_TYPE::CHOCOLATE, 0, at, "Flying Chocolate", Configure::Chocolate1(), 1);
+    else if (Item::IsColumnBreaker(type) || Item::IsRowBreaker(type))
+        CountTarget(TARGET_TYPE::COLUMN_ROW_BREAKER, 0, at, "Flying Column Row Breaker", Configure::ColumnRowBreaker(), 1);
+    else if (Item::IsBombBreaker(type))
+        CountTarget(TARGET_TYPE::BOMB_BREAKER, 0, at, "Flying Bomb Breaker", Configure::GenericBombBreaker(), 1);
+    else if (Item::IsXBreaker(type))
+        CountTarget(TARGET_TYPE::X_BREAKER, 0, at, "Flying X Breaker", Configure::GenericXBreaker(), 1);
+    else if (type == ITEM_TYPE::COOKIE_RAINBOW)
+        CountTarget(TARGET_TYPE::RAINBOW, 0, at, "Flying Rainbow", Configure::CookieRainbow(), 1);
+    else if (Item::IsRockCandy(type))
+        CountTarget(TARGET_TYPE::ROCK_CANDY, 0, at, "Flying Rock Candy", Configure::RockCandyGeneric(), 1);
+}
+
+void Board::CollectWaffle(const Node& node) {
+    CountTarget(TARGET_TYPE::WAFFLE, 0, node.gameObject->position() + NodeLocalPosition(node.i, node.j),
+                "Flying Waffle", Configure::Waffle1(), 0.75f);
+}
+
+void Board::CollectCage(const Node& node) {
+    CountTarget(TARGET_TYPE::CAGE, 0, node.gameObject->position() + NodeLocalPosition(node.i, node.j), "Flying Cage",
+                Configure::Cage1(), 0.75f);
+}
+
+bool Board::CollectCollectible() {
+    bool collecting = false;
+    for (int order = 1; order <= 4; ++order) collecting |= TargetType(order) == TARGET_TYPE::COLLECTIBLE;
+    if (!collecting) return false;
+    const auto& columns = level().collectibleCollectColumnMarkers;
+    const auto& cells = level().collectibleCollectNodeMarkers;
+    for (Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        if (!piece || !piece->IsCollectible()) continue;
+        const bool inBox = (cell->i == level().row - 1 && std::find(columns.begin(), columns.end(), cell->j) != columns.end()) ||
+                           std::find(cells.begin(), cells.end(), cell->OrderOnBoard()) != cells.end();
+        if (!inBox) continue;
+        for (int order = 1; order <= 4; ++order) {
+            int* left = TargetLeft(order);
+            if (TargetType(order) != TARGET_TYPE::COLLECTIBLE || *left <= 0 || TargetColor(order) != piece->color)
+                continue;
+            *left -= 1;
+            engine::GameObject* flying = engine().CreateObject("Flying Collectible");
+            flying->SetPosition(piece->gameObject->position());
+            flying->AddComponent<engine::SpriteRenderer>(Configure::ItemPath(piece->type))->sortingLayer =
+                engine().SortingLayer("On Top UI");
+            StartRoutine(CollectItemAnim(flying, order));
+            piece->Destroy(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// A curve through (0, a), (0.2, b), (0.4, c) with flat ends and a smoothed middle slope.
+float FlightCurve(float u, float a, float b, float c) {
+    constexpr float kMid = 0.2f, kEnd = 0.4f;
+    const float middleSlope = (c - a) / kEnd;
+    const auto hermite = [](float t, float p0, float m0, float p1, float m1, float span) {
+        const float t2 = t * t, t3 = t2 * t;
+        return (2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * span * m0 + (-2 * t3 + 3 * t2) * p1 +
+               (t3 - t2) * span * m1;
+    };
+    u = std::clamp(u, 0.f, kEnd);
+    if (u <= kMid) return hermite(u / kMid, a, 0, b, middleSlope, kMid);
+    return hermite((u - kMid) / (kEnd - kMid), b, middleSlope, c, 0, kEnd - kMid);
+}
+
+}  // namespace
+
+Routine Board::CollectItemAnim(engine::Ref<engine::GameObject> flying, int order) {
+    co_await engine::FixedStep();
+    flyingItems += 1;
+    const Vec3 start = flying ? flying->position() : Vec3::Zero();
+    const Vec3 end = TargetIconPosition(order);
+    auto& random = engine().random;
+    const float middleX = start.x + random.Range(-2.f, 2.f);
+    const float middleY = start.y + random.Range(-1.f, 0.f);
+    const double divisor = 2.0 + 0.25 * flyingItems;
+    const double began = engine().time.time;
+    while (true) {
+        co_await engine::FixedStep();
+        const auto u = static_cast<float>((engine().time.time - began) / divisor);
+        if (flying)
+            flying->SetPosition({FlightCurve(u, start.x, middleX, end.x), FlightCurve(u, start.y, middleY, end.y), 0});
+        if (u >= 0.4f) break;
+    }
+    PlaySound(BoardSound::COLLECT);
+    if (UITarget && order >= 1 && order <= 4) UITarget->UpdateTargetAmount(order);
+    if (flying) engine().Destroy(flying.get());
+    flyingItems -= 1;
+}
+
+void Board::AddScore(int points) {
+    score += points;
+    if (UITop) {
+        UITop->UpdateProgressBar(score);
+        UITop->UpdateScoreAmount(score);
+    }
+    UpdateScoreTargets();
+}
+
+void Board::UpdateScoreTargets() {
+    // A score target is met by reaching its amount; what is left is the missing score.
+    const int amounts[] = {level().target1Amount, level().target2Amount, level().target3Amount,
+                           level().target4Amount};
+    for (int order = 1; order <= 4; ++order)
+        if (TargetType(order) == TARGET_TYPE::SCORE) *TargetLeft(order) = std::max(0, amounts[order - 1] - score);
+}
+
+bool Board::IsLevelCompleted() const {
+    return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
+}
+
+void Board::SaveLevelInfo() {
+    const LevelLoader& d = level();
+    star = score < d.score1Star ? 0 : score < d.score2Star ? 1 : score < d.score3Star ? 2 : 3;
+    GameData* data = GameData::instance;
+    if (!data) return;
+    data->SaveLevelStatistics(d.level, score, star);
+    if (d.level == data->openedLevel && data->openedLevel < configure().maxLevel)
+        data->SaveOpendedLevel(data->openedLevel + 1);
+    const int bonus[] = {0, configure().bonus1Star, configure().bonus2Star, configure().bonus3Star};
+    if (star > 0) data->SavePlayerCoin(data->playerCoin + bonus[star]);
+}
+
+std::vector<Item*> Board::GetRandomItems(int number) {
+    std::vector<Item*> cookies;
+    for (Node* cell : nodes)
+        if (Item* piece = cell->item.get(); piece && piece->IsCookie()) cookies.push_back(piece);
+    std::vector<Item*> chosen;
+    while (static_cast<int>(chosen.size()) < number && !cookies.empty()) {
+        const int k = engine().random.Range(0, static_cast<int>(cookies.size()));
+        chosen.push_back(cookies[static_cast<std::size_t>(k)]);
+        cookies.erase(cookies.begin() + k);
+    }
+    return chosen;
+}
+
+std::vector<Item*> Board::GetAllSpecialItems() const {
+    std::vector<Item*> specials;
+    for (Node* cell : nodes)
+        if (Item* piece = cell->item.get();
+            piece && (piece->type == ITEM_TYPE::COOKIE_RAINBOW || Item::IsBreaker(piece->type)))
+            specials.push_back(piece);
+    return specials;
+}
+
+Routine Board::PreWinAutoPlay() {
+    HideHint();
+    dropTime = 1;
+    state = GAME_STATE::OPENING_POPUP;
+    co_await WaitForSeconds(0.5);
+    if (completedPopup) completedPopup->OpenPopup();
+    PlaySound(BoardSound::POPUP_COMPLETED);
+    co_await WaitForSeconds(1.0);
+    ClosePopup("CompletedPopup(Clone)");
+    co_await WaitForSeconds(0.5);
+
+    state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    std::vector<engine::Ref<Item>> chosen;
+    for (Item* cookie : GetRandomItems(moveLeft)) chosen.emplace_back(cookie);
+    for (engine::Ref<Item>& cookie : chosen) {
+        if (!cookie) continue;
+        cookie->SetRandomNextType();
+        cookie->nextSound = false;
+        moveLeft -= 1;
+        if (UITop) UITop->DecreaseMoves(true);
+        const Vec3 start = UITop ? UITop->MovesWorldPosition() : TargetIconPosition(0);
+        engine::GameObject* goldStar = engine().Instantiate(Configure::StarGold());
+        if (goldStar) goldStar->SetPosition(start);
+        const double began = engine().time.time;
+        while (true) {
+            const float t = engine::Clamp01(static_cast<float>((engine().time.time - began) / 0.2));
+            if (goldStar && cookie) {
+                const Vec3 end = cookie->gameObject->position();
+                goldStar->SetPosition(start + (end - start) * t +
+                                      Vec3(1, 1, 0) * std::sin(t * std::numbers::pi_v<float>));
+            }
+            if (t >= 1) break;
+            co_await engine::NextFrame();
+        }
+        if (goldStar) engine().Destroy(goldStar);
+        if (cookie) cookie->Destroy(false);
+        co_await WaitForSeconds(0.1);
+    }
+    co_await WaitForSeconds(0.5);
+
+    // A special piece that cannot go off (a cage that never breaks) must not hold the win up.
+    const std::size_t maxPicks = 4 * nodes.size() + 4;
+    std::size_t picks = 0;
+    for (auto specials = GetAllSpecialItems(); !specials.empty() && picks < maxPicks;
+         specials = GetAllSpecialItems()) {
+        while (!specials.empty() && picks++ < maxPicks) {
+            Item* special = specials[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(specials.size())))];
+            if (special->type == ITEM_TYPE::COOKIE_RAINBOW && SpecialEffects::instance)
+                SpecialEffects::instance->DestroyItemsSameColor(level().RandomColor(engine().random.engine()), *special);
+            special->Destroy(false);
+            co_await WaitCounter(destroyingItems);
+            Drop();
+            co_await WaitCounter(droppingItems);
+            specials = GetAllSpecialItems();
+            // Pieces already going off are not picked again.
+            std::erase_if(specials, [](Item* piece) { return piece->destroying; });
+        }
+        co_await DestroyMatches();
+    }
+    co_await WaitCounter(destroyingItems);
+    co_await WaitCounter(droppingItems);
+    co_await WaitForSeconds(0.5);
+    SaveLevelInfo();
+    OpenWinPopup();
+}
+
+Routine Board::Plus5MovesPopup() {
+    Configure::instance->beginFiveMoves = false;
+    if (plus5MovesPopup) plus5MovesPopup->OpenPopup();
+    co_await WaitForSeconds(1.0);
+    ClosePopup("Plus5MovesPopup(Clone)");
+}
+
+void Board::ShowInspiringPopup() {
+    const int k = engine().random.Range(0, 3);
+    const engine::Ref<PopupOpener> openers[] = {amazingPopup, excellentPopup, greatPopup};
+    const BoardSound sounds[] = {BoardSound::POPUP_AMAZING, BoardSound::POPUP_EXCELLENT, BoardSound::POPUP_GREAT};
+    StartRoutine(InspiringPopup(openers[k], k));
+    PlaySound(sounds[k]);
+}
+
+Routine Board::InspiringPopup(engine::Ref<PopupOpener> opener, int encouraging) {
+    if (showingInspiringPopup) {
+        co_await engine::NextFrame();
+    } else {
+        showingInspiringPopup = true;
+    }
+    if (opener) opener->OpenPopup();
+    co_await WaitForSeconds(1.0);
+    const char* names[] = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"};
+    ClosePopup(names[encouraging]);
+    co_await WaitForSeconds(1.0);
+    showingInspiringPopup = false;
+}
+
+}  // namespace board

@@ -1,0 +1,91 @@
+#include "board/bot.h"
+
+#include "board/item.h"
+
+namespace board {
+namespace {
+
+using engine::PlatformEvent;
+
+bool Playable(const Board& board) {
+    return board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap && board.moveLeft > 0 && board.IsStill();
+}
+
+bool Ended(const Board& board) { return board.levelWon || board.levelLost; }
+
+void Pointer(engine::Engine& engine, PlatformEvent::Kind kind, engine::Vec3 world) {
+    engine.PushEvent({.kind = kind, .position = engine.WorldToScreen(world)});
+    engine.Frame();
+}
+
+// A random swap of two movable neighbours, when the hint search finds nothing or its
+// swap bounced back.
+bool AnySwap(engine::Engine& engine, Board& board, HintMove& move) {
+    std::vector<HintMove> swaps;
+    for (Node* cell : board.nodes) {
+        if (!cell->item || !cell->item->Movable()) continue;
+        for (Node* other : {cell->RightNeighbor(), cell->BottomNeighbor()})
+            if (other && other->item && other->item->Movable()) swaps.push_back({cell->item, other});
+    }
+    if (swaps.empty()) return false;
+    move = swaps[static_cast<std::size_t>(engine.random.Range(0, static_cast<int>(swaps.size())))];
+    return true;
+}
+
+}  // namespace
+
+void DragCell(engine::Engine& engine, Board& board, int fromI, int fromJ, int toI, int toJ) {
+    const engine::Vec3 origin = board.gameObject->position();
+    const engine::Vec3 from = origin + board.NodeLocalPosition(fromI, fromJ);
+    const engine::Vec3 to = origin + board.NodeLocalPosition(toI, toJ);
+    Pointer(engine, PlatformEvent::Kind::POINTER_DOWN, from);
+    Pointer(engine, PlatformEvent::Kind::POINTER_MOVE, from + (to - from) * 0.5f);
+    Pointer(engine, PlatformEvent::Kind::POINTER_UP, from + (to - from) * 0.5f);
+}
+
+bool WaitUntilPlayable(engine::Engine& engine, Board& board, double timeoutSeconds) {
+    const double deadline = engine.time.time + timeoutSeconds;
+    while (!Playable(board) && !Ended(board)) {
+        if (engine.time.time > deadline) return false;
+        engine.Frame();
+    }
+    return true;
+}
+
+BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
+    BotResult result;
+    Board* board = Board::Find();
+    if (!board) return result;
+    const double deadline = engine.time.time + timeoutSeconds;
+    bool bounced = false;
+    while (!Ended(*board) && engine.time.time <= deadline) {
+        if (!WaitUntilPlayable(engine, *board, deadline - engine.time.time) || Ended(*board)) break;
+        // Search on the side: the board's own hint (and its shake) stays as it was.
+        const auto shownHint = board->hintItems;
+        const HintMove shownMove = board->hintMove;
+        HintMove move;
+        if (!bounced && board->FindHint()) move = board->hintMove;
+        else if (!AnySwap(engine, *board, move)) move = {};
+        board->hintItems = shownHint;
+        board->hintMove = shownMove;
+        if (!move.mover || !move.target || !move.mover->node) {
+            engine.Frame();  // nothing to swap: the board regenerates or ends by itself
+            continue;
+        }
+        const Node& from = *move.mover->node;
+        const int before = board->moveLeft;
+        DragCell(engine, *board, from.i, from.j, move.target->i, move.target->j);
+        // Let the swap land before counting it.
+        while (board->lockSwap && board->moveLeft == before && !Ended(*board) && engine.time.time <= deadline)
+            engine.Frame();
+        bounced = board->moveLeft == before;
+        if (board->moveLeft < before && board->state != GAME_STATE::PRE_WIN_AUTO_PLAYING) result.movesUsed += 1;
+    }
+    result.ended = Ended(*board);
+    result.won = board->levelWon;
+    result.stars = board->star;
+    result.score = board->score;
+    return result;
+}
+
+}  // namespace board

@@ -1,0 +1,100 @@
+#pragma once
+// A piece on the board: cookie, special piece, obstacle or collectible. It turns a drag
+// into a swap, animates swaps, destroys and falls, and changes its type in place.
+#include "board/item_rules.h"
+#include "board/play_seams.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+#include <string>
+#include <vector>
+
+namespace board {
+
+class Board;
+class Node;
+
+enum class SWAP_DIRECTION : int { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT = 4 };
+
+class Item : public engine::Component, public ItemRules {
+public:
+    Board* board = nullptr;  // the board outlives its pieces
+    engine::Ref<Node> node;
+    int color = 0;
+    ITEM_TYPE type = ITEM_TYPE::NONE;
+    ITEM_TYPE next = ITEM_TYPE::NONE;  // what the cell gets when this piece is destroyed
+    BREAKER_EFFECT effect = BREAKER_EFFECT::NORMAL;
+    bool drag = false;
+    bool nextSound = true;
+    bool destroying = false;
+    bool dropping = false;
+    bool changing = false;
+    engine::Vec3 mousePostion;  // world position of the finger when the drag began
+    engine::Vec3 deltaPosition;  // drag start minus current finger position
+    engine::Vec3 swapDirection;
+    engine::Ref<Node> neighborNode;
+    engine::Ref<Item> swapItem;
+    std::vector<engine::Vec3> dropPath;
+
+    using ItemRules::IsBombBreaker;
+    using ItemRules::IsBreaker;
+    using ItemRules::IsChocolate;
+    using ItemRules::IsCollectible;
+    using ItemRules::IsColumnBreaker;
+    using ItemRules::IsCookie;
+    using ItemRules::IsGingerbread;
+    using ItemRules::IsMarshmallow;
+    using ItemRules::IsRockCandy;
+    using ItemRules::IsRowBreaker;
+    using ItemRules::IsXBreaker;
+    using ItemRules::Destroyable;
+    using ItemRules::Matchable;
+    using ItemRules::Movable;
+    bool IsCookie() const { return IsCookie(type); }
+    bool IsCollectible() const { return IsCollectible(type); }
+    bool IsGingerbread() const { return IsGingerbread(type); }
+    bool IsMarshmallow() const { return IsMarshmallow(type); }
+    bool IsChocolate() const { return IsChocolate(type); }
+    bool IsRockCandy() const { return IsRockCandy(type); }
+    bool Matchable() const { return Matchable(type); }
+    // A caged piece is immovable whatever its type.
+    bool Movable() const;
+    bool Destroyable() const { return Destroyable(type); }
+    ITEM_TYPE OriginCookieType() const;
+
+    void Update() override;
+
+    engine::Vec3 GetMousePosition() const;
+    void SwapDirection(engine::Vec3 delta);
+    void Swap(bool forced);
+    void SwapItem();
+    void SwapItemBack();
+    void Reset();
+    bool CheckHelpSwapable(SWAP_DIRECTION direction) const;
+
+    void GenerateColor(int except);
+    void ChangeSpriteAndType(int itemColor);
+    void ChangeToRainbow();
+    void ChangeToBombBreaker();
+    void ChangeToXBreaker();
+    void ChangeToColRowBreaker();
+    void SetRandomNextType();
+
+    void Destroy(bool forced);
+    void Drop();
+
+private:
+    void OnStartSwap();
+    void OnCompleteSwap(bool forced);
+    void OnStartSwapBack();
+    void OnCompleteSwapBack();
+    void OnStartDestroy();
+    void OnCompleteDestroy();
+    void OnCompleteDrop();
+    void Burst();
+    void PlainBurst(BoardSound sound, const std::string& effectResource);
+    void ChangeType(ITEM_TYPE newType);
+    bool IsSpecialSwapWith(const Item& other) const;
+};
+
+}  // namespace board

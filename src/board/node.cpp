@@ -1,0 +1,179 @@
+#include "board/node.h"
+
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/item.h"
+#include "board/layers/cage.h"
+#include "board/layers/tile.h"
+#include "board/level_loader.h"
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace board {
+
+Node* Node::TopNeighbor() const { return board->GetNode(i - 1, j); }
+Node* Node::BottomNeighbor() const { return board->GetNode(i + 1, j); }
+Node* Node::LeftNeighbor() const { return board->GetNode(i, j - 1); }
+Node* Node::RightNeighbor() const { return board->GetNode(i, j + 1); }
+Node* Node::TopLeftNeighbor() const { return board->GetNode(i - 1, j - 1); }
+Node* Node::TopRightNeighbor() const { return board->GetNode(i - 1, j + 1); }
+Node* Node::BottomLeftNeighbor() const { return board->GetNode(i + 1, j - 1); }
+Node* Node::BottomRightNeighbor() const { return board->GetNode(i + 1, j + 1); }
+
+int Node::OrderOnBoard() const { return board->NodeOrder(i, j); }
+
+bool Node::CanStoreItem() const {
+    Tile* t = tile.get();
+    return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
+}
+
+bool Node::CanGoThrough() const {
+    Tile* t = tile.get();
+    return t && t->type != TILE_TYPE::NONE;
+}
+
+bool Node::HasCage() const {
+    Cage* c = cage.get();
+    return c && c->type == CAGE_TYPE::CAGE_1;
+}
+
+bool Node::CanGenerateNewItem() const {
+    if (!CanStoreItem()) return false;
+    for (int row = i - 1; row >= 0; --row) {
+        Node* above = board->GetNode(row, j);
+        if (!above || !above->CanGoThrough()) return false;
+        Item* piece = above->item.get();
+        if (piece && !piece->Movable()) return false;
+    }
+    return true;
+}
+
+Item* Node::GenerateItem(ITEM_TYPE type) {
+    switch (type) {
+        case ITEM_TYPE::COOKIE_RAMDOM: return GenerateRandomCookie();
+        case ITEM_TYPE::GINGERBREAD_RANDOM: return GenerateRandomGingerbread();
+        case ITEM_TYPE::ROCK_CANDY_RANDOM: return GenerateRandomRockCandy();
+        case ITEM_TYPE::NONE: return nullptr;
+        default: return InstantiateItem(type);
+    }
+}
+
+Item* Node::GenerateRandomCookie() {
+    return InstantiateItem(LevelLoader::instance->RandomCookie(engine().random.engine()));
+}
+
+Item* Node::GenerateRandomGingerbread() {
+    const int color = LevelLoader::instance->RandomColor(engine().random.engine());
+    return InstantiateItem(ItemRules::GingerbreadOfColor(color));
+}
+
+Item* Node::GenerateRandomRockCandy() {
+    const int color = LevelLoader::instance->RandomColor(engine().random.engine());
+    return InstantiateItem(ItemRules::RockCandyOfColor(color));
+}
+
+Item* Node::InstantiateItem(ITEM_TYPE type) {
+    const std::string path = Configure::ItemPath(type);
+    if (path.empty()) return nullptr;
+    engine::GameObject* object = engine().Instantiate(path, gameObject, board->NodeLocalPosition(i, j));
+    if (!object) return nullptr;
+    object->name = "Item";
+    Item* piece = object->GetComponent<Item>();
+    if (!piece) piece = object->AddComponent<Item>();
+    piece->node = this;
+    piece->board = board;
+    piece->type = type;
+    piece->color = ItemRules::ColorOf(type);
+    item = piece;
+    return piece;
+}
+
+void Node::FindMoreMatches(int color, Run& counted, FIND_DIRECTION direction) {
+    // Walks outwards from this cell, nearest first, towards the top (left) and then the
+    // bottom (right); the same order as growing the run cell by cell.
+    const int di = direction == FIND_DIRECTION::COLUMN ? 1 : 0;
+    const int dj = direction == FIND_DIRECTION::ROW ? 1 : 0;
+    const auto joins = [&](Node* cell) {
+        if (!cell) return false;
+        Item* piece = cell->item.get();
+        if (!piece || piece->destroying || piece->color != color || !piece->Matchable() || !piece->node) return false;
+        if (std::find(counted.begin(), counted.end(), piece) != counted.end()) return false;
+        counted.push_back(piece);
+        return true;
+    };
+    if (!joins(this)) return;
+    if (direction == FIND_DIRECTION::NONE) return;
+    for (int step = 1; joins(board->GetNode(i - di * step, j - dj * step)); ++step) {
+    }
+    for (int step = 1; joins(board->GetNode(i + di * step, j + dj * step)); ++step) {
+    }
+}
+
+bool Node::FindMatches(FIND_DIRECTION direction, int matches, Run& out) {
+    out.clear();
+    Item* piece = item.get();
+    if (!piece || !piece->Matchable()) return false;
+    if (direction != FIND_DIRECTION::COLUMN) {
+        FindMoreMatches(piece->color, out, FIND_DIRECTION::ROW);
+        if (static_cast<int>(out.size()) < matches) out.clear();
+    }
+    if (direction == FIND_DIRECTION::ROW) return true;
+    // With the row run kept, the starting piece is already counted and the column adds nothing.
+    if (std::find(out.begin(), out.end(), piece) == out.end())
+        FindMoreMatches(piece->color, out, FIND_DIRECTION::COLUMN);
+    if (static_cast<int>(out.size()) < matches) out.clear();
+    return true;
+}
+
+int Node::MatchCount(FIND_DIRECTION direction, int matches) {
+    thread_local Run run;
+    FindMatches(direction, matches, run);
+    return static_cast<int>(run.size());
+}
+
+bool Node::IsFreePassage() const { return !item && CanGoThrough(); }
+
+Node* Node::GetSourceNode() {
+    if (Node* top = TopNeighbor(); top && top->IsFreePassage()) {
+        if (Node* source = top->GetSourceNode()) return source;
+    }
+    for (Node* diagonal : {TopLeftNeighbor(), TopRightNeighbor()}) {
+        if (!diagonal) continue;
+        if (diagonal->IsFreePassage()) {
+            if (Node* source = diagonal->GetSourceNode()) return source;
+        } else if (Item* piece = diagonal->item.get(); piece && piece->Movable()) {
+            return diagonal;
+        }
+    }
+    return nullptr;
+}
+
+void Node::GetMovePath(std::vector<engine::Vec3>& path) {
+    path.push_back(board->NodeLocalPosition(i, j));
+    if (Node* top = TopNeighbor(); top && top->IsFreePassage() && top->GetSourceNode()) {
+        top->GetMovePath(path);
+        return;
+    }
+    for (Node* diagonal : {TopLeftNeighbor(), TopRightNeighbor()}) {
+        if (!diagonal) continue;
+        if (diagonal->IsFreePassage()) {
+            if (diagonal->GetSourceNode()) {
+                diagonal->GetMovePath(path);
+                return;
+            }
+        } else if (Item* piece = diagonal->item.get(); piece && piece->Movable()) {
+            return;
+        }
+    }
+}
+
+void Node::WaffleExplode() {
+    if (ObstacleRules::instance) ObstacleRules::instance->WaffleExplode(*this);
+}
+
+void Node::CageExplode() {
+    if (ObstacleRules::instance) ObstacleRules::instance->CageExplode(*this);
+}
+
+}  // namespace board

@@ -1,0 +1,100 @@
+#include "board/play_scene.h"
+
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/item.h"
+#include "board/layers/cage.h"
+#include "board/layers/tile.h"
+#include "board/layers/waffle.h"
+#include "board/node.h"
+
+namespace board {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+using engine::SpriteRenderer;
+
+// Drawing order of the board's layers.
+constexpr int kTileOrder = -20, kBorderOrder = -19, kMaskOrder = -18, kWaffleOrder = -10, kItemOrder = 0,
+              kCageOrder = 10;
+constexpr float kPieceHitSize = 0.9f;  // the square a finger must touch, world units
+
+void Sprite(GameObject& root, const std::string& path, int order) {
+    root.AddComponent<SpriteRenderer>(path)->sortingOrder = order;
+}
+
+template <typename Behaviour>
+void Register(Engine& engine, const std::string& path, int order) {
+    engine.resources.RegisterTemplate(path, [path, order](GameObject& root) {
+        Sprite(root, path, order);
+        root.AddComponent<Behaviour>();
+    });
+}
+
+void RegisterPicture(Engine& engine, const std::string& path, int order) {
+    engine.resources.RegisterTemplate(path, [path, order](GameObject& root) { Sprite(root, path, order); });
+}
+
+void RegisterBorders(Engine& engine) {
+    struct Side {
+        std::string folder, first, bevel1, straight1, corner1, bevel2, straight2, corner2;
+    };
+    const Side sides[] = {
+        {Configure::TileBorderTop(), "top_", "left_bevel_", "top_", "left_corner_", "right_bevel", "top", "right_corner"},
+        {Configure::TileBorderBottom(), "bottom_", "left_bevel_", "bottom_", "left_corner_", "right_bevel", "bottom",
+         "right_corner"},
+        {Configure::TileBorderLeft(), "left_", "top_bevel_", "left_", "top_corner_", "bottom_bevel", "left",
+         "bottom_corner"},
+        {Configure::TileBorderRight(), "right_", "top_bevel_", "right_", "top_corner_", "bottom_bevel", "right",
+         "bottom_corner"},
+    };
+    for (const Side& side : sides)
+        for (const auto& second : {side.bevel1, side.straight1, side.corner1})
+            for (const auto& third : {side.bevel2, side.straight2, side.corner2})
+                RegisterPicture(engine, side.folder + side.first + second + third, kBorderOrder);
+}
+
+void BuildPlayScene(Engine& engine) {
+    engine.camera.position = {0, 0};
+    engine.camera.orthographicSize = kPlayCameraSize;
+    engine.CreateObject("Canvas")->AddComponent<engine::Canvas>();
+    engine.CreateObject("Board")->AddComponent<Board>();
+}
+
+}  // namespace
+
+void RegisterBoardTemplates(Engine& engine) {
+    if (engine.resources.FindTemplate(Configure::NodePrefab())) return;
+    Register<Node>(engine, Configure::NodePrefab(), kTileOrder - 1);
+    Register<Tile>(engine, Configure::LightTile(), kTileOrder);
+    Register<Tile>(engine, Configure::DarkTile(), kTileOrder);
+    Register<Tile>(engine, Configure::NoneTile(), kTileOrder);
+    RegisterBorders(engine);
+    for (int value = 0; value < kItemTypeCount; ++value) {
+        const std::string path = Configure::ItemPath(static_cast<ITEM_TYPE>(value));
+        if (path.empty()) continue;
+        engine.resources.RegisterTemplate(path, [path](GameObject& root) {
+            Sprite(root, path, kItemOrder);
+            root.AddComponent<engine::BoxCollider2D>(engine::Vec2{kPieceHitSize, kPieceHitSize});
+            root.AddComponent<Item>();
+        });
+    }
+    for (const auto& icon : {Configure::GingerbreadGeneric(), Configure::RockCandyGeneric(),
+                             Configure::ColumnRowBreaker(), Configure::GenericBombBreaker(),
+                             Configure::GenericXBreaker(), Configure::StarGold()})
+        RegisterPicture(engine, icon, kItemOrder);
+    Register<Waffle>(engine, Configure::Waffle1(), kWaffleOrder);
+    Register<Waffle>(engine, Configure::Waffle2(), kWaffleOrder);
+    Register<Waffle>(engine, Configure::Waffle3(), kWaffleOrder);
+    Register<Cage>(engine, Configure::Cage1(), kCageOrder);
+    RegisterPicture(engine, Configure::Mask(), kMaskOrder);
+    RegisterPicture(engine, Configure::CollectibleBox(), kWaffleOrder);
+}
+
+void RegisterPlayScene(Engine& engine) {
+    RegisterBoardTemplates(engine);
+    engine.RegisterScene(kPlayScene, BuildPlayScene);
+}
+
+}  // namespace board

@@ -1,0 +1,41 @@
+#pragma once
+// The scene's background music, on the music channel. The channel ignores the listener
+// volume, so muting the effects never mutes the music; its own volume follows "music_on".
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/routine.h"
+
+namespace meta {
+
+class BackgroundMusic : public engine::Component {
+  public:
+    enum class Fade { In = 0, Out = 1 };
+    static constexpr const char* kObjectName = "BackgroundMusic";
+
+    static inline engine::Ref<BackgroundMusic> Instance;
+
+    std::string clip = "Sounds/Music/background";
+    engine::AudioBackend* m_audioSource = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    float Volume() const { return volume; }
+    void SetVolume(float value);
+
+    // Fade the music in or out over one second; only while music is switched on.
+    void FadeIn();
+    void FadeOut();
+    engine::Routine FadeAudio(float time, Fade fadeType);
+
+    // A "BackgroundMusic" object with this component, playing at once.
+    static BackgroundMusic* Create(engine::GameObject* parent = nullptr);
+
+  private:
+    void StartFade(Fade fadeType);
+    float volume = 0;
+    engine::RoutineHandle fade;
+};
+
+}  // namespace meta

@@ -1,0 +1,40 @@
+#pragma once
+// A popup window: the root component of every popup template. Opening puts a dimming
+// layer ("PopupBackground") directly behind it; closing plays the "Close" state, fades the
+// layer out and removes both half a second later.
+#include "engine/engine.h"
+#include "engine/routine.h"
+
+namespace meta {
+
+class Popup : public engine::Component {
+  public:
+    static constexpr float kBackgroundFadeIn = 0.4f;
+    static constexpr float kBackgroundFadeOut = 0.2f;
+    static constexpr float kDestroyDelay = 0.5f;
+
+    engine::Color backgroundColor{0, 0, 0, 0.6f};
+    engine::Ref<engine::GameObject> m_background;
+
+    void Open() { AddBackground(); }
+    void Close();
+
+    void AddBackground();
+    void RemoveBackground();
+    engine::Routine RunPopupDestroy();
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Gives a popup template its "Open" state (grows from 0 to full size with an out-back
+    // ease) and its "Close" state (shrinks back to 0), both shorter than the destroy delay.
+    static void AddOpenCloseStates(engine::Animator& animator);
+    static constexpr float kOpenTime = 0.35f;
+    static constexpr float kCloseTime = 0.25f;
+
+  private:
+    static void FadeBackground(engine::Image& image, float from, float to, float time);
+    bool closing = false;
+};
+
+}  // namespace meta

@@ -1,0 +1,59 @@
+#pragma once
+// Builds popup templates from code: the root with its `Popup`, open/close states and frame
+// picture, an optional title ribbon, and labels, pictures and buttons placed on the frame.
+// Every popup of the game (win, lose, settings, shop, level…) is made through it:
+//
+//   RegisterPopupTemplate(engine.resources, "Prefabs/PlayScene/LosePopup",
+//                         {.title = "Level failed"}, [](PopupBuilder& popup) {
+//       popup.AddText("Message", "Out of moves", {0, 80});
+//       popup.AddButton("Replay", "Replay", "green", {0, -250}, [] { /* … */ });
+//       popup.AddCloseButton();
+//   });
+#include <functional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace meta {
+
+class AnimatedButton;
+class Popup;
+
+struct PopupStyle {
+    static constexpr const char* kLargeFrame = "UI/Popup/frame_large";  // 650 × 850 units
+    static constexpr const char* kSmallFrame = "UI/Popup/frame_small";  // 600 × 450 units
+
+    std::string frame = kLargeFrame;
+    engine::Vec2 size{650, 850};
+    std::string title;                             // empty: no ribbon
+    std::string ribbon = "UI/Popup/ribbon_red";    // or "UI/Popup/ribbon_blue"
+    engine::Color backgroundColor{0, 0, 0, 0.6f};  // the dimming layer behind the popup
+};
+
+class PopupBuilder {
+  public:
+    PopupBuilder(engine::GameObject& root, const PopupStyle& style);
+
+    engine::GameObject& root;
+    Popup& popup;
+    engine::Text* title = nullptr;
+
+    engine::Text* AddText(const std::string& name, const std::string& text, engine::Vec3 position,
+                          float fontSize = 36, engine::Vec2 size = {560, 80});
+    engine::Image* AddImage(const std::string& name, const std::string& sprite, engine::Vec3 position,
+                            engine::Vec2 size = {0, 0});
+    // A captioned button on "UI/Buttons/button_<colour>" (green, blue, orange, red, purple,
+    // yellow) that plays the click sound, then runs `action`.
+    AnimatedButton* AddButton(const std::string& name, const std::string& caption, const std::string& colour,
+                              engine::Vec3 position, std::function<void()> action,
+                              engine::Vec2 size = {300, 100});
+    // The round close button at the frame's top-right corner: click sound, then Close.
+    AnimatedButton* AddCloseButton();
+    AnimatedButton* AddCloseButton(engine::Vec3 position);
+};
+
+// Registers a popup template built by `fill`; Instantiate / PopupOpener open it.
+void RegisterPopupTemplate(engine::Resources& resources, const std::string& path, PopupStyle style,
+                           std::function<void(PopupBuilder&)> fill);
+
+}  // namespace meta

@@ -1,0 +1,104 @@
+// The hint search orders and patterns, and the dead board's regeneration.
+#include "play_fixture.h"
+
+namespace board::testing {
+namespace {
+
+class HintTest : public PlayFixture {
+protected:
+    std::vector<std::pair<int, int>> HintCells() const {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& piece : board->hintItems) cells.emplace_back(piece->node->i, piece->node->j);
+        return cells;
+    }
+};
+
+TEST_F(HintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
+    Level({"BBOB",
+           "c*cP",
+           "GcOG"});
+    Open();
+    ASSERT_TRUE(board->FindHint());
+    EXPECT_EQ(HintCells(), (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(board->hintMove.target.get(), board->GetNode(0, 1));  // left and right are chocolate
+}
+
+TEST_F(HintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
+    Level({"GcOG",
+           "c*cP",
+           "GcvY",
+           "OPhB"});
+    Open();
+    ASSERT_TRUE(board->FindHint());
+    // The breaker scan: v at (2,2) is scanned first and finds h below it.
+    EXPECT_EQ(HintCells(), (std::vector<std::pair<int, int>>{{3, 2}, {2, 2}}));
+}
+
+struct ColorCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<std::pair<int, int>> hint;
+    std::vector<int> cages;  // cell numbers whose pieces are caged
+    int color;
+};
+
+class ColorHintTest : public HintTest, public ::testing::WithParamInterface<ColorCase> {};
+
+TEST_P(ColorHintTest, FindsTheOnlyMove) {
+    const ColorCase& c = GetParam();
+    Level(c.rows, {c.color});
+    for (int cell : c.cages) levelData.cageLayerData[static_cast<std::size_t>(cell)] = CAGE_TYPE::CAGE_1;
+    Open();
+    ASSERT_TRUE(board->GetHintByColor());
+    EXPECT_EQ(HintCells(), c.hint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ColorHintTest,
+    ::testing::Values(
+        // Pattern 1 at (2,2): R from (3,2) up next to R R on the left.
+        ColorCase{"MoverBelowPartnersLeft", {"BGOP", "GOPY", "RRBG", "BGRO"}, {{3, 2}, {2, 1}, {2, 0}}, {}, 5},
+        // Pattern 13 with four neighbours of which only the bottom one moves.
+        ColorCase{"FourAroundOnlyBottomMoves", {"BcRcB", "GRPRG", "BcRcO"}, {{1, 1}, {1, 3}, {2, 2}}, {2, 6, 8}, 5},
+        // Pattern 13 with three: the odd one out (left) moves between the column pair.
+        ColorCase{"ThreeAroundOddOneMoves", {"BGYP", "GBOY", "OGPY", "BYOP"}, {{1, 0}, {0, 1}, {2, 1}}, {}, 2}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(HintTest, NoMoveMeansNoHint) {
+    Level({"BGO",
+           "OBG",
+           "GOB"},
+          {1, 2, 3});
+    Open();
+    EXPECT_FALSE(board->FindHint());
+    EXPECT_TRUE(board->hintItems.empty());
+}
+
+TEST_F(HintTest, DeadBoardIsRecolouredAndPlayGoesOn) {
+    Level({"BGO",
+           "OBG",
+           "GOB"},
+          {1, 2, 3});
+    Open();
+    // The search right after the target popup finds nothing.
+    RunUntil([&] { return board->state == GAME_STATE::NO_MATCHES_REGENERATING; });
+    RunUntil([&] { return board->state == GAME_STATE::WAITING_USER_SWAP && !board->lockSwap && board->IsStill(); });
+    EXPECT_TRUE(board->FindHint());
+    EXPECT_TRUE(board->GetMatches(FIND_DIRECTION::NONE, 3).empty());
+    EXPECT_NEAR(board->gameObject->localPosition.x, 0, 1e-4);
+    EXPECT_FALSE(board->levelLost);
+}
+
+TEST_F(HintTest, ABoardThatNoRecolouringCanSaveEndsInsteadOfLooping) {
+    // Two movable cookies among chocolate: no colour pattern can ever form.
+    Level({"Bcc",
+           "cGc",
+           "ccc"});
+    Open();
+    RunUntil([&] { return board->levelLost; }, 120);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_FALSE(board->lockSwap);
+}
+
+}  // namespace
+}  // namespace board::testing

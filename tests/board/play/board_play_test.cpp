@@ -1,0 +1,202 @@
+// Swaps, the cascade of a move, target counting, score, stars and the end of the level.
+#include "board/bot.h"
+#include "play_fixture.h"
+
+namespace board::testing {
+namespace {
+
+class PlayTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        settings.showHint = false;
+    }
+    void Swap(int i, int j, int toI, int toJ) { DragCell(engine, *board, i, j, toI, toJ); }
+};
+
+TEST_F(PlayTest, ASwapThatMakesNothingGoesBackAndCostsNoMove) {
+    Level({"BGOP",
+           "GOPB",
+           "OPBG"});
+    OpenAndWait();
+    const auto before = Picture();
+    Swap(0, 0, 0, 1);
+    EXPECT_TRUE(board->lockSwap);
+    RunUntilStill();
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(board->moveLeft, 20);
+    EXPECT_EQ(At(0, 0)->gameObject->localPosition, board->NodeLocalPosition(0, 0));
+}
+
+TEST_F(PlayTest, WithoutCheckSwapTheSwapStaysAndCostsAMove) {
+    settings.checkSwap = false;
+    Level({"BGOP",
+           "GOPB",
+           "OPBG"});
+    OpenAndWait();
+    Swap(0, 0, 0, 1);
+    RunUntilStill();
+    EXPECT_EQ(Picture()[0], "GBOP");
+    EXPECT_EQ(board->moveLeft, 19);
+}
+
+TEST_F(PlayTest, DraggingTowardsChocolateOrAnEmptyCellDoesNothing) {
+    Level({"Bc-",
+           "GOP"});
+    OpenAndWait();
+    Swap(0, 0, 0, 1);
+    EXPECT_FALSE(board->lockSwap);
+    EXPECT_FALSE(At(0, 0)->drag);
+    Swap(0, 1, 0, 2);  // chocolate does not move at all
+    EXPECT_FALSE(board->lockSwap);
+    EXPECT_EQ(Picture()[0], "Bc-");
+}
+
+TEST_F(PlayTest, SwapCompletingFourMarksTheMovedPiece) {
+    Level({"BBPB",
+           "GOBP",
+           "OPOG"});
+    OpenAndWait();
+    Swap(1, 2, 0, 2);  // B up: row 0 becomes B B B B through the moved piece
+    RunUntil([&] { return board->destroyingItems > 0; });
+    EXPECT_EQ(At(0, 2)->next, ITEM_TYPE::COOKIE_1_COLUMN_BREAKER);  // a vertical swap: column breaker
+    EXPECT_EQ(board->moveLeft, 19);
+}
+
+// Chocolate on top keeps new pieces out, so the three waves are the board's own.
+const std::vector<std::string> kThreeWaves = {
+    "cccc",
+    "----",
+    "----",
+    "----",
+    "PBBP",
+    "BGRO",
+    "RRGG",
+};
+
+TEST_F(PlayTest, ThreeWavesRaiseTheCascadeLevelAndScoreByIt) {
+    Level(kThreeWaves);
+    OpenAndWait();
+    Swap(6, 2, 5, 2);
+    std::vector<int> scoreAfterWave;
+    int wave = 0;
+    RunUntil([&] {
+        if (board->dropTime > wave) {
+            wave = board->dropTime;
+            scoreAfterWave.push_back(board->score);
+        }
+        return board->IsStill() && !board->lockSwap && board->moveLeft == 19;
+    });
+    EXPECT_EQ(board->dropTime, 3);
+    EXPECT_EQ(board->score, (3 * 1 + 3 * 2 + 3 * 3) * settings.scoreItem);
+    ASSERT_EQ(scoreAfterWave.size(), 3u);
+    EXPECT_EQ(board->score - scoreAfterWave[2], 3 * 3 * settings.scoreItem);
+    // The purple on the right slides down diagonally into the emptied column.
+    EXPECT_EQ(Picture()[6], "P-PO");
+    EXPECT_EQ(board->target1Left, 500 - 3);  // the three red cookies of the first wave
+}
+
+TEST_F(PlayTest, LastMoveWithoutTheTargetsOpensTheLosePopup) {
+    Level(kThreeWaves);
+    levelData.moves = 1;
+    OpenAndWait();
+    Swap(6, 2, 5, 2);
+    RunUntilStill();
+    EXPECT_TRUE(board->levelLost);
+    EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_TRUE(progress.levelStatistics.empty());
+}
+
+TEST_F(PlayTest, LastMoveMeetingTheTargetsWinsAndSavesTheResult) {
+    Level(kThreeWaves);
+    levelData.moves = 1;
+    levelData.target1Amount = 3;
+    progress.openedLevel = 5;
+    OpenAndWait();
+    Swap(6, 2, 5, 2);
+    RunUntilStill();
+    EXPECT_TRUE(board->levelWon);
+    EXPECT_EQ(board->star, 1);  // 1080 points
+    EXPECT_EQ(progress.GetLevelScore(5), 1080);
+    EXPECT_EQ(progress.openedLevel, 6);
+    EXPECT_EQ(progress.playerCoin, settings.bonus1Star);
+}
+
+TEST_F(PlayTest, TargetsMetWithMovesLeftStartTheAutoPlay) {
+    Level({"cccccc",
+           "PBBPGO",
+           "BGRORY",
+           "RRGGYO",
+           "GOYBOR",
+           "OYBRYG"});
+    levelData.target1Amount = 3;
+    levelData.moves = 5;
+    OpenAndWait();
+    Swap(3, 2, 2, 2);
+    RunUntil([&] { return board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING; });
+    const int movesAtStart = board->moveLeft;
+    EXPECT_EQ(movesAtStart, 3);  // the first of the four cookies is already being converted
+    RunUntil([&] { return board->levelWon; }, 120);
+    EXPECT_EQ(board->moveLeft, 0);
+    EXPECT_TRUE(board->IsStill());
+    EXPECT_TRUE(board->GetAllSpecialItems().empty());
+    EXPECT_GT(progress.GetLevelScore(5), 3 * settings.scoreItem);
+}
+
+TEST_F(PlayTest, TwoSlotsForTheSameColourFillInOrder) {
+    Level(kThreeWaves);
+    levelData.target1Amount = 2;
+    levelData.target2Type = TARGET_TYPE::COOKIE;
+    levelData.target2Amount = 5;
+    levelData.target2Color = 5;
+    levelData.target3Type = TARGET_TYPE::COOKIE;
+    levelData.target3Amount = 5;
+    levelData.target3Color = 4;  // purple: no purple is destroyed
+    OpenAndWait();
+    Swap(6, 2, 5, 2);
+    RunUntilStill();
+    EXPECT_EQ(board->target1Left, 0);
+    EXPECT_EQ(board->target2Left, 4);
+    EXPECT_EQ(board->target3Left, 5);
+    EXPECT_EQ(board->flyingItems, 0);
+}
+
+TEST_F(PlayTest, AScoreTargetCountsTheScore) {
+    Level(kThreeWaves);
+    levelData.target1Type = TARGET_TYPE::SCORE;
+    levelData.target1Amount = 1000;
+    levelData.target1Color = 0;
+    levelData.moves = 1;
+    OpenAndWait();
+    EXPECT_EQ(board->target1Left, 1000);
+    Swap(6, 2, 5, 2);
+    RunUntilStill();
+    EXPECT_EQ(board->target1Left, 0);
+    EXPECT_TRUE(board->levelWon);
+}
+
+TEST_F(PlayTest, StarsFollowTheThresholds) {
+    Level({"BG"});
+    Open();
+    struct Case {
+        int score, stars;
+    };
+    for (const Case& c : {Case{0, 0}, Case{999, 0}, Case{1000, 1}, Case{1999, 1}, Case{2000, 2}, Case{3000, 3}}) {
+        board->score = c.score;
+        board->SaveLevelInfo();
+        EXPECT_EQ(board->star, c.stars) << c.score;
+    }
+}
+
+TEST_F(PlayTest, ReplayingAnOpenedLevelOpensNoFurtherLevel) {
+    Level({"BG"});
+    progress.openedLevel = 9;
+    Open();
+    board->score = 3000;
+    board->SaveLevelInfo();
+    EXPECT_EQ(progress.openedLevel, 9);
+    EXPECT_EQ(progress.GetLevelStar(5), 3);
+}
+
+}  // namespace
+}  // namespace board::testing

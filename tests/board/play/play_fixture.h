@@ -1,0 +1,149 @@
+#pragma once
+// A play scene on the logic-only engine, its level drawn as an ASCII grid, the clock
+// stepped by hand and the generator seeded.
+//
+// Legend: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie, '-' an empty
+// light tile, '#' no tile, '_' a pass-through gap, 'c' one-layer chocolate, '*' rainbow,
+// 'h' / 'v' blue row / column breaker, 'm' marshmallow.
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/game_data.h"
+#include "board/item.h"
+#include "board/level_loader.h"
+#include "board/play_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace board::testing {
+
+inline char LetterOf(ITEM_TYPE type) {
+    switch (type) {
+        case ITEM_TYPE::NONE: return '-';
+        case ITEM_TYPE::COOKIE_RAINBOW: return '*';
+        case ITEM_TYPE::COOKIE_1_ROW_BREAKER: return 'h';
+        case ITEM_TYPE::COOKIE_1_COLUMN_BREAKER: return 'v';
+        case ITEM_TYPE::MARSHMALLOW: return 'm';
+        case ITEM_TYPE::CHOCOLATE_1_LAYER: return 'c';
+        default: break;
+    }
+    const int color = ItemRules::ColorOf(type);
+    return ItemRules::IsCookie(type) && color >= 1 && color <= 6 ? "BGOPRY"[color - 1] : '?';
+}
+
+class PlayFixture : public ::testing::Test {
+protected:
+    engine::Engine engine{engine::EngineConfig{.clock = engine::ClockMode::STEPPED, .seed = 11}};
+    Configure settings;
+    LevelLoader levelData;
+    GameData progress;
+    Board* board = nullptr;
+
+    void SetUp() override {
+        auto loaded = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
+        ASSERT_TRUE(loaded) << loaded.error();
+        settings = *loaded;
+        Configure::instance = &settings;
+        LevelLoader::instance = &levelData;
+        GameData::instance = &progress;
+        RegisterPlayScene(engine);
+    }
+    void TearDown() override {
+        Configure::instance = nullptr;
+        LevelLoader::instance = nullptr;
+        GameData::instance = nullptr;
+    }
+
+    // The level's layers from rows of the legend; `colors` are the colours new pieces get.
+    void Level(const std::vector<std::string>& rows, std::vector<int> colors = {1, 2, 3, 4}) {
+        levelData.level = 5;
+        levelData.row = static_cast<int>(rows.size());
+        levelData.column = static_cast<int>(rows.front().size());
+        levelData.moves = 20;
+        levelData.target1Type = TARGET_TYPE::COOKIE;
+        levelData.target1Amount = 500;
+        levelData.target1Color = 5;
+        levelData.score1Star = 1000;
+        levelData.score2Star = 2000;
+        levelData.score3Star = 3000;
+        levelData.usingColors = colors;
+        levelData.usingCookies.clear();
+        levelData.cookieWeight.clear();
+        for (int c : colors) {
+            levelData.usingCookies.push_back(ItemRules::CookieOfColor(c));
+            levelData.cookieWeight.push_back(10);
+        }
+        for (const std::string& row : rows) {
+            for (char letter : row) {
+                TILE_TYPE tile = TILE_TYPE::LIGHT_TILE;
+                ITEM_TYPE item = ITEM_TYPE::NONE;
+                switch (letter) {
+                    case '.': item = ITEM_TYPE::COOKIE_RAMDOM; break;
+                    case '-': break;
+                    case '#': tile = TILE_TYPE::NONE; break;
+                    case '_': tile = TILE_TYPE::PASS_THROUGH; break;
+                    case 'c': item = ITEM_TYPE::CHOCOLATE_1_LAYER; break;
+                    case '*': item = ITEM_TYPE::COOKIE_RAINBOW; break;
+                    case 'h': item = ITEM_TYPE::COOKIE_1_ROW_BREAKER; break;
+                    case 'v': item = ITEM_TYPE::COOKIE_1_COLUMN_BREAKER; break;
+                    case 'm': item = ITEM_TYPE::MARSHMALLOW; break;
+                    default: item = ItemRules::CookieOfColor(static_cast<int>(std::string("BGOPRY").find(letter)) + 1);
+                }
+                levelData.tileLayerData.push_back(tile);
+                levelData.itemLayerData.push_back(item);
+                levelData.waffleLayerData.push_back(WAFFLE_TYPE::NONE);
+                levelData.cageLayerData.push_back(CAGE_TYPE::NONE);
+            }
+        }
+    }
+
+    // Loads the play scene; the board is built on the first frame.
+    void Open() {
+        engine.LoadScene(kPlayScene);
+        engine.Step(1.0f / 60);
+        engine.Step(1.0f / 60);
+        board = Board::Find();
+        ASSERT_NE(board, nullptr);
+    }
+
+    // Runs until the target popup is done and the board takes swaps.
+    void OpenAndWait() {
+        Open();
+        RunUntil([&] { return board->state == GAME_STATE::WAITING_USER_SWAP; });
+    }
+
+    template <typename Done>
+    void RunUntil(Done done, double seconds = 60) {
+        const double deadline = engine.time.time + seconds;
+        while (!done() && engine.time.time < deadline) engine.Step(1.0f / 60);
+        ASSERT_TRUE(done()) << "timed out";
+    }
+
+    // Until the move has resolved and the board takes input again (or the level ended).
+    void RunUntilStill() {
+        RunUntil([&] {
+            return board->IsStill() && !board->lockSwap &&
+                   (board->state == GAME_STATE::WAITING_USER_SWAP || board->state == GAME_STATE::OPENING_POPUP);
+        });
+    }
+
+    std::vector<std::string> Picture() const {
+        std::vector<std::string> rows;
+        for (int i = 0; i < levelData.row; ++i) {
+            std::string row;
+            for (int j = 0; j < levelData.column; ++j) {
+                Node* cell = board->GetNode(i, j);
+                if (!cell->CanStoreItem()) row += cell->CanGoThrough() ? '_' : '#';
+                else row += LetterOf(cell->item ? cell->item->type : ITEM_TYPE::NONE);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    Item* At(int i, int j) const { return board->GetNode(i, j)->item.get(); }
+};
+
+}  // namespace board::testing

@@ -1,0 +1,16 @@
+#include "picture.h"
+
+namespace artgen {
+
+Catalogue FullCatalogue() {
+    Catalogue all;
+    AddPieces(all);
+    AddTiles(all);
+    AddEffects(all);
+    AddCakes(all);
+    AddUi(all);
+    AddMap(all);
+    return all;
+}
+
+}  // namespace artgen

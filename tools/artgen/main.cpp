@@ -1,0 +1,86 @@
+// artgen: draws every picture and synthesises every sound of the game.
+//   artgen --out DIR            all pictures and sounds under DIR
+//   artgen --tileset DIR        the level editor's tile pictures
+//   artgen --contact-sheet PNG  one sheet showing every picture with its name
+//   artgen --list               the table of every picture, for docs/art.md
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "bake.h"
+#include "draw.h"
+
+namespace {
+
+struct Options {
+    std::optional<std::filesystem::path> out, tileset, contactSheet;
+    bool list = false;
+    int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+};
+
+engine::Result<Options> ParseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--list") {
+            options.list = true;
+            continue;
+        }
+        if (i + 1 >= argc) return engine::Fail("missing value after " + flag);
+        const std::string value = argv[++i];
+        if (flag == "--out") options.out = value;
+        else if (flag == "--tileset") options.tileset = value;
+        else if (flag == "--contact-sheet") options.contactSheet = value;
+        else if (flag == "--jobs") {
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.threads);
+            if (error != std::errc() || end != value.data() + value.size() || options.threads < 1) {
+                return engine::Fail("--jobs wants a positive number, not '" + value + "'");
+            }
+        } else {
+            return engine::Fail("unknown option " + flag);
+        }
+    }
+    if (!options.out && !options.tileset && !options.contactSheet && !options.list) {
+        return engine::Fail("nothing to do: give --out DIR, --tileset DIR, --contact-sheet FILE or --list");
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Result<Options> options = ParseArguments(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] [--jobs N]\n",
+                     options.error().c_str());
+        return 2;
+    }
+    const artgen::Catalogue catalogue = artgen::FullCatalogue();
+    if (options->list) std::fputs(artgen::CatalogueTable(catalogue).c_str(), stdout);
+    std::vector<std::function<std::string()>> jobs;
+    if (options->out) {
+        jobs = artgen::PictureJobs(catalogue, *options->out);
+        auto sounds = artgen::SoundJobs(*options->out);
+        // Sounds first: the music loop is the longest single job.
+        jobs.insert(jobs.begin(), sounds.begin(), sounds.end());
+    }
+    if (options->tileset) {
+        auto tiles = artgen::TilesetJobs(*options->tileset);
+        jobs.insert(jobs.end(), tiles.begin(), tiles.end());
+    }
+    if (options->contactSheet) {
+        jobs.insert(jobs.begin(), [&] {
+            engine::Status s = artgen::WriteContactSheet(catalogue, *options->contactSheet);
+            return s ? std::string() : s.error();
+        });
+    }
+    engine::Status status = artgen::RunParallel(jobs, options->threads);
+    artgen::ReleaseFontCaches();
+    if (!status) {
+        std::fprintf(stderr, "artgen: %s\n", status.error().c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "map.h"
+
+#include <cmath>
+
+#include "draw.h"
+#include "palette.h"
+#include "picture.h"
+
+namespace artgen {
+namespace {
+
+constexpr double kStep = double(kMapHeight) / kLevelsPerSegment;
+
+// The path's x at height h px above the bottom of the whole map; a function of the global
+// height, so segments join without a seam.
+double PathX(double h) { return kMapWidth / 2.0 + 430 * std::sin(h / kMapHeight * 2.3 * kPi); }
+
+// The land's colour changes slowly up the map: meadow, candy fields, chocolate hills, sky.
+Rgb LandColour(double h) {
+    static const Rgb bands[] = {Hex(0x8ed86a), Hex(0xffb3d9), Hex(0xc99a6a), Hex(0x9ad0ff), Hex(0xc8a8ff)};
+    double x = h / (kMapHeight * double(kMapSegments)) * 4;
+    int i = std::min(3, int(x));
+    return Mix(bands[i], bands[i + 1], x - i);
+}
+
+void DrawSegment(cairo_t* cr, int segment) {
+    const double base = double(segment) * kMapHeight;  // global height of this segment's bottom
+    auto globalY = [&](double y) { return base + (kMapHeight - y); };
+    // Ground: a vertical gradient continuous across segments.
+    cairo_pattern_t* ground = cairo_pattern_create_linear(0, kMapHeight, 0, 0);
+    AddStop(ground, 0, LandColour(base));
+    AddStop(ground, 1, LandColour(base + kMapHeight));
+    cairo_rectangle(cr, 0, 0, kMapWidth, kMapHeight);
+    cairo_set_source(cr, ground);
+    cairo_fill(cr);
+    cairo_pattern_destroy(ground);
+    // Decorations away from the path: hills, lollipop trees and candies.
+    Random rnd(segment * 31 + 7);
+    for (int i = 0; i < 26; ++i) {
+        double y = rnd.Range(40, kMapHeight - 40), x = rnd.Range(60, kMapWidth - 60);
+        if (std::abs(x - PathX(globalY(y))) < 220) continue;
+        Rgb land = LandColour(globalY(y));
+        int kind = i % 3;
+        if (kind == 0) {
+            Shape hill = Ellipse(x, y, rnd.Range(120, 220), rnd.Range(50, 90));
+            double ry = 90;
+            FillVertical(cr, hill, Lighter(land, 0.25), Darker(land, 0.12), y - ry, y + ry);
+        } else if (kind == 1) {
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x - 8, y - 20, 16, 110);
+            SetColour(cr, Hex(0xfff4e0));
+            cairo_fill(cr);
+            Glossy(cr, Circle(x, y - 40, 56), CookieColour(1 + i % kColours), x, y - 40, 56);
+            cairo_new_path(cr);
+            for (int k = 0; k < 40; ++k) {
+                double a = k * 0.45, r = 4 + k * 1.2;
+                cairo_line_to(cr, x + r * std::cos(a), y - 40 + r * std::sin(a));
+            }
+            cairo_set_line_width(cr, 6);
+            SetColour(cr, Hex(0xffffff), 0.7);
+            cairo_stroke(cr);
+        } else {
+            Shape candy = Star(x, y, 34, 18, 6, rnd.Range(0, 1), 0.4);
+            Glossy(cr, candy, CookieColour(1 + (i * 5) % kColours), x, y, 34);
+        }
+    }
+    // The path: a wide biscuit road with a cream centre line, drawn a little past both
+    // edges so the next segment picks it up.
+    cairo_new_path(cr);
+    for (double y = -40; y <= kMapHeight + 40; y += 8) cairo_line_to(cr, PathX(globalY(y)), y);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto stroke = [&](double width, Rgb c, double alpha) {
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_set_line_width(cr, width);
+        SetColour(cr, c, alpha);
+        cairo_stroke(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+    };
+    stroke(190, Hex(0x000000), 0.15);
+    stroke(170, Hex(0x9a6030), 1);
+    stroke(150, Hex(0xe0a060), 1);
+    double dash[] = {40, 30};
+    cairo_set_dash(cr, dash, 2, 0);
+    stroke(14, Hex(0xfff4e0), 0.9);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_new_path(cr);
+    // A pad under every level button.
+    for (int i = 0; i < kLevelsPerSegment; ++i) {
+        MapStop stop = LevelStop(segment * kLevelsPerSegment + i + 1);
+        Shape pad = Ellipse(stop.x, stop.y + 40, 120, 50);
+        DropShadow(cr, pad, 0, 6, 0.25);
+        Glossy(cr, pad, Hex(0xfff0d8), stop.x, stop.y + 40, 120);
+    }
+}
+
+}  // namespace
+
+MapStop LevelStop(int level) {
+    const int segment = (level - 1) / kLevelsPerSegment, index = (level - 1) % kLevelsPerSegment;
+    const double h = segment * double(kMapHeight) + (index + 0.5) * kStep;  // above the map's bottom
+    return {segment, PathX(h), kMapHeight - (index + 0.5) * kStep};
+}
+
+void AddMap(Catalogue& out) {
+    for (int s = 0; s < kMapSegments; ++s) {
+        out.push_back(Picture{.path = "Map/background_" + std::to_string(s), .width = kMapWidth,
+                              .height = kMapHeight, .draw = [s](cairo_t* cr, double) { DrawSegment(cr, s); },
+                              .note = "map segment, levels " + std::to_string(s * kLevelsPerSegment + 1) + "–" +
+                                      std::to_string((s + 1) * kLevelsPerSegment) + " bottom to top"});
+    }
+}
+
+}  // namespace artgen
