@@ -10,8 +10,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption, engine::Vec3 at,
-                      std::function<void()> onClick) {
+GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption,
+                      engine::Vec3 at, std::function<void()> onClick) {
     auto* button = parent->AddChild(name);
     button->anchor = {1, 1};
     button->localPosition = at;
@@ -64,11 +64,14 @@ void DebugControl::Start() {
 }
 
 void DebugControl::OnDestroy() {
-    EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS, {this, &DebugControl::OnSwitchAdLogSucs});
+    EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS,
+                                      {this, &DebugControl::OnSwitchAdLogSucs});
     if (Instance == this) Instance.Reset();
 }
 
-void DebugControl::OnSwitchAdLogSucs(EventMessageArgs*) { ApplyVisibility(); }
+void DebugControl::OnSwitchAdLogSucs(EventMessageArgs*) {
+    ApplyVisibility();
+}
 
 void DebugControl::ApplyVisibility() {
     if (objLogoCanvas) objLogoCanvas->SetActive(PlayerInfo::IsOpenLog);
@@ -101,9 +104,8 @@ void DebugControl::OnClickClaer() {
 std::vector<std::string> DebugControl::Lines() const {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < entryStarts.size(); ++i) {
-        std::size_t end = i + 1 < entryStarts.size()
-                              ? stringBuilder.rfind("\n[", entryStarts[i + 1])
-                              : stringBuilder.size();
+        std::size_t end = i + 1 < entryStarts.size() ? stringBuilder.rfind("\n[", entryStarts[i + 1])
+                                                     : stringBuilder.size();
         lines.push_back(stringBuilder.substr(entryStarts[i], end - entryStarts[i]));
     }
     return lines;

@@ -10,7 +10,7 @@
 namespace pemmora {
 
 class DebugControl : public engine::Component {
-public:
+  public:
     DebugControl(engine::GameObject* logoCanvas, engine::GameObject* panel, engine::Text* info)
         : objLogoCanvas(logoCanvas), objPanel(panel), information(info) {}
 
@@ -38,7 +38,7 @@ public:
     // The entries in order, without their "[n]:" heads.
     std::vector<std::string> Lines() const;
 
-private:
+  private:
     void ApplyVisibility();
     std::vector<std::size_t> entryStarts;  // offset of each entry's text in stringBuilder
 };

@@ -1,5 +1,6 @@
 #include "services/player_info.h"
 
+#include "engine/log.h"
 #include "services/platform/platform_control.h"
 #include "services/tool/prefs_manager.h"
 
@@ -8,7 +9,12 @@ namespace pemmora {
 std::string PlayerInfo::GetOAID() {
     std::string stored = PrefsManager::GetString(OAID_KEY, "");
     if (!stored.empty()) return stored;
-    std::string oaid = PlatformControl::Instance->GetDeviceOAID();
+    auto* platform = PlatformControl::Instance.get();
+    if (!platform) {
+        engine::LogLine("device identifier asked before the platform bridge exists");
+        return "";
+    }
+    std::string oaid = platform->GetDeviceOAID();
     PrefsManager::SetString(OAID_KEY, oaid);
     return oaid;
 }

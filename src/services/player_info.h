@@ -6,7 +6,7 @@
 namespace pemmora {
 
 class PlayerInfo {
-public:
+  public:
     static constexpr const char* OAID_KEY = "dravo_oaid";
 
     static inline float Points = 0;

@@ -15,10 +15,14 @@ engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const st
     for (auto& [key, value] : root.items()) {
         if (!value.is_string()) return engine::Fail("settings: \"" + key + "\" must be text");
         std::string member = value.get<std::string>();
-        if (key == "backend") config.backend = member;
-        else if (key == "networkProbe") config.networkProbe = member;
-        else if (key == "embeddedServerConfig") config.embeddedServerConfig = folder / member;
-        else return engine::Fail("settings: unknown member \"" + key + "\"");
+        if (key == "backend")
+            config.backend = member;
+        else if (key == "networkProbe")
+            config.networkProbe = member;
+        else if (key == "embeddedServerConfig")
+            config.embeddedServerConfig = folder / member;
+        else
+            return engine::Fail("settings: unknown member \"" + key + "\"");
     }
     return config;
 }
@@ -33,8 +37,8 @@ engine::Result<ServiceConfig> LoadServiceConfig(const std::filesystem::path& fil
     return config;
 }
 
-std::optional<std::string> ChooseBackendUrl(const std::optional<std::string>& commandLine, const char* environment,
-                                            const ServiceConfig& config) {
+std::optional<std::string> ChooseBackendUrl(const std::optional<std::string>& commandLine,
+                                            const char* environment, const ServiceConfig& config) {
     if (commandLine) return commandLine;
     if (environment && *environment) return std::string(environment);
     return config.backend;

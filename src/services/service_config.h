@@ -26,7 +26,7 @@ engine::Result<ServiceConfig> LoadServiceConfig(const std::filesystem::path& fil
 
 // The backend address in force: the app's --backend, else PEMMORA_BACKEND (when not
 // empty), else the settings file's; nullopt means "start the embedded backend".
-std::optional<std::string> ChooseBackendUrl(const std::optional<std::string>& commandLine, const char* environment,
-                                            const ServiceConfig& config);
+std::optional<std::string> ChooseBackendUrl(const std::optional<std::string>& commandLine,
+                                            const char* environment, const ServiceConfig& config);
 
 }  // namespace pemmora

@@ -38,8 +38,10 @@ engine::Result<std::unique_ptr<server::Server>> StartEmbeddedBackend(const std::
         if (!parsed) return engine::Fail(settings.embeddedServerConfig->string() + ": " + parsed.error());
         config = *parsed;
     }
-    return server::Server::Start(
-        {.host = "127.0.0.1", .port = 0, .database = "sqlite:" + (dataDir / "backend.db").string(), .config = config});
+    return server::Server::Start({.host = "127.0.0.1",
+                                  .port = 0,
+                                  .database = "sqlite:" + (dataDir / "backend.db").string(),
+                                  .config = config});
 }
 
 bool ValidDeviceId(const std::string& id) {
@@ -62,7 +64,8 @@ engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& da
     std::random_device entropy;
     std::string id;
     for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[entropy() % 16];
-    if (auto written = engine::WriteFileAtomically(file, id + "\n"); !written) return engine::Fail(written.error());
+    if (auto written = engine::WriteFileAtomically(file, id + "\n"); !written)
+        return engine::Fail(written.error());
     return id;
 }
 
@@ -115,8 +118,10 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
     } else {
         auto plugin = std::make_unique<sim::SimulatedKilnPlugin>(*deviceId);
         sim::SimulatedKilnPlugin* pluginView = plugin.get();
-        plugin->SetMessageSink([&engine](const std::string& object, const std::string& method,
-                                         const std::string& text) { engine.SendMessage(object, method, text); });
+        plugin->SetMessageSink(
+            [&engine](const std::string& object, const std::string& method, const std::string& text) {
+                engine.SendMessage(object, method, text);
+            });
         plugin->showToast = [&engine](const std::string& text, bool isLong, bool isCenter) {
             NoticeCanvas::Get(engine).ShowToast(text, isLong, isCenter);
         };
@@ -155,8 +160,8 @@ Services::~Services() {
     if (web) web->Disconnect();
     // The controllers go with their services: hidden now (so Find no longer sees them),
     // destroyed at the end of the frame.
-    for (engine::GameObject* object : {platform ? platform->gameObject : nullptr, web ? web->gameObject : nullptr,
-                                       debug ? debug->gameObject : nullptr})
+    for (engine::GameObject* object : {platform ? platform->gameObject : nullptr,
+                                       web ? web->gameObject : nullptr, debug ? debug->gameObject : nullptr})
         if (object) {
             object->SetActive(false);
             object->engine().Destroy(object);

@@ -34,7 +34,7 @@ struct ServiceOptions {
 };
 
 class Services {
-public:
+  public:
     ~Services();  // uninstalls the store and stops the embedded backend
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
@@ -48,7 +48,7 @@ public:
     // The simulated plug-in of an android-sim run (null on desktop or once the platform is gone).
     sim::SimulatedKilnPlugin* Plugin() const { return platform ? plugin : nullptr; }
 
-private:
+  private:
     friend engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine&, ServiceOptions);
     Services() = default;
 

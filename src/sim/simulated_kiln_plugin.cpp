@@ -29,7 +29,8 @@ void SimulatedKilnPlugin::CallStatic(const std::string& className, const std::st
         } else if (method == "showToastOnKiln") {
             std::string text = TextArg(args, 0);
             bool isLong = args.size() > 1 && std::holds_alternative<bool>(args[1]) && std::get<bool>(args[1]);
-            bool isCenter = args.size() > 2 && std::holds_alternative<bool>(args[2]) && std::get<bool>(args[2]);
+            bool isCenter =
+                args.size() > 2 && std::holds_alternative<bool>(args[2]) && std::get<bool>(args[2]);
             engine::Log("[plug-in toast] {}", text);
             if (showToast) showToast(text, isLong, isCenter);
         } else if (method == "showAlertDialogOnKiln") {
@@ -99,8 +100,10 @@ void SimulatedKilnPlugin::Answer(std::string method, std::string text) {
 void SimulatedKilnPlugin::AdvanceFrame() {
     std::vector<Scheduled> waiting;
     for (auto& s : scheduled) {
-        if (s.framesLeft-- > 0) waiting.push_back(std::move(s));
-        else PostMessage(callbackObject, s.method, s.text);
+        if (s.framesLeft-- > 0)
+            waiting.push_back(std::move(s));
+        else
+            PostMessage(callbackObject, s.method, s.text);
     }
     scheduled = std::move(waiting);
 }

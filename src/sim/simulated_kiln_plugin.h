@@ -13,7 +13,7 @@
 namespace sim {
 
 class SimulatedKilnPlugin final : public engine::JavaBridge {
-public:
+  public:
     static constexpr const char* kActivityTool = "com.velk.kilntool.ActivityTool";
     static constexpr const char* kAliLoginControl = "com.velk.kilntool.AliLoginControl";
     static constexpr const char* kTencentAdControl = "com.velk.kilntool.TencentAdControl";
@@ -57,7 +57,7 @@ public:
     std::vector<Call> CallsTo(const std::string& method) const;
     const std::string& CallbackObject() const { return callbackObject; }
 
-private:
+  private:
     struct Scheduled {
         int framesLeft;
         std::string method, text;
@@ -66,8 +66,8 @@ private:
     void ReportNetwork();
     static std::string TextArg(const std::vector<engine::JavaArg>& args, std::size_t index);
 
-    std::string callbackObject;   // from ActivityTool.init
-    std::string networkMethod;    // from ActivityTool.init, "ReceiveNetworkChange"
+    std::string callbackObject;  // from ActivityTool.init
+    std::string networkMethod;   // from ActivityTool.init, "ReceiveNetworkChange"
     bool networkRegistered = false;
     bool networkUp = true;
     std::vector<Scheduled> scheduled;

@@ -34,7 +34,9 @@ engine::Result<ProbeTarget> ParseProbeTarget(const std::string& text) {
     return ProbeTarget{host, number};
 }
 
-NetworkProbe::~NetworkProbe() { Close(); }
+NetworkProbe::~NetworkProbe() {
+    Close();
+}
 
 void NetworkProbe::Close() {
     if (socketFd >= 0) ::close(socketFd);
@@ -50,11 +52,14 @@ void NetworkProbe::Start() {
     addrinfo* found = nullptr;
     std::string port = std::to_string(target.port);
     if (getaddrinfo(target.host.c_str(), port.c_str(), &hints, &found) != 0 || !found) return;
-    socketFd = ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
+    socketFd =
+        ::socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, found->ai_protocol);
     if (socketFd >= 0) {
         int rc = ::connect(socketFd, found->ai_addr, found->ai_addrlen);
-        if (rc == 0) state = State::UP;
-        else if (errno == EINPROGRESS) state = State::PENDING;
+        if (rc == 0)
+            state = State::UP;
+        else if (errno == EINPROGRESS)
+            state = State::PENDING;
     }
     freeaddrinfo(found);
     if (state != State::PENDING) Close();

@@ -16,7 +16,7 @@ struct ProbeTarget {
 engine::Result<ProbeTarget> ParseProbeTarget(const std::string& text);
 
 class NetworkProbe {
-public:
+  public:
     enum class State { PENDING, UP, DOWN };
 
     explicit NetworkProbe(ProbeTarget target) : target(std::move(target)) {}
@@ -29,7 +29,7 @@ public:
     // Where the attempt stands; never blocks. UP and DOWN end the attempt.
     State Poll();
 
-private:
+  private:
     void Close();
     ProbeTarget target;
     int socketFd = -1;

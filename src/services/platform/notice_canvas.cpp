@@ -14,8 +14,8 @@ constexpr const char* kObjectName = "NoticeCanvas";
 constexpr Color kToastBack{0, 0, 0, 0.75f};
 constexpr Color kDialogText{0.15f, 0.15f, 0.15f, 1};
 
-GameObject* AddLabel(GameObject* parent, const std::string& name, const std::string& text, float fontSize, Vec3 at,
-                     Vec2 size, Color color) {
+GameObject* AddLabel(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                     Vec3 at, Vec2 size, Color color) {
     auto* label = parent->AddChild(name);
     label->localPosition = at;
     label->size = size;
@@ -54,21 +54,25 @@ void NoticeCanvas::ShowToast(const std::string& text, bool isLong, bool isCenter
     auto* image = panel->GetComponent<engine::Image>();
     auto* caption = label->GetComponent<engine::Text>();
     float shown = isLong ? kLongSeconds : kShortSeconds;
-    engine::Tweens().ValueTo(
-        panel, 1, 0,
-        [image, caption](float alpha) {
-            image->color.a = kToastBack.a * alpha;
-            caption->color.a = alpha;
-        },
-        {.time = kFadeSeconds, .delay = shown - kFadeSeconds, .onComplete = [panel] { engine::Destroy(panel); }});
+    engine::Tweens().ValueTo(panel, 1, 0,
+                             [image, caption](float alpha) {
+                                 image->color.a = kToastBack.a * alpha;
+                                 caption->color.a = alpha;
+                             },
+                             {.time = kFadeSeconds, .delay = shown - kFadeSeconds, .onComplete = [panel] {
+                                  engine::Destroy(panel);
+                              }});
 }
 
-void NoticeCanvas::ShowAlert(const std::string& title, const std::string& message, std::function<void()> onConfirm) {
+void NoticeCanvas::ShowAlert(const std::string& title, const std::string& message,
+                             std::function<void()> onConfirm) {
     // A dimmed full-screen backdrop takes the taps meant for the game underneath.
     auto* dialog = AddPanel(gameObject, "AlertDialog", {0, 0, 0}, {4000, 4000}, {0, 0, 0, 0.5f});
     dialog->SetAsLastSibling();
     auto* box = AddPanel(dialog, "Box", {0, 0, 0}, {600, 380}, Color::White());
-    AddLabel(box, "Title", title, 36, {0, 140, 0}, {560, 60}, kDialogText)->GetComponent<engine::Text>()->bold = true;
+    AddLabel(box, "Title", title, 36, {0, 140, 0}, {560, 60}, kDialogText)
+        ->GetComponent<engine::Text>()
+        ->bold = true;
     AddLabel(box, "Message", message, 30, {0, 30, 0}, {560, 140}, kDialogText);
     auto* confirm = AddPanel(box, "ConfirmButton", {0, -120, 0}, {240, 84}, {0.2f, 0.55f, 0.95f, 1});
     AddLabel(confirm, "Text", "确定", 32, {0, 0, 0}, {240, 84}, Color::White());

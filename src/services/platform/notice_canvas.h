@@ -11,7 +11,7 @@
 namespace pemmora {
 
 class NoticeCanvas : public engine::Component {
-public:
+  public:
     static constexpr int kSortingOrder = 1000;
     static constexpr float kShortSeconds = 2.0f, kLongSeconds = 3.5f, kFadeSeconds = 0.5f;
 
@@ -28,7 +28,7 @@ public:
     // Presses the confirm button of the topmost alert; false when none is open.
     bool ConfirmTopAlert();
 
-private:
+  private:
     engine::Ref<engine::GameObject> toast;
 };
 

@@ -12,7 +12,7 @@ namespace pemmora {
 class PlatformControl;
 
 class PlatformAndroid final : public PlatformBase {
-public:
+  public:
     static constexpr const char* _libName = "com.velk.kilntool";
 
     PlatformAndroid(PlatformControl& control, std::unique_ptr<engine::JavaBridge> bridge);
@@ -20,7 +20,8 @@ public:
     engine::JavaBridge& Bridge() { return *bridge; }
 
     void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) override;
-    void IShowAlertDialog(const std::string& title, const std::string& message, const std::string& eventPositiveName,
+    void IShowAlertDialog(const std::string& title, const std::string& message,
+                          const std::string& eventPositiveName,
                           const std::string& eventNegativeName) override;
     void IRegisterNetworkChange(std::function<void(bool)> callback) override;
     std::string IGetDeviceUniqueID() override;
@@ -40,7 +41,7 @@ public:
     // "com.velk.kilntool.<shortName>"
     static std::string ClassName(const std::string& shortName);
 
-private:
+  private:
     // The ActivityTool class; its first use registers PlatformControl's object with the plug-in.
     const std::string& ActivityTool();
     std::string CachedIdentifier(const char* method);

@@ -7,7 +7,7 @@
 namespace pemmora {
 
 class PlatformBase {
-public:
+  public:
     explicit PlatformBase(std::string name) : Name(std::move(name)) {}
     virtual ~PlatformBase() = default;
     PlatformBase(const PlatformBase&) = delete;
@@ -20,7 +20,8 @@ public:
 
     virtual void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) = 0;
     virtual void IShowAlertDialog(const std::string& title, const std::string& message,
-                                  const std::string& eventPositiveName, const std::string& eventNegativeName) = 0;
+                                  const std::string& eventPositiveName,
+                                  const std::string& eventNegativeName) = 0;
     virtual void IRegisterNetworkChange(std::function<void(bool)> callback) = 0;
     virtual std::string IGetDeviceUniqueID() = 0;
     virtual std::string IGetDeviceOAID() = 0;

@@ -49,8 +49,8 @@ void PlatformControl::ShowToast(const std::string& msg, bool isLong, bool isCent
     CurrentPlatform().IShowToast(msg, isLong, isCenter);
 }
 
-void PlatformControl::ShowAlertDialog(const std::string& title, const std::string& message, const std::string& pos,
-                                      const std::string& neg) {
+void PlatformControl::ShowAlertDialog(const std::string& title, const std::string& message,
+                                      const std::string& pos, const std::string& neg) {
     CurrentPlatform().IShowAlertDialog(title, message, pos, neg);
 }
 
@@ -62,7 +62,9 @@ void PlatformControl::ShowAlertDialogNegative(const std::string& title, const st
     ShowAlertDialog(title, message, "", "EventNegativeName");
 }
 
-bool PlatformControl::IsNetConnect() { return CurrentPlatform().IsNetConnect; }
+bool PlatformControl::IsNetConnect() {
+    return CurrentPlatform().IsNetConnect;
+}
 
 bool PlatformControl::IsNetConnectTips() {
     bool connected = IsNetConnect();
@@ -74,8 +76,12 @@ void PlatformControl::RegisterNetworkChange(std::function<void(bool)> callback) 
     CurrentPlatform().IRegisterNetworkChange(std::move(callback));
 }
 
-void PlatformControl::ShowNetworkSetting() { CurrentPlatform().IShowNetworkSetting(); }
-std::string PlatformControl::GetDeviceUniqueID() { return CurrentPlatform().IGetDeviceUniqueID(); }
+void PlatformControl::ShowNetworkSetting() {
+    CurrentPlatform().IShowNetworkSetting();
+}
+std::string PlatformControl::GetDeviceUniqueID() {
+    return CurrentPlatform().IGetDeviceUniqueID();
+}
 
 std::string PlatformControl::GetDeviceOAID() {
     std::string id = CurrentPlatform().IGetDeviceOAID();
@@ -92,15 +98,27 @@ std::string PlatformControl::ComputeMd5Hash(const std::string& input) {
     return *digest;
 }
 
-void PlatformControl::UCInit() { CurrentPlatform().IUCInit(); }
-void PlatformControl::UCLogin() { CurrentPlatform().IUCLogin(); }
-void PlatformControl::UCExit() { CurrentPlatform().IUCExit(); }
+void PlatformControl::UCInit() {
+    CurrentPlatform().IUCInit();
+}
+void PlatformControl::UCLogin() {
+    CurrentPlatform().IUCLogin();
+}
+void PlatformControl::UCExit() {
+    CurrentPlatform().IUCExit();
+}
 void PlatformControl::TencentUnionAdinit(const std::string& initInfo) {
     CurrentPlatform().ITencentUnionAdinit(initInfo);
 }
-void PlatformControl::ShowTencentSplashAd() { CurrentPlatform().IShowTencentSplashAd(); }
-void PlatformControl::CacheTencentRewardAd() { CurrentPlatform().ICacheTencentRewardAd(); }
-void PlatformControl::ShowTencentRewardAd() { CurrentPlatform().IShowTencentRewardAd(); }
+void PlatformControl::ShowTencentSplashAd() {
+    CurrentPlatform().IShowTencentSplashAd();
+}
+void PlatformControl::CacheTencentRewardAd() {
+    CurrentPlatform().ICacheTencentRewardAd();
+}
+void PlatformControl::ShowTencentRewardAd() {
+    CurrentPlatform().IShowTencentRewardAd();
+}
 
 void PlatformControl::InitAdShowSplashAd() {
     if (PlayerInfo::IsOpenAd && startAdNetworks) startAdNetworks();
@@ -118,7 +136,9 @@ void PlatformControl::ReceiveUcLogin(const std::string&) {
     if (auto* web = WebControl::Instance.get()) web->RequestLogin();
 }
 
-void PlatformControl::ReceiveTencentAd(const std::string& adInfo) { CurrentPlatform().IReceiveTencentAdInfo(adInfo); }
+void PlatformControl::ReceiveTencentAd(const std::string& adInfo) {
+    CurrentPlatform().IReceiveTencentAdInfo(adInfo);
+}
 
 bool IsConnectedReport(const std::string& netRes) {
     int value = 0;

@@ -14,12 +14,13 @@
 namespace pemmora {
 
 class PlatformControl : public engine::Component {
-public:
+  public:
     using PlatformFactory = std::function<std::unique_ptr<PlatformBase>(PlatformControl&)>;
 
     // `makePlatform` builds the platform on first use; `engineDeviceId` is the fallback
     // identifier when the platform reports no OAID.
-    PlatformControl(PlatformType type, PlatformFactory makePlatform, std::function<std::string()> engineDeviceId);
+    PlatformControl(PlatformType type, PlatformFactory makePlatform,
+                    std::function<std::string()> engineDeviceId);
 
     static inline engine::Ref<PlatformControl> Instance;
     static inline PlatformType _platformType = PlatformType::NONE;
@@ -67,7 +68,7 @@ public:
 
     PlatformBase& CurrentPlatform();
 
-private:
+  private:
     PlatformFactory makePlatform;
     std::function<std::string()> engineDeviceId;
     std::unique_ptr<PlatformBase> _currentPlatform;

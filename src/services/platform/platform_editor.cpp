@@ -7,7 +7,10 @@
 namespace pemmora {
 
 PlatformEditor::PlatformEditor(PlatformControl& control, ProbeTarget probeTarget, std::string deviceId)
-    : PlatformBase("Editor"), control(control), probe(std::move(probeTarget)), deviceId(std::move(deviceId)) {}
+    : PlatformBase("Editor"),
+      control(control),
+      probe(std::move(probeTarget)),
+      deviceId(std::move(deviceId)) {}
 
 void PlatformEditor::IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) {
     engine::LogLine(toastMsg);
@@ -15,7 +18,8 @@ void PlatformEditor::IShowToast(const std::string& toastMsg, bool isLong, bool i
 }
 
 void PlatformEditor::IShowAlertDialog(const std::string& title, const std::string& message,
-                                      const std::string& eventPositiveName, const std::string& eventNegativeName) {
+                                      const std::string& eventPositiveName,
+                                      const std::string& eventNegativeName) {
     engine::Log("{0}:{1}", title, message);
     // The one button answers like the plug-in's dialog: the named method of PlatformControl.
     std::string method = eventPositiveName.empty() ? eventNegativeName : eventPositiveName;
@@ -59,7 +63,9 @@ void PlatformEditor::IReceiveNetworkChange(bool isNetConnect) {
     StartProbe(_timeInterval);
 }
 
-void PlatformEditor::IShowNetworkSetting() { engine::LogLine("打开网络设置"); }
+void PlatformEditor::IShowNetworkSetting() {
+    engine::LogLine("打开网络设置");
+}
 
 void PlatformEditor::IUnregisterNetworkChange() {
     engine::LogLine("Editor释放网络监听");
@@ -67,13 +73,29 @@ void PlatformEditor::IUnregisterNetworkChange() {
     probing = {};
 }
 
-void PlatformEditor::IUCInit() { engine::LogLine("ILoginUC"); }
-void PlatformEditor::IUCLogin() { engine::LogLine("IUCLogin"); }
-void PlatformEditor::IUCExit() { engine::LogLine("IUCExit"); }
-void PlatformEditor::ITencentUnionAdinit(const std::string&) { engine::LogLine("ITencentUnionAdinit"); }
-void PlatformEditor::IShowTencentSplashAd() { engine::LogLine("IShowTencentSplashAd"); }
-void PlatformEditor::ICacheTencentRewardAd() { engine::LogLine("ICacheTencentRewardAd"); }
-void PlatformEditor::IShowTencentRewardAd() { engine::LogLine("IShowTencentRewardAd"); }
-void PlatformEditor::IReceiveTencentAdInfo(const std::string&) { engine::LogLine("IReceiveTencentAdInfo"); }
+void PlatformEditor::IUCInit() {
+    engine::LogLine("ILoginUC");
+}
+void PlatformEditor::IUCLogin() {
+    engine::LogLine("IUCLogin");
+}
+void PlatformEditor::IUCExit() {
+    engine::LogLine("IUCExit");
+}
+void PlatformEditor::ITencentUnionAdinit(const std::string&) {
+    engine::LogLine("ITencentUnionAdinit");
+}
+void PlatformEditor::IShowTencentSplashAd() {
+    engine::LogLine("IShowTencentSplashAd");
+}
+void PlatformEditor::ICacheTencentRewardAd() {
+    engine::LogLine("ICacheTencentRewardAd");
+}
+void PlatformEditor::IShowTencentRewardAd() {
+    engine::LogLine("IShowTencentRewardAd");
+}
+void PlatformEditor::IReceiveTencentAdInfo(const std::string&) {
+    engine::LogLine("IReceiveTencentAdInfo");
+}
 
 }  // namespace pemmora

@@ -12,9 +12,9 @@ namespace pemmora {
 class PlatformControl;
 
 class PlatformEditor final : public PlatformBase {
-public:
-    static constexpr int _timeOut = 2;        // seconds a probe may take
-    static constexpr int _timeInterval = 1;   // seconds between probes
+  public:
+    static constexpr int _timeOut = 2;       // seconds a probe may take
+    static constexpr int _timeInterval = 1;  // seconds between probes
 
     // `deviceId` is this installation's identifier, answered for both identifier calls.
     PlatformEditor(PlatformControl& control, ProbeTarget probeTarget, std::string deviceId);
@@ -22,7 +22,8 @@ public:
     bool _isNetConnect = false;
 
     void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) override;
-    void IShowAlertDialog(const std::string& title, const std::string& message, const std::string& eventPositiveName,
+    void IShowAlertDialog(const std::string& title, const std::string& message,
+                          const std::string& eventPositiveName,
                           const std::string& eventNegativeName) override;
     void IRegisterNetworkChange(std::function<void(bool)> callback) override;
     std::string IGetDeviceUniqueID() override { return deviceId; }
@@ -39,7 +40,7 @@ public:
     void IShowTencentRewardAd() override;
     void IReceiveTencentAdInfo(const std::string& adInfo) override;
 
-private:
+  private:
     engine::Routine Probe(double delaySeconds);
     void StartProbe(double delaySeconds);
 

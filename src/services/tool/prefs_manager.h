@@ -8,7 +8,7 @@
 namespace pemmora {
 
 class PrefsManager {
-public:
+  public:
     // The store every call goes to; the service setup installs it, nullptr uninstalls.
     static void UseStore(engine::KeyValueStore* store);
     static bool HasStore();

@@ -5,7 +5,7 @@
 namespace pemmora {
 
 class AdConfig {
-public:
+  public:
     // Backend base address ("http://127.0.0.1:8080"); set by the service setup.
     static inline std::string IP_ADDRESS;
 

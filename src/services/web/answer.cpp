@@ -27,9 +27,12 @@ void AnswerFields::Wrong(const char* name, const char* expected) {
 
 AnswerFields& AnswerFields::Text(const char* name, std::string& out) {
     if (const json* value = Member(name)) {
-        if (value->is_string()) out = value->get<std::string>();
-        else if (value->is_null()) out.clear();
-        else Wrong(name, "text");
+        if (value->is_string())
+            out = value->get<std::string>();
+        else if (value->is_null())
+            out.clear();
+        else
+            Wrong(name, "text");
     }
     return *this;
 }
@@ -40,14 +43,18 @@ AnswerFields& AnswerFields::Int(const char* name, int& out) {
     constexpr double kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
     if (value->is_number_unsigned()) {
         auto number = value->get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(kMax)) out = static_cast<int>(number);
-        else Wrong(name, "a 32-bit whole number");
+        if (number <= static_cast<std::uint64_t>(kMax))
+            out = static_cast<int>(number);
+        else
+            Wrong(name, "a 32-bit whole number");
     } else if (value->is_number()) {
         // Integers arrive as int64; 5.0 is accepted as 5, 5.5 is not.
         double number = value->is_number_integer() ? static_cast<double>(value->get<std::int64_t>())
                                                    : value->get<double>();
-        if (std::trunc(number) == number && number >= kMin && number <= kMax) out = static_cast<int>(number);
-        else Wrong(name, "a 32-bit whole number");
+        if (std::trunc(number) == number && number >= kMin && number <= kMax)
+            out = static_cast<int>(number);
+        else
+            Wrong(name, "a 32-bit whole number");
     } else {
         Wrong(name, "a 32-bit whole number");
     }

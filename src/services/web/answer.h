@@ -16,7 +16,7 @@ namespace pemmora {
 
 // Reads members of one JSON object into typed fields; the first failure is kept.
 class AnswerFields {
-public:
+  public:
     AnswerFields(const nlohmann::json& object, std::string where);
     AnswerFields& Text(const char* name, std::string& out);  // null reads as ""
     AnswerFields& Int(const char* name, int& out);           // a whole number in 32 bits
@@ -25,7 +25,7 @@ public:
     AnswerFields& CheckTexts(std::initializer_list<const char*> names);
     engine::Status Finish() const;
 
-private:
+  private:
     const nlohmann::json* Member(const char* name) const;
     void Wrong(const char* name, const char* expected);
     const nlohmann::json& object;
@@ -34,7 +34,8 @@ private:
 
 // The eight text members every account record carries.
 inline constexpr std::initializer_list<const char*> kCommonTexts = {
-    "searchValue", "createBy", "createTime", "updateBy", "updateTime", "remark", "startTimeVoStr", "endTimeVoStr"};
+    "searchValue", "createBy", "createTime",     "updateBy",
+    "updateTime",  "remark",   "startTimeVoStr", "endTimeVoStr"};
 
 struct Envelope {
     std::string msg;

@@ -3,7 +3,9 @@
 namespace pemmora {
 
 engine::Result<BackendAddress> ParseBackendAddress(const std::string& text) {
-    auto fail = [&](const std::string& why) { return engine::Fail("backend address \"" + text + "\": " + why); };
+    auto fail = [&](const std::string& why) {
+        return engine::Fail("backend address \"" + text + "\": " + why);
+    };
     std::string rest;
     int defaultPort = 0;
     if (text.starts_with("http://")) {
@@ -17,7 +19,8 @@ engine::Result<BackendAddress> ParseBackendAddress(const std::string& text) {
     }
     if (rest.ends_with("/")) rest.pop_back();
     if (rest.empty()) return fail("no host");
-    if (rest.find_first_of("/?#@ ") != std::string::npos) return fail("only scheme, host and port are allowed");
+    if (rest.find_first_of("/?#@ ") != std::string::npos)
+        return fail("only scheme, host and port are allowed");
     // A port is present when the last ':' is not inside an IPv6 literal's brackets.
     auto colon = rest.rfind(':');
     bool hasPort = colon != std::string::npos && (rest.front() != '[' || colon > rest.find(']'));

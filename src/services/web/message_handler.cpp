@@ -18,23 +18,31 @@ void MessageHandler::LogReceive(const std::string& text) const {
     ShowLogoInfo(fmt::format(fmt::runtime(texts.receiveLine), text));
 }
 
-void MessageHandler::NullAnswer() const { ShowShortToast(std::string(texts.nullAnswer)); }
+void MessageHandler::NullAnswer() const {
+    ShowShortToast(std::string(texts.nullAnswer));
+}
 
 void MessageHandler::Malformed(const std::string& reason) const {
     ShowShortToast(std::string(texts.malformedAnswer));
     engine::Log("{}: {}", texts.malformedAnswer, reason);
 }
 
-void MessageHandler::Refused(const std::string& msg) const { ShowNoticeAlert(msg); }
+void MessageHandler::Refused(const std::string& msg) const {
+    ShowNoticeAlert(msg);
+}
 
 void ShowShortToast(const std::string& text) {
-    if (auto* platform = PlatformControl::Instance.get()) platform->ShowToast(text, false, true);
-    else engine::Log("toast without a platform: {}", text);
+    if (auto* platform = PlatformControl::Instance.get())
+        platform->ShowToast(text, false, true);
+    else
+        engine::Log("toast without a platform: {}", text);
 }
 
 void ShowNoticeAlert(const std::string& message) {
-    if (auto* platform = PlatformControl::Instance.get()) platform->ShowAlertDialogPositive("提示", message);
-    else engine::Log("alert without a platform: {}", message);
+    if (auto* platform = PlatformControl::Instance.get())
+        platform->ShowAlertDialogPositive("提示", message);
+    else
+        engine::Log("alert without a platform: {}", message);
 }
 
 }  // namespace pemmora

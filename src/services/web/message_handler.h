@@ -14,14 +14,14 @@
 namespace pemmora {
 
 struct HandlerTexts {
-    std::string_view sendLine;        // "{0}" is the request JSON
-    std::string_view receiveLine;     // "{0}" is the answer text
-    std::string_view nullAnswer;      // toast for a JSON null answer
-    std::string_view malformedAnswer; // toast for an answer that cannot be read
+    std::string_view sendLine;         // "{0}" is the request JSON
+    std::string_view receiveLine;      // "{0}" is the answer text
+    std::string_view nullAnswer;       // toast for a JSON null answer
+    std::string_view malformedAnswer;  // toast for an answer that cannot be read
 };
 
 class MessageHandler {
-protected:
+  protected:
     explicit MessageHandler(HandlerTexts texts) : texts(texts) {}
 
     // Serialises the request, writes the send line and returns the JSON text.
@@ -31,22 +31,25 @@ protected:
     // and parses. An error means malformed (already reported); nullopt means JSON null
     // (toast shown); a refused record has had its alert.
     template <typename Record>
-    engine::Result<std::optional<Record>> Take(const std::string& res, const std::string* shown = nullptr) const {
+    engine::Result<std::optional<Record>> Take(const std::string& res,
+                                               const std::string* shown = nullptr) const {
         LogReceive(shown ? *shown : res);
         auto parsed = ParseAnswer<Record>(res);
         if (!parsed) {
             Malformed(parsed.error());
             return parsed;
         }
-        if (!*parsed) NullAnswer();
-        else if ((*parsed)->code != 0) Refused((*parsed)->msg);
+        if (!*parsed)
+            NullAnswer();
+        else if ((*parsed)->code != 0)
+            Refused((*parsed)->msg);
         return parsed;
     }
 
     // The malformed-answer toast and the reason in the engine log.
     void Malformed(const std::string& reason) const;
 
-private:
+  private:
     void LogReceive(const std::string& text) const;
     void NullAnswer() const;
     void Refused(const std::string& msg) const;

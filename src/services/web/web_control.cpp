@@ -29,7 +29,9 @@ void WebControl::Update() {
     if (http) http->Poll();
 }
 
-void WebControl::Disconnect() { http.reset(); }
+void WebControl::Disconnect() {
+    http.reset();
+}
 
 void WebControl::OnDestroy() {
     if (Instance == this) Instance.Reset();
@@ -83,7 +85,8 @@ void WebControl::ReceiveLogin(const std::string& res) {
     RequestPointMoney();
 }
 
-void WebControl::WebRequestPost(const std::string& url, const std::string& postData, AnswerCallback callback) {
+void WebControl::WebRequestPost(const std::string& url, const std::string& postData,
+                                AnswerCallback callback) {
     engine::HttpRequest request{.method = "POST", .url = url, .body = postData};
     request.headers.emplace_back("Content-Type", "application/json");
     request.timeoutSeconds = postTimeOutSeconds;
@@ -92,8 +95,8 @@ void WebControl::WebRequestPost(const std::string& url, const std::string& postD
 }
 
 void WebControl::WebRequestGet(const std::string& url, AnswerCallback callback) {
-    Start({.method = "GET", .url = url}, {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"},
-          std::move(callback));
+    Start({.method = "GET", .url = url},
+          {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"}, std::move(callback));
 }
 
 void WebControl::Start(engine::HttpRequest request, Channel channel, AnswerCallback callback) {

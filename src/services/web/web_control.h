@@ -21,7 +21,7 @@
 namespace pemmora {
 
 class WebControl : public engine::Component {
-public:
+  public:
     using AnswerCallback = std::function<void(const std::string&)>;
 
     WebControl();
@@ -68,7 +68,7 @@ public:
     // requests go nowhere.
     void Disconnect();
 
-private:
+  private:
     struct Channel {
         WebState* state;
         const char* emptyToast;

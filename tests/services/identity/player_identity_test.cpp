@@ -14,7 +14,7 @@ using testing::ServiceFixture;
 constexpr const char* kMd5OfAbc = "900150983cd24fb0d6963f7d28e17f72";
 
 class PlayerIdentityTest : public ServiceFixture {
-protected:
+  protected:
     void SetUp() override {
         // No request is made here; the address only has to be well formed.
         StartWithBackend("http://127.0.0.1:9");

@@ -17,35 +17,37 @@ using testing::TextArg;
 // Hands the platform's calls to a plug-in the test keeps, so it can be read after the
 // platform is gone.
 class ForwardingBridge final : public engine::JavaBridge {
-public:
+  public:
     explicit ForwardingBridge(SimulatedKilnPlugin& target) : target(target) {}
-    void CallStatic(const std::string& c, const std::string& m, const std::vector<engine::JavaArg>& a) override {
+    void CallStatic(const std::string& c, const std::string& m,
+                    const std::vector<engine::JavaArg>& a) override {
         target.CallStatic(c, m, a);
     }
     std::string CallStaticString(const std::string& c, const std::string& m,
                                  const std::vector<engine::JavaArg>& a) override {
         return target.CallStaticString(c, m, a);
     }
-    int CallStaticInt(const std::string& c, const std::string& m, const std::vector<engine::JavaArg>& a) override {
+    int CallStaticInt(const std::string& c, const std::string& m,
+                      const std::vector<engine::JavaArg>& a) override {
         return target.CallStaticInt(c, m, a);
     }
-    bool CallStaticBool(const std::string& c, const std::string& m, const std::vector<engine::JavaArg>& a) override {
+    bool CallStaticBool(const std::string& c, const std::string& m,
+                        const std::vector<engine::JavaArg>& a) override {
         return target.CallStaticBool(c, m, a);
     }
     std::string GetStaticString(const std::string& c, const std::string& f) override {
         return target.GetStaticString(c, f);
     }
 
-private:
+  private:
     SimulatedKilnPlugin& target;
 };
 
 class PlatformAndroidTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        plugin->SetMessageSink([this](const std::string& object, const std::string& method, const std::string& text) {
-            engine.SendMessage(object, method, text);
-        });
+        plugin->SetMessageSink([this](const std::string& object, const std::string& method,
+                                      const std::string& text) { engine.SendMessage(object, method, text); });
         object = engine.CreateObject("PlatformControl");
         control = object->AddComponent<PlatformControl>(
             PlatformType::ANDROID,
@@ -70,7 +72,8 @@ protected:
         return messages;
     }
 
-    std::unique_ptr<SimulatedKilnPlugin> plugin = std::make_unique<SimulatedKilnPlugin>("abc");  // outlives the engine
+    std::unique_ptr<SimulatedKilnPlugin> plugin =
+        std::make_unique<SimulatedKilnPlugin>("abc");  // outlives the engine
     engine::Engine engine{{.clock = engine::ClockMode::FAST}};
     engine::GameObject* object = nullptr;
     PlatformControl* control = nullptr;
@@ -82,8 +85,9 @@ TEST_F(PlatformAndroidTest, TheFirstActivityToolCallRegistersTheObjectFirst) {
     ASSERT_THAT(Methods(), ::testing::ElementsAre("init", "showToastOnKiln", "showToastOnKiln"));
     const auto& init = plugin->calls[0];
     EXPECT_EQ(init.className, "com.velk.kilntool.ActivityTool");
-    EXPECT_EQ(init.args, (std::vector<engine::JavaArg>{std::string("PlatformControl"), std::string("ReceiveTencentAd"),
-                                                       std::string("ReceiveNetworkChange")}));
+    EXPECT_EQ(init.args,
+              (std::vector<engine::JavaArg>{std::string("PlatformControl"), std::string("ReceiveTencentAd"),
+                                            std::string("ReceiveNetworkChange")}));
     EXPECT_EQ(plugin->calls[1].args, (std::vector<engine::JavaArg>{std::string("你好"), true, false}));
 }
 
@@ -110,8 +114,9 @@ TEST(NetworkReportTest, OnlyAPositiveDecimalIntegerMeansConnected) {
     struct Case {
         const char* text;
         bool connected;
-    } cases[] = {{"1", true},   {"42", true},  {"0", false},  {"", false},         {"abc", false},
-                 {"-3", false}, {"1x", false}, {" 1", false}, {"99999999999", false}, {"2.5", false}};
+    } cases[] = {
+        {"1", true},   {"42", true},  {"0", false},           {"", false},   {"abc", false}, {"-3", false},
+        {"1x", false}, {" 1", false}, {"99999999999", false}, {"2.5", false}};
     for (auto& c : cases) EXPECT_EQ(IsConnectedReport(c.text), c.connected) << '"' << c.text << '"';
 }
 

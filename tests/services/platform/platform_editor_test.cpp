@@ -18,7 +18,7 @@ namespace {
 
 // A TCP socket on 127.0.0.1 with a free port, listening or merely bound (connects refused).
 class LoopbackPort {
-public:
+  public:
     explicit LoopbackPort(bool listening) {
         fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -33,12 +33,12 @@ public:
     ~LoopbackPort() { ::close(fd); }
     int port = 0;
 
-private:
+  private:
     int fd = -1;
 };
 
 class PlatformEditorTest : public ::testing::Test {
-protected:
+  protected:
     PlatformControl* MakeControl(int probePort) {
         auto* object = engine.CreateObject("PlatformControl");
         engine.DontDestroyOnLoad(object);

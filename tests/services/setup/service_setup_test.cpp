@@ -48,7 +48,8 @@ TEST(BackendAddressTest, AcceptsOnlySchemeHostAndPort) {
 
 TEST(ServiceConfigTest, ReadsKnownMembersAndRefusesTypos) {
     auto config = ParseServiceConfig(
-        R"({"backend":"https://b.example","networkProbe":"10.0.0.1:53","embeddedServerConfig":"s.json"})", "/data");
+        R"({"backend":"https://b.example","networkProbe":"10.0.0.1:53","embeddedServerConfig":"s.json"})",
+        "/data");
     ASSERT_TRUE(config.ok()) << config.error();
     EXPECT_EQ(config->backend, "https://b.example");
     EXPECT_EQ(config->networkProbe, "10.0.0.1:53");
@@ -68,7 +69,7 @@ TEST(ServiceConfigTest, TheCommandLineBeatsTheEnvironmentWhichBeatsTheFile) {
 }
 
 class ServiceSetupTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { EventManager::Clear(); }
     engine::Result<std::unique_ptr<Services>> Start(ServiceOptions options) {
         options.dataDir = dir.Path();

@@ -8,7 +8,7 @@
 namespace pemmora::testing {
 
 class EventRecorder {
-public:
+  public:
     EventRecorder() {
         EventManager::AddEventListener(EventKey::UPDATE_PTS_BLAS, {this, &EventRecorder::OnPoints});
         EventManager::AddEventListener(EventKey::UPDATE_ALIPAY, {this, &EventRecorder::OnAlipay});
@@ -31,7 +31,7 @@ public:
         return n;
     }
 
-private:
+  private:
     void OnPoints(EventMessageArgs*) { seen.push_back(EventKey::UPDATE_PTS_BLAS); }
     void OnAlipay(EventMessageArgs*) { seen.push_back(EventKey::UPDATE_ALIPAY); }
     void OnLogin(EventMessageArgs*) { seen.push_back(EventKey::LOGIN_SUCCESS); }

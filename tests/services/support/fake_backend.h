@@ -13,7 +13,7 @@
 namespace pemmora::testing {
 
 class FakeBackend {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -65,7 +65,7 @@ public:
 
     int port = 0;
 
-private:
+  private:
     httplib::Server server;
     std::thread thread;
     std::mutex mutex;

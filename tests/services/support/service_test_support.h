@@ -23,7 +23,7 @@
 namespace pemmora::testing {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "pemmora-services-XXXXXX").string();
         path = mkdtemp(pattern.data());
@@ -36,7 +36,7 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& Path() const { return path; }
 
-private:
+  private:
     std::filesystem::path path;
 };
 
@@ -59,9 +59,10 @@ inline std::string TextArg(const sim::SimulatedKilnPlugin::Call& call, std::size
 
 // Services on the simulated plug-in against the backend at `backendUrl`.
 class ServiceFixture : public ::testing::Test {
-protected:
+  protected:
     void StartWithBackend(const std::string& backendUrl) {
-        auto started = StartServices(engine, {.dataDir = dir.Path(), .backendUrl = backendUrl, .platform = "android-sim"});
+        auto started = StartServices(
+            engine, {.dataDir = dir.Path(), .backendUrl = backendUrl, .platform = "android-sim"});
         ASSERT_TRUE(started.ok()) << started.error();
         services = std::move(*started);
         plugin = services->Plugin();
@@ -81,7 +82,8 @@ protected:
         engine.Frame();
         ASSERT_TRUE(StepUntil(
             engine,
-            [&] { return web->webPosState == WebState::InIdle && web->webGetState == WebState::InIdle; }, seconds));
+            [&] { return web->webPosState == WebState::InIdle && web->webGetState == WebState::InIdle; },
+            seconds));
     }
 
     std::vector<std::string> Toasts() const { return Texts("showToastOnKiln", 0); }

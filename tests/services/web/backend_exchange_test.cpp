@@ -13,8 +13,8 @@ namespace pemmora {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using testing::EventRecorder;
+using ::testing::HasSubstr;
 
 constexpr const char* kAccount = "13800138000";
 constexpr const char* kName = "张三";
@@ -26,14 +26,18 @@ server::ServerConfig BackendRules() {
     config.accessLog = false;
     config.sysAdvSwitch = "0";
     config.sysLogSwitch = "0";
-    config.ecpm = {.pointsPerEcpm = 0.5, .minEcpm = 0, .maxEcpm = 1000, .dailyPointCap = 100000,
-                   .minIntervalSeconds = 0, .dayStartUtcOffsetMinutes = 480};
+    config.ecpm = {.pointsPerEcpm = 0.5,
+                   .minEcpm = 0,
+                   .maxEcpm = 1000,
+                   .dailyPointCap = 100000,
+                   .minIntervalSeconds = 0,
+                   .dayStartUtcOffsetMinutes = 480};
     config.pointsPerYuan = 100;
     return config;
 }
 
 class BackendExchangeTest : public testing::ServiceFixture {
-protected:
+  protected:
     void SetUp() override {
         auto started = server::Server::Start(
             {.database = "sqlite:" + (backendDir.Path() / "backend.db").string(), .config = BackendRules()});
@@ -80,7 +84,8 @@ TEST_F(BackendExchangeTest, LoginThenBalanceCompletesTheLogin) {
     EXPECT_TRUE(web->HasSession());
 
     auto lines = Lines();
-    auto sent = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("发送->登录消息:"); });
+    auto sent =
+        std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.starts_with("发送->登录消息:"); });
     ASSERT_NE(sent, lines.end());
     EXPECT_THAT(sent->substr(std::string("发送->登录消息:").size()),
                 ::testing::MatchesRegex(R"(\{"deviceId":"[0-9a-f]{32}","fromInviteCode":""\})"));
@@ -152,16 +157,19 @@ TEST_F(BackendExchangeTest, RefusalsShowTheBackendsMessageAndChangeNothing) {
         const char* expectedMsg;  // nullptr: whatever the backend said
     };
     const Case cases[] = {
-        {"exchange beyond the points", [](WebControl& w) { w.RequestExchangePoint(1000); }, "收到->兑换消息:", nullptr},
+        {"exchange beyond the points", [](WebControl& w) { w.RequestExchangePoint(1000); },
+         "收到->兑换消息:", nullptr},
         {"exchange of nothing", [](WebControl& w) { w.RequestExchangePoint(0); }, "收到->兑换消息:", nullptr},
-        {"eCPM out of range", [](WebControl& w) { w.SendAdEcpm("5001121", 13, 5000); }, "收到->广告Ecpm消息:", nullptr},
-        {"payee too short", [](WebControl& w) { w.RequestSaveAlipay("1380013", kName); }, "收到->保存账号消息:",
-         "收款账号长度不够"},
-        {"payee without name", [](WebControl& w) { w.RequestSaveAlipay(kAccount, ""); }, "收到->保存账号消息:",
-         "真实姓名不能为空"},
+        {"eCPM out of range", [](WebControl& w) { w.SendAdEcpm("5001121", 13, 5000); },
+         "收到->广告Ecpm消息:", nullptr},
+        {"payee too short", [](WebControl& w) { w.RequestSaveAlipay("1380013", kName); },
+         "收到->保存账号消息:", "收款账号长度不够"},
+        {"payee without name", [](WebControl& w) { w.RequestSaveAlipay(kAccount, ""); },
+         "收到->保存账号消息:", "真实姓名不能为空"},
         {"payee not a mobile number", [](WebControl& w) { w.RequestSaveAlipay("12800138000", kName); },
          "收到->保存账号消息:", "收款账号不合法"},
-        {"withdrawal without payee", [](WebControl& w) { w.RequestTakeMoney(0.05f); }, "收到->提现消息:", nullptr},
+        {"withdrawal without payee", [](WebControl& w) { w.RequestTakeMoney(0.05f); },
+         "收到->提现消息:", nullptr},
     };
     Switches();
     LogIn();
@@ -213,7 +221,8 @@ TEST_F(BackendExchangeTest, ASecondPostWhileOneRunsIsDroppedButAGetProceeds) {
 TEST_F(BackendExchangeTest, ThePluginsLoginSdkDrivesTheBoot) {
     plugin->answerDelayFrames = 2;
     services->Platform()->UCInit();
-    ASSERT_TRUE(testing::StepUntil(engine, [&] { return events.Count(EventKey::SWITCH_AD_LOG_SUCCESS) == 1; }));
+    ASSERT_TRUE(
+        testing::StepUntil(engine, [&] { return events.Count(EventKey::SWITCH_AD_LOG_SUCCESS) == 1; }));
     EXPECT_TRUE(PlayerInfo::IsOpenAd);
 
     plugin->failLogin = true;
@@ -230,9 +239,8 @@ TEST_F(BackendExchangeTest, ThePluginsLoginSdkDrivesTheBoot) {
 TEST(EmbeddedBackendTest, TheDesktopDefaultServesTheWholeLoginOnLoopback) {
     testing::TempDir dir;
     engine::Engine engine{{.clock = engine::ClockMode::FAST}};
-    auto services = StartServices(engine, {.dataDir = dir.Path(), .environment = [](const char*) -> const char* {
-                                               return nullptr;
-                                           }});
+    auto services = StartServices(
+        engine, {.dataDir = dir.Path(), .environment = [](const char*) -> const char* { return nullptr; }});
     ASSERT_TRUE(services.ok()) << services.error();
     EXPECT_TRUE((*services)->EmbeddedBackend());
     EXPECT_THAT((*services)->BackendUrl(), ::testing::MatchesRegex("http://127\\.0\\.0\\.1:[0-9]+"));

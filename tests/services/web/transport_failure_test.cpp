@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "services/web/ad_config.h"
 #include "support/event_recorder.h"
 #include "support/fake_backend.h"
-#include "services/web/ad_config.h"
 #include "support/service_test_support.h"
 
 namespace pemmora {
@@ -20,7 +20,7 @@ constexpr const char* kBalanceOk =
     R"({"msg":"","code":0,"data":{"userId":41,"money":2.5,"currentPoint":30,"alipayAccount":"","alipayName":""}})";
 
 class TransportFailureTest : public testing::ServiceFixture {
-protected:
+  protected:
     void SetUp() override { StartWithBackend(backend.Url()); }
 
     bool LogHas(const std::string& text) const {
@@ -42,7 +42,9 @@ struct FailureCase {
 
 TEST_F(TransportFailureTest, FailedOrEmptyAnswersNeverReachTheHandler) {
     const FailureCase cases[] = {
-        {"HTTP 500 with a JSON body", {500, R"({"code":0,"msg":"","data":{"userId":1}})"}, "Post数据请求失败，再试一次",
+        {"HTTP 500 with a JSON body",
+         {500, R"({"code":0,"msg":"","data":{"userId":1}})"},
+         "Post数据请求失败，再试一次",
          "Get数据请求失败，再试一次"},
         {"HTTP 404", {404, "{}"}, "Post数据请求失败，再试一次", "Get数据请求失败，再试一次"},
         {"empty body", {200, ""}, "Post数据请求为空，再试一次", "Get数据请求为空，再试一次"},
@@ -110,7 +112,8 @@ TEST_F(TransportFailureTest, EachHandlerHasItsOwnEmptyAndMalformedToasts) {
     const MalformedCase cases[] = {
         {"switches", [](WebControl& w) { w.RequestSwitchAdLog(); }, "广告切换失败，序列化结果为空",
          "广告切换失败，序列化结果错误"},
-        {"login", [](WebControl& w) { w.RequestLogin(); }, "登录失败，序列化结果为空", "登录失败，序列化结果错误"},
+        {"login", [](WebControl& w) { w.RequestLogin(); }, "登录失败，序列化结果为空",
+         "登录失败，序列化结果错误"},
         {"balance", [](WebControl& w) { w.RequestPointMoney(); }, "获取彩钻失败，序列化结果为空",
          "获取彩钻失败，序列化结果错误"},
         {"eCPM", [](WebControl& w) { w.SendAdEcpm("1", 13, 5); }, "广告Ecpm失败，序列化结果为空",
@@ -158,7 +161,8 @@ TEST_F(TransportFailureTest, SwitchAnswersSetTheFlagsAndAlwaysAnnounce) {
     } cases[] = {
         {R"({"code":0,"data":{"sysAdvSwitch":"0","sysLogSwitch":"1"}})", true, false, nullptr},
         {R"({"code":0,"data":{"sysAdvSwitch":"00","sysLogSwitch":"0"}})", false, true, nullptr},
-        {R"({"code":1,"msg":"维护中","data":{"sysAdvSwitch":"0","sysLogSwitch":"0"}})", false, false, "维护中"},
+        {R"({"code":1,"msg":"维护中","data":{"sysAdvSwitch":"0","sysLogSwitch":"0"}})", false, false,
+         "维护中"},
     };
     int announced = 0;
     for (auto& c : cases) {
@@ -170,7 +174,8 @@ TEST_F(TransportFailureTest, SwitchAnswersSetTheFlagsAndAlwaysAnnounce) {
         EXPECT_EQ(PlayerInfo::IsOpenAd, c.ad) << c.body;
         EXPECT_EQ(PlayerInfo::IsOpenLog, c.log) << c.body;
         EXPECT_EQ(events.Count(EventKey::SWITCH_AD_LOG_SUCCESS), ++announced) << c.body;
-        EXPECT_EQ(Alerts(), c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{}) << c.body;
+        EXPECT_EQ(Alerts(), c.alert ? std::vector<std::string>{c.alert} : std::vector<std::string>{})
+            << c.body;
         // The log canvas follows the switch.
         EXPECT_EQ(services->Log()->objLogoCanvas->activeSelf(), c.log) << c.body;
     }
@@ -178,7 +183,8 @@ TEST_F(TransportFailureTest, SwitchAnswersSetTheFlagsAndAlwaysAnnounce) {
 
 TEST_F(TransportFailureTest, TheLoginsUserIdAndTokenReachEveryLaterRequest) {
     backend.Answer([](const std::string& path) {
-        if (path.ends_with("createAccount")) return Reply{200, R"({"code":1,"msg":"新设备","data":{"userId":41,"token":"t0k3n"}})"};
+        if (path.ends_with("createAccount"))
+            return Reply{200, R"({"code":1,"msg":"新设备","data":{"userId":41,"token":"t0k3n"}})"};
         return Reply{200, kBalanceOk};
     });
     web->RequestLogin();

@@ -27,7 +27,7 @@ struct RecvAdEcpmInfo {
 };
 
 class HandleAdEcpm : public MessageHandler {
-public:
+  public:
     HandleAdEcpm();
     void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }

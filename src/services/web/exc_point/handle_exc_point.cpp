@@ -5,7 +5,8 @@
 namespace pemmora {
 
 HandleExcPoint::HandleExcPoint()
-    : MessageHandler({"发送->兑换消息:{0}", "收到->兑换消息:{0}", "兑换失败，序列化结果为空", "兑换失败，序列化结果错误"}) {}
+    : MessageHandler({"发送->兑换消息:{0}", "收到->兑换消息:{0}", "兑换失败，序列化结果为空",
+                      "兑换失败，序列化结果错误"}) {}
 
 std::string HandleExcPoint::GetPostData(int point) {
     record.point = point;

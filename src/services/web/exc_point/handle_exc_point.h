@@ -18,7 +18,7 @@ struct RecvExcPointInfo {
 };
 
 class HandleExcPoint : public MessageHandler {
-public:
+  public:
     HandleExcPoint();
     void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }

@@ -9,9 +9,9 @@ engine::Result<RecvLoginInfo::Data> RecvLoginInfo::ParseData(const nlohmann::jso
     auto status = AnswerFields(data, "data")
                       .CheckTexts(kCommonTexts)
                       .Int("userId", d.userId)
-                      .CheckTexts({"loginName", "loginPwd", "headPic", "userName", "realName", "mobile", "sex", "state",
-                                   "alipayAccount", "alipayName", "deviceId", "ownInviteCode", "fromInviteCode",
-                                   "loginIp", "lastLoginTime"})
+                      .CheckTexts({"loginName", "loginPwd", "headPic", "userName", "realName", "mobile",
+                                   "sex", "state", "alipayAccount", "alipayName", "deviceId", "ownInviteCode",
+                                   "fromInviteCode", "loginIp", "lastLoginTime"})
                       .Text("token", d.token)
                       .Finish();
     if (!status) return engine::Fail(status.error());
@@ -19,12 +19,14 @@ engine::Result<RecvLoginInfo::Data> RecvLoginInfo::ParseData(const nlohmann::jso
 }
 
 HandleLogin::HandleLogin()
-    : MessageHandler({"发送->登录消息:{0}", "收到->登录消息:{0}", "登录失败，序列化结果为空", "登录失败，序列化结果错误"}) {}
+    : MessageHandler({"发送->登录消息:{0}", "收到->登录消息:{0}", "登录失败，序列化结果为空",
+                      "登录失败，序列化结果错误"}) {}
 
 std::string HandleLogin::GetPostData() {
     record.deviceId = PlayerInfo::GetOAID();
     record.fromInviteCode = "";
-    return Send({{"deviceId", TextOrNull(record.deviceId)}, {"fromInviteCode", TextOrNull(record.fromInviteCode)}});
+    return Send(
+        {{"deviceId", TextOrNull(record.deviceId)}, {"fromInviteCode", TextOrNull(record.fromInviteCode)}});
 }
 
 std::optional<RecvLoginInfo> HandleLogin::Receive(const std::string& res) {

@@ -25,7 +25,7 @@ struct RecvLoginInfo {
 };
 
 class HandleLogin : public MessageHandler {
-public:
+  public:
     HandleLogin();
     void Init() { record = {}; }
     // deviceId = PlayerInfo::GetOAID(), fromInviteCode = "".

@@ -24,7 +24,9 @@ HandlePointMoney::HandlePointMoney()
     : MessageHandler({"发送->彩钻余额消息:{0}", "收到->彩钻余额消息:{0}", "获取彩钻失败，序列化结果为空",
                       "获取彩钻失败，序列化结果错误"}) {}
 
-std::string HandlePointMoney::GetPostData() { return Send({{"userId", record.userId}}); }
+std::string HandlePointMoney::GetPostData() {
+    return Send({{"userId", record.userId}});
+}
 
 void HandlePointMoney::Receive(const std::string& res) {
     auto answer = Take<RecvPointMoneyInfo>(res);

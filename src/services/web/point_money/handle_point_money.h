@@ -28,7 +28,7 @@ struct RecvPointMoneyInfo {
 };
 
 class HandlePointMoney : public MessageHandler {
-public:
+  public:
     HandlePointMoney();
     void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }

@@ -22,7 +22,7 @@ struct RecvSaveAlipay {
 };
 
 class HandSaveAlipay : public MessageHandler {
-public:
+  public:
     HandSaveAlipay();
     void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }

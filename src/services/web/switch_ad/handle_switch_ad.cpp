@@ -7,14 +7,17 @@ namespace pemmora {
 
 engine::Result<RecvSwitchAd::Data> RecvSwitchAd::ParseData(const nlohmann::json& data) {
     Data d;
-    auto status = AnswerFields(data, "data").Text("sysLogSwitch", d.sysLogSwitch).Text("sysAdvSwitch", d.sysAdvSwitch).Finish();
+    auto status = AnswerFields(data, "data")
+                      .Text("sysLogSwitch", d.sysLogSwitch)
+                      .Text("sysAdvSwitch", d.sysAdvSwitch)
+                      .Finish();
     if (!status) return engine::Fail(status.error());
     return d;
 }
 
 HandleSwitchAd::HandleSwitchAd()
-    : MessageHandler({"发送->广告-Log开关消息:{0}", "收到->广告-Log开关消息:{0}", "广告切换失败，序列化结果为空",
-                      "广告切换失败，序列化结果错误"}) {}
+    : MessageHandler({"发送->广告-Log开关消息:{0}", "收到->广告-Log开关消息:{0}",
+                      "广告切换失败，序列化结果为空", "广告切换失败，序列化结果错误"}) {}
 
 void HandleSwitchAd::Receive(const std::string& res) {
     auto answer = Take<RecvSwitchAd>(res);

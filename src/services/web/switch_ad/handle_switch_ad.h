@@ -19,7 +19,7 @@ struct RecvSwitchAd {
 };
 
 class HandleSwitchAd : public MessageHandler {
-public:
+  public:
     HandleSwitchAd();
     void Init() {}
     std::string GetPostData() const { return ""; }

@@ -5,7 +5,8 @@
 namespace pemmora {
 
 HandleTakeMoney::HandleTakeMoney()
-    : MessageHandler({"发送->提现消息:{0}", "收到->提现消息:{0}", "提现失败，序列化结果为空", "提现失败，序列化结果错误"}) {}
+    : MessageHandler({"发送->提现消息:{0}", "收到->提现消息:{0}", "提现失败，序列化结果为空",
+                      "提现失败，序列化结果错误"}) {}
 
 std::string HandleTakeMoney::GetPostData(float money) {
     record.money = money;

@@ -17,7 +17,7 @@ struct RecvTakeMoneyInfo {
 };
 
 class HandleTakeMoney : public MessageHandler {
-public:
+  public:
     HandleTakeMoney();
     void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
