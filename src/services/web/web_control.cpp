@@ -90,16 +90,16 @@ void WebControl::WebRequestPost(const std::string& url, const std::string& postD
     engine::HttpRequest request{.method = "POST", .url = url, .body = postData};
     request.headers.emplace_back("Content-Type", "application/json");
     request.timeoutSeconds = postTimeOutSeconds;
-    Start(std::move(request), {&webPosState, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
+    StartExchange(std::move(request), {&webPosState, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
           std::move(callback));
 }
 
 void WebControl::WebRequestGet(const std::string& url, AnswerCallback callback) {
-    Start({.method = "GET", .url = url},
+    StartExchange({.method = "GET", .url = url},
           {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"}, std::move(callback));
 }
 
-void WebControl::Start(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
+void WebControl::StartExchange(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
     if (*channel.state != WebState::InIdle) {
         ShowShortToast("响应加载中，请等待");
         return;

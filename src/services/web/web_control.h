@@ -74,7 +74,7 @@ class WebControl : public engine::Component {
         const char* emptyToast;
         const char* failToast;
     };
-    void Start(engine::HttpRequest request, Channel channel, AnswerCallback callback);
+    void StartExchange(engine::HttpRequest request, Channel channel, AnswerCallback callback);
     engine::Routine Exchange(engine::HttpRequest request, Channel channel, AnswerCallback callback);
 
     std::unique_ptr<engine::HttpClient> http;
