@@ -115,6 +115,8 @@ engine::Routine WebControl::Exchange(engine::HttpRequest request, Channel channe
     // Shared with the completion, which may outlive this routine if the object goes first.
     auto response = std::make_shared<engine::HttpResponse>();
     http->Send(std::move(request), [response](const engine::HttpResponse& done) { *response = done; });
+    // The wait captures a plain pointer: a shared_ptr captured by a WaitUntil predicate is
+    // released twice with GCC 12 (use after free); `response` keeps the answer alive here.
     const engine::HttpResponse* answer = response.get();
     co_await engine::WaitUntil([answer] { return answer->result != engine::HttpResult::IN_PROGRESS; });
     // Cleared before the callback, so a handler may chain the next request on this channel.
