@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/app_options.h"
+#include "app/game_session.h"
 #include "app/start_scene.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -66,6 +67,11 @@ int Run(const app::AppOptions& options) {
                         .seed = options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))),
                         .assets = assets};
     Engine engine(config, std::move(*backends));
+    auto session = app::GameSession::Start(engine, options.dataDir);
+    if (!session) {
+        Log("cannot start: {}", session.error());
+        return 1;
+    }
     app::RegisterStartScene(engine);
     engine.LoadScene(app::kStartScene);
     engine.Frame();

@@ -16,8 +16,8 @@ using engine::GameObject;
 using engine::SpriteRenderer;
 
 // Drawing order of the board's layers.
-constexpr int kTileOrder = -20, kBorderOrder = -19, kMaskOrder = -18, kWaffleOrder = -10, kItemOrder = 0,
-              kCageOrder = 10;
+constexpr int kTileOrder = -20, kBorderOrder = -19, kWaffleOrder = -10, kItemOrder = 0, kCageOrder = 10;
+constexpr engine::Color kPlayBackground{0.16f, 0.12f, 0.28f, 1};
 constexpr float kPieceHitSize = 0.9f;  // the square a finger must touch, world units
 
 void Sprite(GameObject& root, const std::string& path, int order) {
@@ -58,6 +58,7 @@ void RegisterBorders(Engine& engine) {
 void BuildPlayScene(Engine& engine) {
     engine.camera.position = {0, 0};
     engine.camera.orthographicSize = kPlayCameraSize;
+    engine.camera.background = kPlayBackground;
     engine.CreateObject("Canvas")->AddComponent<engine::Canvas>();
     engine.CreateObject("Board")->AddComponent<Board>();
 }
@@ -66,7 +67,8 @@ void BuildPlayScene(Engine& engine) {
 
 void RegisterBoardTemplates(Engine& engine) {
     if (engine.resources.FindTemplate(Configure::NodePrefab())) return;
-    Register<Node>(engine, Configure::NodePrefab(), kTileOrder - 1);
+    // A cell and its mask are places, not pictures: they draw nothing themselves.
+    engine.resources.RegisterTemplate(Configure::NodePrefab(), [](GameObject& root) { root.AddComponent<Node>(); });
     Register<Tile>(engine, Configure::LightTile(), kTileOrder);
     Register<Tile>(engine, Configure::DarkTile(), kTileOrder);
     Register<Tile>(engine, Configure::NoneTile(), kTileOrder);
@@ -88,7 +90,7 @@ void RegisterBoardTemplates(Engine& engine) {
     Register<Waffle>(engine, Configure::Waffle2(), kWaffleOrder);
     Register<Waffle>(engine, Configure::Waffle3(), kWaffleOrder);
     Register<Cage>(engine, Configure::Cage1(), kCageOrder);
-    RegisterPicture(engine, Configure::Mask(), kMaskOrder);
+    engine.resources.RegisterTemplate(Configure::Mask(), [](GameObject&) {});
     RegisterPicture(engine, Configure::CollectibleBox(), kWaffleOrder);
 }
 

@@ -1,0 +1,41 @@
+#include "app/game_session.h"
+
+#include "board/play_scene.h"
+#include "meta/interface_setup.h"
+
+namespace app {
+
+engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& engine,
+                                                               const std::filesystem::path& dataDir) {
+    auto settingsFile = engine.resources.assets().Find("configure", ".json");
+    if (!settingsFile) return engine::Fail("configure.json is missing from the assets");
+    auto settings = board::Configure::LoadFile(*settingsFile);
+    if (!settings) return engine::Fail(settings.error());
+    auto store = engine::KeyValueStore::Open(dataDir / "prefs.db");
+    if (!store) return engine::Fail(store.error());
+
+    std::unique_ptr<GameSession> session(new GameSession());
+    session->engine = &engine;
+    session->settings = std::move(*settings);
+    session->progress = board::GameData::Open(dataDir);
+    session->store = std::move(*store);
+    board::Configure::instance = &session->settings;
+    board::LevelLoader::instance = &session->levelData;
+    board::GameData::instance = &session->progress;
+    board::LevelLoader::SetTextReader([&engine](const std::string& path) { return engine.resources.LoadText(path); });
+    engine.store = session->store.get();
+
+    meta::SetUpInterface(engine);
+    board::RegisterPlayScene(engine);
+    return session;
+}
+
+GameSession::~GameSession() {
+    if (engine) engine->store = nullptr;
+    board::Configure::instance = nullptr;
+    board::LevelLoader::instance = nullptr;
+    board::GameData::instance = nullptr;
+    board::LevelLoader::SetTextReader(nullptr);
+}
+
+}  // namespace app
