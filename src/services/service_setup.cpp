@@ -79,9 +79,14 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
     auto chosen = ChooseBackendUrl(options.backendUrl, environment, *settings);
 
     std::unique_ptr<Services> services(new Services());
-    auto store = engine::KeyValueStore::Open(options.dataDir / "prefs.db");
-    if (!store) return engine::Fail(store.error());
-    services->store = std::move(*store);
+    if (options.store) {
+        services->store = options.store;
+    } else {
+        auto store = engine::KeyValueStore::Open(options.dataDir / "prefs.db");
+        if (!store) return engine::Fail(store.error());
+        services->ownStore = std::move(*store);
+        services->store = services->ownStore.get();
+    }
 
     if (!chosen) {
         auto server = StartEmbeddedBackend(options.dataDir, *settings);
@@ -102,7 +107,7 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 
     services->backendUrl = address->baseUrl;
     AdConfig::IP_ADDRESS = address->baseUrl;
-    PrefsManager::UseStore(services->store.get());
+    PrefsManager::UseStore(services->store);
     PlayerInfo::ResetRunState();
 
     auto* platformObject = engine.CreateObject("PlatformControl");

@@ -31,6 +31,9 @@ struct ServiceOptions {
     std::string platform = "desktop";                 // "desktop" or "android-sim"
     // Reads PEMMORA_BACKEND; the process environment when empty.
     std::function<const char*(const char*)> environment;
+    // The game's key-value store when the app already opened one (it must outlive the
+    // services); otherwise the services open <dataDir>/prefs.db themselves.
+    engine::KeyValueStore* store = nullptr;
 };
 
 class Services {
@@ -52,7 +55,8 @@ class Services {
     friend engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine&, ServiceOptions);
     Services() = default;
 
-    std::unique_ptr<engine::KeyValueStore> store;
+    std::unique_ptr<engine::KeyValueStore> ownStore;  // when no store was handed in
+    engine::KeyValueStore* store = nullptr;
     std::unique_ptr<server::Server> server;
     std::string backendUrl;
     engine::Ref<PlatformControl> platform;

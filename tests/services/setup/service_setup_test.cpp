@@ -7,6 +7,7 @@
 
 #include "engine/script_runner.h"
 #include "services/service_config.h"
+#include "services/tool/prefs_manager.h"
 #include "services/web/ad_config.h"
 #include "services/web/backend_address.h"
 #include "support/service_test_support.h"
@@ -96,6 +97,18 @@ TEST_F(ServiceSetupTest, TheEnvironmentAndTheSettingsFileNameTheBackend) {
     auto fromEnvironment = Start({});
     ASSERT_TRUE(fromEnvironment.ok());
     EXPECT_EQ((*fromEnvironment)->BackendUrl(), "https://127.0.0.1:7002");
+}
+
+TEST_F(ServiceSetupTest, AStoreHandedInIsTheOneTheSettingsUse) {
+    auto store = engine::KeyValueStore::Open(dir.Path() / "game.db");
+    ASSERT_TRUE(store.ok());
+    auto started = Start({.backendUrl = "http://127.0.0.1:9", .store = store->get()});
+    ASSERT_TRUE(started.ok()) << started.error();
+    PrefsManager::SetString(PlayerInfo::OAID_KEY, "kept");
+    EXPECT_EQ((*store)->GetString(PlayerInfo::OAID_KEY), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.db"));
+    started->reset();
+    EXPECT_FALSE(PrefsManager::HasStore());
 }
 
 TEST_F(ServiceSetupTest, BadSettingsStopTheStartWithAReason) {
