@@ -14,6 +14,7 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "services/service_setup.h"
 
 namespace {
 
@@ -72,12 +73,21 @@ int Run(const app::AppOptions& options) {
         Log("cannot start: {}", session.error());
         return 1;
     }
+    auto services = pemmora::StartServices(engine, {.dataDir = options.dataDir,
+                                                    .backendUrl = options.backend,
+                                                    .platform = options.platform,
+                                                    .store = (*session)->store.get()});
+    if (!services) {
+        Log("cannot start the services: {}", services.error());
+        return 1;
+    }
     app::RegisterStartScene(engine);
     engine.LoadScene(app::kStartScene);
     engine.Frame();
 
     if (options.script) {
         ScriptRunner runner(engine);
+        pemmora::RegisterServiceScriptCommands(runner);
         auto status = runner.RunFile(*options.script);
         if (!status) {
             Log("script failed: {}", status.error());
