@@ -19,6 +19,8 @@ struct AppOptions {
     int width = 540, height = 960;         // window or offscreen size
     std::optional<std::filesystem::path> script;
     std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
+    std::optional<std::string> backend;    // reward backend base address; embedded when absent
+    std::string platform = "desktop";      // desktop, or android-sim (the simulated plug-in)
     bool help = false;
 };
 

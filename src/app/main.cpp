@@ -16,6 +16,7 @@
 #include "engine/sdl/sdl_render_backend.h"
 #include "meta/meta_script.h"
 #include "meta/play_popups.h"
+#include "services/service_setup.h"
 
 namespace {
 
@@ -74,6 +75,14 @@ int Run(const app::AppOptions& options) {
         Log("cannot start: {}", session.error());
         return 1;
     }
+    auto services = pemmora::StartServices(engine, {.dataDir = options.dataDir,
+                                                    .backendUrl = options.backend,
+                                                    .platform = options.platform,
+                                                    .store = (*session)->store.get()});
+    if (!services) {
+        Log("cannot start the services: {}", services.error());
+        return 1;
+    }
     app::RegisterStartScene(engine);
     engine.LoadScene(meta::kLeaveLevelScene);
     engine.Frame();
@@ -81,6 +90,7 @@ int Run(const app::AppOptions& options) {
     if (options.script) {
         ScriptRunner runner(engine);
         meta::RegisterMetaScriptCommands(runner);
+        pemmora::RegisterServiceScriptCommands(runner);
         auto status = runner.RunFile(*options.script);
         if (!status) {
             Log("script failed: {}", status.error());

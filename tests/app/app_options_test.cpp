@@ -17,7 +17,8 @@ auto Env(std::map<std::string, std::string> vars) {
 
 TEST(AppOptions, ParsesEveryOption) {
     auto o = ParseAppOptions({"--headless", "--seed", "42", "--size", "1080x1920", "--script", "s.txt",
-                              "--data-dir", "/tmp/d", "--fast"},
+                              "--data-dir", "/tmp/d", "--fast", "--backend", "https://reward.example:8443",
+                              "--platform", "android-sim"},
                              Env({}));
     ASSERT_TRUE(o) << o.error();
     EXPECT_TRUE(o->headless);
@@ -27,6 +28,8 @@ TEST(AppOptions, ParsesEveryOption) {
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->script->string(), "s.txt");
     EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->backend, "https://reward.example:8443");
+    EXPECT_EQ(o->platform, "android-sim");
 }
 
 TEST(AppOptions, DataFolderDefaults) {
@@ -46,6 +49,7 @@ TEST(AppOptions, RejectsBadInputWithAClearMessage) {
              {{"--seed", "-1"}, "--seed expects a whole number from 0 to 4611686018427387904, not '-1'"},
              {{"--seed"}, "--seed expects a value"},
              {{"--windowed"}, "unknown option '--windowed' (see --help)"},
+             {{"--platform", "ios"}, "--platform expects desktop or android-sim, not 'ios'"},
          }) {
         auto o = ParseAppOptions(c.args, Env({{"HOME", "/h"}}));
         ASSERT_FALSE(o) << c.args[0];
