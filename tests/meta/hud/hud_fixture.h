@@ -12,7 +12,6 @@
 
 #include "../../engine/io/temp_dir.h"
 #include "board/board.h"
-#include "board/booster.h"
 #include "board/bot.h"
 #include "board/configure.h"
 #include "board/game_data.h"
@@ -49,9 +48,6 @@ class HudFixture : public ::testing::Test {
         auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
         ASSERT_TRUE(loaded) << loaded.error();
         settings = *loaded;
-        // The board's rules keep static instances that outlive an engine torn down whole.
-        board::Booster::instance = nullptr;
-        board::BoosterControl::instance = nullptr;
         board::Configure::instance = &settings;
         board::LevelLoader::instance = &levelData;
         board::GameData::instance = &progress;
@@ -61,8 +57,6 @@ class HudFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        board::Booster::instance = nullptr;
-        board::BoosterControl::instance = nullptr;
         board::Configure::instance = nullptr;
         board::LevelLoader::instance = nullptr;
         board::GameData::instance = nullptr;
