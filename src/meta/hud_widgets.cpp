@@ -15,6 +15,30 @@ Text* OnFrame(Text* text) {
     return text;
 }
 
+std::string WrapWords(const std::string& text, std::size_t width) {
+    const auto length = [](const std::string& s) {
+        std::size_t n = 0;
+        for (unsigned char c : s) n += (c & 0xC0) != 0x80;  // code points, not bytes
+        return n;
+    };
+    std::string wrapped, line, word;
+    const auto flushWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && length(line) + 1 + length(word) > width) {
+            wrapped += line + '\n';
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') flushWord();
+        else word += c;
+    }
+    flushWord();
+    return wrapped + line;
+}
+
 Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, Vec3 position,
                float fontSize, Vec2 size) {
     GameObject* object = parent.AddChild(name);

@@ -11,6 +11,10 @@ namespace meta {
 inline constexpr engine::Color kPopupTextColor{0.45f, 0.24f, 0.12f, 1};
 engine::Text* OnFrame(engine::Text* text);
 
+// Breaks a text at spaces into lines of at most `width` characters (labels do not wrap
+// by themselves); a longer word keeps its own line.
+std::string WrapWords(const std::string& text, std::size_t width);
+
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        engine::Vec3 position, float fontSize, engine::Vec2 size);
 engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite,

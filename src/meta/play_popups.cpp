@@ -13,6 +13,7 @@ using namespace engine;
 namespace {
 
 constexpr Vec2 kSmallSize{600, 450};
+constexpr std::size_t kTargetLineWidth = 24;  // characters of the target text per line
 
 PopupStyle SmallStyle(const std::string& title) {
     return {.frame = PopupStyle::kSmallFrame, .size = kSmallSize, .title = title, .ribbon = "UI/Popup/ribbon_blue"};
@@ -48,7 +49,8 @@ void RegisterAnnouncementPopups(Resources& resources) {
         const board::LevelLoader* level = board::LevelLoader::instance;
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);
-        OnFrame(popup.AddText("TargetText", level ? level->targetText : "", {0, -20}, 40, {540, 200}));
+        OnFrame(popup.AddText("TargetText", WrapWords(level ? level->targetText : "", kTargetLineWidth), {0, -20},
+                              40, {540, 260}));
     });
     RegisterAnnouncement(resources, kCompletedPopup, "Well done", "Targets completed!");
     RegisterAnnouncement(resources, kPlus5MovesPopup, "Booster", "+5 Moves");

@@ -119,3 +119,21 @@ TEST_F(TargetStripTest, FlightsLandOnTheIconsAndLowerTheirCounts) {
 
 }  // namespace
 }  // namespace meta
+
+namespace meta {
+namespace {
+
+TEST(WrapWordsTest, BreaksAtSpacesWithinTheWidth) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Break 9 cages, collect 23 blue cookies", "Break 9 cages, collect\n23 blue cookies"},
+        {"short", "short"},
+        {"", ""},
+        {"averyveryverylongwordindeed x", "averyveryverylongwordindeed\nx"},
+        {"two  spaces\nand a break", "two spaces and a break"},
+        {"收集 二十个 蓝色 饼干 和 九个 笼子 以及 更多 东西 在 这里", "收集 二十个 蓝色 饼干 和 九个 笼子 以及\n更多 东西 在 这里"},
+    };
+    for (const auto& [text, wrapped] : cases) EXPECT_EQ(WrapWords(text, 24), wrapped) << text;
+}
+
+}  // namespace
+}  // namespace meta
