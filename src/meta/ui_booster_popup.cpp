@@ -165,8 +165,6 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     if (InGame(booster)) BackToPlay();
 }
 
-void UIBoosterPopup::ButtonClickAudio() { PlayButtonClick(); }
-
 void UIBoosterPopup::CloseButtonClick() { BackToPlay(); }
 
 }  // namespace meta

@@ -21,7 +21,6 @@ class UIBoosterPopup : public engine::Component {
     void Start() override;
     void BuyButtonClick(int package);
     void CloseButtonClick();
-    void ButtonClickAudio();
     engine::Routine ResetButtonClick();
 
     // The template path of a booster's popup ("Prefabs/PlayScene/SingleBoosterPopup" …);

@@ -34,8 +34,6 @@ void UISettingsPopup::CloseButtonClick() {
     if (board::Board* board = board::Board::Find()) board->state = board::GAME_STATE::WAITING_USER_SWAP;
 }
 
-void UISettingsPopup::ButtonClickAudio() { PlayButtonClick(); }
-
 void UISettingsPopup::RegisterTemplate(Resources& resources) {
     PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = {600, 450}, .title = "Settings"};
     RegisterPopupTemplate(resources, kSettingsPopup, style, [](PopupBuilder& popup) {

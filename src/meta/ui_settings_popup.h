@@ -15,7 +15,6 @@ class UISettingsPopup : public engine::Component {
     void GoToMap();
     void Replay();
     void CloseButtonClick();
-    void ButtonClickAudio();
 
     static void RegisterTemplate(engine::Resources& resources);
 };

@@ -6,7 +6,6 @@
 #include "board/board.h"
 #include "board/configure.h"
 #include "board/level_loader.h"
-#include "engine/log.h"
 #include "meta/animated_button.h"
 #include "meta/audio_manager.h"
 #include "meta/hud_widgets.h"
@@ -89,8 +88,6 @@ void UIWinPopup::MapAutoPopup() {
     if (Configure::instance && board::LevelLoader::instance)
         Configure::instance->autoPopup = board::LevelLoader::instance->level + 1;
 }
-
-void UIWinPopup::ShareOnFacebook() { Log("ShareOnFacebookClicked"); }
 
 void UIWinPopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kWinPopup, {.title = "Level"}, [](PopupBuilder& popup) {

@@ -19,7 +19,6 @@ class UIWinPopup : public engine::Component {
     engine::Routine ShowStars(int stars);
     // The next level's popup opens by itself once the level list shows.
     void MapAutoPopup();
-    void ShareOnFacebook();
 
     static void RegisterTemplate(engine::Resources& resources);
 
