@@ -6,6 +6,7 @@
 #include "hud_fixture.h"
 #include "meta/animated_button.h"
 #include "meta/levels_scene.h"
+#include "meta/ui_top.h"
 
 namespace meta {
 namespace {
@@ -80,6 +81,8 @@ TEST_F(LevelsSceneTest, RoundTripFromTheListIntoALevelAndBackToTheNext) {
     ASSERT_NE(board, nullptr);
     const board::BotResult played = board::PlayToEnd(engine, 600);
     ASSERT_TRUE(played.ended);
+    EXPECT_GT(played.movesUsed, 0);
+    EXPECT_EQ(Get<UITop>("UITop")->scoreText->text, std::to_string(board->score));
     if (!played.won) GTEST_SKIP() << "the bot lost level 1; the win path is covered elsewhere";
     RunUntil([&] { return IsOpen(kWinPopup); });
     Run(4.2);
