@@ -42,6 +42,9 @@ const char* AppUsage() {
            "  --level N        start on level N instead of the start scene\n"
            "  --level-file F   start on the level file F, played as the test level\n"
            "  --assets DIR     an extra asset folder, searched before the built-in ones\n"
+           "  --backend URL    reward backend (default: PEMMORA_BACKEND, the settings file,\n"
+           "                   or a backend started inside the game on 127.0.0.1)\n"
+           "  --platform NAME  desktop (default) or android-sim (the simulated Android plug-in)\n"
            "  --help           this text\n";
 }
 
@@ -61,12 +64,18 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         } else if (a == "--help" || a == "-h") {
             options.help = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" || a == "--size" ||
-                   a == "--level" || a == "--level-file") {
+                   a == "--level" || a == "--level-file" || a == "--backend" || a == "--platform") {
             auto v = value();
             if (!v) return engine::Fail(v.error());
             if (a == "--data-dir") options.dataDir = *v;
             if (a == "--script") options.script = std::filesystem::path(*v);
             if (a == "--assets") options.assetDirs.emplace_back(*v);
+            if (a == "--backend") options.backend = *v;
+            if (a == "--platform") {
+                if (*v != "desktop" && *v != "android-sim")
+                    return engine::Fail("--platform expects desktop or android-sim, not '" + *v + "'");
+                options.platform = *v;
+            }
             if (a == "--seed") {
                 auto n = ParseInteger(a, *v, 0, (1LL << 62));
                 if (!n) return engine::Fail(n.error());

@@ -21,6 +21,8 @@ struct AppOptions {
     std::optional<int> level;                        // open the play scene on this level at start
     std::optional<std::filesystem::path> levelFile;  // or on this level file, as the test level
     std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
+    std::optional<std::string> backend;    // reward backend base address; embedded when absent
+    std::string platform = "desktop";      // desktop, or android-sim (the simulated plug-in)
     bool help = false;
 };
 

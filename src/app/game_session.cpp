@@ -2,6 +2,7 @@
 
 #include "board/play_scene.h"
 #include "meta/interface_setup.h"
+#include "meta/play_interface.h"
 
 namespace app {
 
@@ -26,7 +27,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& 
     engine.store = session->store.get();
 
     meta::SetUpInterface(engine);
-    board::RegisterPlayScene(engine);
+    meta::RegisterPlayInterface(engine);
+    board::RegisterPlayScene(engine, meta::DecoratePlayScene);
     return session;
 }
 

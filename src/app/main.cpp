@@ -15,6 +15,9 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "meta/meta_script.h"
+#include "meta/play_popups.h"
+#include "services/service_setup.h"
 
 namespace {
 
@@ -73,12 +76,22 @@ int Run(const app::AppOptions& options) {
         Log("cannot start: {}", session.error());
         return 1;
     }
+    auto services = pemmora::StartServices(engine, {.dataDir = options.dataDir,
+                                                    .backendUrl = options.backend,
+                                                    .platform = options.platform,
+                                                    .store = (*session)->store.get()});
+    if (!services) {
+        Log("cannot start the services: {}", services.error());
+        return 1;
+    }
     app::RegisterStartScene(engine);
-    engine.LoadScene(app::kStartScene);
+    engine.LoadScene(meta::kLeaveLevelScene);
     engine.Frame();
 
     ScriptRunner runner(engine);
     board::RegisterBoardScriptCommands(runner);
+    meta::RegisterMetaScriptCommands(runner);
+    pemmora::RegisterServiceScriptCommands(runner);
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)
                                     : board::OpenLevelFile(runner, *options.levelFile);

@@ -76,9 +76,12 @@ BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
         // Search on the side: the board's own hint (and its shake) stays as it was.
         const auto shownHint = board->hintItems;
         const HintMove shownMove = board->hintMove;
+        // Without a move the board reshuffles by itself once its hint check gets a look in;
+        // swapping on meanwhile would starve that check.
         HintMove move;
-        if (!bounced && board->FindHint()) move = board->hintMove;
-        else if (!AnySwap(engine, *board, move)) move = {};
+        const bool hinted = board->FindHint();
+        if (hinted && !bounced) move = board->hintMove;
+        else if (hinted && !AnySwap(engine, *board, move)) move = {};
         board->hintItems = shownHint;
         board->hintMove = shownMove;
         if (!move.mover || !move.target || !move.mover->node) {

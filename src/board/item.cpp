@@ -43,11 +43,6 @@ constexpr std::array kHelpSwaps = {
     HelpSwap{6, 1, SWAP_DIRECTION::RIGHT, 45},  HelpSwap{6, 1, SWAP_DIRECTION::LEFT, 46},
 };
 
-engine::Routine ResetDestroying(Item& item, float seconds) {
-    co_await engine::WaitForSeconds(seconds);
-    item.destroying = false;
-}
-
 }  // namespace
 
 bool Item::Movable() const {
@@ -319,13 +314,18 @@ void Item::Destroy(bool forced) {
     destroying = true;
     if (Node* cell = node.get(); cell && cell->HasCage()) {
         if (ObstacleRules::instance) cell->CageExplode();
-        else StartRoutine(ResetDestroying(*this, Configure::instance->destroyTime));
+        else StartRoutine(ResetDestroying());
         return;
     }
     board->destroyingItems += 1;
     engine().tweens.ScaleTo(gameObject, Vec3::Zero(),
                             {.time = Configure::instance->destroyTime, .ease = engine::Ease::LINEAR,
                              .onStart = [this] { OnStartDestroy(); }, .onComplete = [this] { OnCompleteDestroy(); }});
+}
+
+engine::Routine Item::ResetDestroying() {
+    co_await engine::WaitForSeconds(Configure::instance->destroyTime);
+    destroying = false;
 }
 
 void Item::OnStartDestroy() {
@@ -369,8 +369,9 @@ void Item::OnCompleteDestroy() {
             else if (next == ITEM_TYPE::COOKIE_RAINBOW) Board::PlaySound(BoardSound::RAINBOW);
         }
         cell->GenerateItem(next);
-    } else if (cell && IsChocolate() && type != ITEM_TYPE::CHOCOLATE_1_LAYER) {
-        // Chocolate loses one layer.
+    } else if (cell && (type == ITEM_TYPE::CHOCOLATE_2_LAYER || type == ITEM_TYPE::CHOCOLATE_3_LAYER ||
+                        type == ITEM_TYPE::CHOCOLATE_4_LAYER)) {
+        // Chocolate of two to four layers loses one; one, five and six layers go at once.
         cell->GenerateItem(static_cast<ITEM_TYPE>(static_cast<int>(type) - 1));
     }
     if (destroying) board->destroyingItems -= 1;

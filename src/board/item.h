@@ -5,6 +5,7 @@
 #include "board/play_seams.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 
 #include <string>
 #include <vector>
@@ -82,8 +83,12 @@ public:
     void ChangeToXBreaker();
     void ChangeToColRowBreaker();
     void SetRandomNextType();
+    // The new type with its picture; the colour is the caller's business.
+    void ChangeType(ITEM_TYPE newType);
 
     void Destroy(bool forced);
+    // Clears `destroying` after `destroyTime`: a cage took the hit, the piece may be hit again.
+    engine::Routine ResetDestroying();
     void Drop();
 
 private:
@@ -96,7 +101,6 @@ private:
     void OnCompleteDrop();
     void Burst();
     void PlainBurst(BoardSound sound, const std::string& effectResource);
-    void ChangeType(ITEM_TYPE newType);
     bool IsSpecialSwapWith(const Item& other) const;
 };
 

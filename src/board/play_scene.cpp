@@ -2,11 +2,13 @@
 
 #include "board/board.h"
 #include "board/configure.h"
+#include "board/effect_visuals.h"
 #include "board/item.h"
 #include "board/layers/cage.h"
 #include "board/layers/tile.h"
 #include "board/layers/waffle.h"
 #include "board/node.h"
+#include "board/play_rules.h"
 
 namespace board {
 namespace {
@@ -60,7 +62,9 @@ void BuildPlayScene(Engine& engine) {
     engine.camera.orthographicSize = kPlayCameraSize;
     engine.camera.background = kPlayBackground;
     engine.CreateObject("Canvas")->AddComponent<engine::Canvas>();
-    engine.CreateObject("Board")->AddComponent<Board>();
+    GameObject* board = engine.CreateObject("Board");
+    board->AddComponent<Board>();
+    AddPlayRules(*board);
 }
 
 }  // namespace
@@ -92,11 +96,15 @@ void RegisterBoardTemplates(Engine& engine) {
     Register<Cage>(engine, Configure::Cage1(), kCageOrder);
     engine.resources.RegisterTemplate(Configure::Mask(), [](GameObject&) {});
     RegisterPicture(engine, Configure::CollectibleBox(), kWaffleOrder);
+    RegisterEffectTemplates(engine);
 }
 
-void RegisterPlayScene(Engine& engine) {
+void RegisterPlayScene(Engine& engine, PlaySceneDecorator decorate) {
     RegisterBoardTemplates(engine);
-    engine.RegisterScene(kPlayScene, BuildPlayScene);
+    engine.RegisterScene(kPlayScene, [decorate = std::move(decorate)](Engine& scene) {
+        BuildPlayScene(scene);
+        if (decorate) decorate(scene);
+    });
 }
 
 }  // namespace board

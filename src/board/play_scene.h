@@ -3,6 +3,8 @@
 // scene "Play" with its camera, the "Board" and the interface "Canvas".
 #include "engine/engine.h"
 
+#include <functional>
+
 namespace board {
 
 inline constexpr const char* kPlayScene = "Play";
@@ -10,8 +12,12 @@ inline constexpr const char* kPlayScene = "Play";
 // about half a cell of margin on each side.
 inline constexpr float kPlayCameraSize = 8.6f;
 
+// Adds the interface around the board (strips, popups, the booster bar) while the scene is
+// built, after the board and before anything starts.
+using PlaySceneDecorator = std::function<void(engine::Engine&)>;
+
 // Registers the board's templates (idempotent) and the scene.
 void RegisterBoardTemplates(engine::Engine& engine);
-void RegisterPlayScene(engine::Engine& engine);
+void RegisterPlayScene(engine::Engine& engine, PlaySceneDecorator decorate = {});
 
 }  // namespace board

@@ -112,23 +112,42 @@ struct FixedStep {
 };
 
 // Resumes in the first frame (checked after Update) in which the predicate holds.
-struct WaitUntil {
-    std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle h) { detail::SuspendOnPredicate(h, std::move(predicate)); }
-    void await_resume() const noexcept {}
-};
+//
+// g++ 12 destroys a lambda that is a temporary inside a co_await expression twice. A
+// predicate that captures only pointers, references or numbers is safe to write in place;
+// one that captures an object with a destructor (a shared_ptr, a string) must be bound to
+// a named awaiter first:  auto ready = WaitUntil([name] { ... });  co_await ready;
+// The awaiter itself keeps its predicate behind a plain pointer for the same reason.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> p) : predicate(new std::function<bool()>(std::move(p))) {}
+    WaitUntil(const WaitUntil&) = delete;
+    WaitUntil& operator=(const WaitUntil&) = delete;
+    WaitUntil(WaitUntil&& o) noexcept : predicate(std::exchange(o.predicate, nullptr)) {}
 
-struct WaitWhile {
-    std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return !predicate(); }
+    bool await_ready() {
+        if (!(*predicate)()) return false;
+        Release();
+        return true;
+    }
     void await_suspend(Routine::Handle h) {
-        detail::SuspendOnPredicate(h, [p = std::move(predicate)] { return !p(); });
+        auto p = std::move(*predicate);
+        Release();
+        detail::SuspendOnPredicate(h, std::move(p));
     }
     void await_resume() const noexcept {}
+
+private:
+    void Release() {
+        delete predicate;
+        predicate = nullptr;
+    }
+    std::function<bool()>* predicate;
 };
+
+inline WaitUntil WaitWhile(std::function<bool()> p) {
+    return WaitUntil([p = std::move(p)] { return !p(); });
+}
 
 // Waits for a routine started elsewhere (on the current engine) to end or be stopped.
 bool IsRoutineRunning(RoutineHandle routine);

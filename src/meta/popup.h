@@ -2,12 +2,13 @@
 // A popup window: the root component of every popup template. Opening puts a dimming
 // layer ("PopupBackground") directly behind it; closing plays the "Close" state, fades the
 // layer out and removes both half a second later.
+#include "board/play_seams.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 
 namespace meta {
 
-class Popup : public engine::Component {
+class Popup : public board::PopupWindow {
   public:
     static constexpr float kBackgroundFadeIn = 0.4f;
     static constexpr float kBackgroundFadeOut = 0.2f;
@@ -17,7 +18,7 @@ class Popup : public engine::Component {
     engine::Ref<engine::GameObject> m_background;
 
     void Open() { AddBackground(); }
-    void Close();
+    void Close() override;
 
     void AddBackground();
     void RemoveBackground();

@@ -1,13 +1,15 @@
 #pragma once
 // Opens one kind of popup from its template under the scene's "Canvas". Screens keep one
-// opener per popup kind; an open popup is found by "<template name>(Clone)".
+// opener per popup kind; an open popup is found by "<template name>(Clone)". It is the
+// opener the board's popup fields hold.
 #include <string>
 
+#include "board/play_seams.h"
 #include "engine/engine.h"
 
 namespace meta {
 
-class PopupOpener : public engine::Component {
+class PopupOpener : public board::PopupOpener {
   public:
     explicit PopupOpener(std::string popupPrefab = {}) : popupPrefab(std::move(popupPrefab)) {}
 
@@ -16,7 +18,7 @@ class PopupOpener : public engine::Component {
 
     void Start() override;
     // Opens a new instance even when one is already open; see OpenPopupIfClosed.
-    virtual void OpenPopup();
+    void OpenPopup() override;
     // Opens the popup unless an instance of it is open; true when it opened one.
     bool OpenPopupIfClosed();
 

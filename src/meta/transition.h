@@ -20,6 +20,8 @@ class Transition : public engine::Component {
     engine::Ref<engine::GameObject> m_overlay;
 
     static void LoadLevel(const std::string& level, float duration, engine::Color color);
+    // A fade is under way (the scene is about to change, or has just changed).
+    static bool IsRunning() { return static_cast<bool>(m_canvas); }
 
     void Awake() override;
     void StartFade(const std::string& level, float duration, engine::Color fadeColor);

@@ -17,7 +17,8 @@ auto Env(std::map<std::string, std::string> vars) {
 
 TEST(AppOptions, ParsesEveryOption) {
     auto o = ParseAppOptions({"--headless", "--seed", "42", "--size", "1080x1920", "--script", "s.txt",
-                              "--data-dir", "/tmp/d", "--fast"},
+                              "--data-dir", "/tmp/d", "--fast", "--backend", "https://reward.example:8443",
+                              "--platform", "android-sim"},
                              Env({}));
     ASSERT_TRUE(o) << o.error();
     EXPECT_TRUE(o->headless);
@@ -27,6 +28,8 @@ TEST(AppOptions, ParsesEveryOption) {
     EXPECT_EQ(o->height, 1920);
     EXPECT_EQ(o->script->string(), "s.txt");
     EXPECT_EQ(o->dataDir, "/tmp/d");
+    EXPECT_EQ(o->backend, "https://reward.example:8443");
+    EXPECT_EQ(o->platform, "android-sim");
 }
 
 TEST(AppOptions, StartsOnALevelByNumberOrFile) {
@@ -62,6 +65,7 @@ TEST(AppOptions, RejectsBadInputWithAClearMessage) {
              {{"--level", "two"}, "--level expects a whole number from 1 to 100000, not 'two'"},
              {{"--level-file"}, "--level-file expects a value"},
              {{"--level", "3", "--level-file", "a.json"}, "--level and --level-file exclude each other"},
+             {{"--platform", "ios"}, "--platform expects desktop or android-sim, not 'ios'"},
          }) {
         auto o = ParseAppOptions(c.args, Env({{"HOME", "/h"}}));
         ASSERT_FALSE(o) << c.args[0];

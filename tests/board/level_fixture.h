@@ -11,7 +11,7 @@ namespace board::testing {
 
 enum class Form { Early, Tiled18 };
 
-struct LevelSpec {
+struct LevelSketch {
     int width = 3;
     int height = 2;
     std::vector<std::string> tiles;  // one word per cell; "" leaves the cell 0
@@ -34,7 +34,7 @@ struct LevelSpec {
     };
 };
 
-inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
+inline nlohmann::json BuildLevelJson(const LevelSketch& sketch, Form form) {
     using Json = nlohmann::json;
     const auto words = LevelVocabulary::AllWords();
     const auto gidOf = [&](const std::string& word) -> int {
@@ -45,8 +45,8 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
         return 9999;  // a tile the tileset does not have
     };
     Json root = Json::object();
-    root["width"] = spec.width;
-    root["height"] = spec.height;
+    root["width"] = sketch.width;
+    root["height"] = sketch.height;
     Json tiles = form == Form::Early ? Json::object() : Json::array();
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string image = "../Tileset/images/" + words[i] + ".png";
@@ -58,10 +58,10 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     }
     root["tilesets"] = Json::array({{{"firstgid", 1}, {"name", "pemmora"}, {"tiles", tiles}}});
     Json layers = Json::array();
-    const auto cells = static_cast<std::size_t>(spec.width * spec.height);
+    const auto cells = static_cast<std::size_t>(sketch.width * sketch.height);
     for (const auto& [name, cellWords] :
-         {std::pair{"tile_layer", &spec.tiles}, std::pair{"waffle_layer", &spec.waffles},
-          std::pair{"item_layer", &spec.items}, std::pair{"cage_layer", &spec.cages}}) {
+         {std::pair{"tile_layer", &sketch.tiles}, std::pair{"waffle_layer", &sketch.waffles},
+          std::pair{"item_layer", &sketch.items}, std::pair{"cage_layer", &sketch.cages}}) {
         Json data = Json::array();
         for (std::size_t c = 0; c < cells; ++c)
             data.push_back(c < cellWords->size() ? gidOf((*cellWords)[c]) : 0);
@@ -69,10 +69,10 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     }
     root["layers"] = layers;
     if (form == Form::Early) {
-        root["properties"] = spec.properties;
+        root["properties"] = sketch.properties;
     } else {
         Json properties = Json::array();
-        for (const auto& [key, value] : spec.properties) {
+        for (const auto& [key, value] : sketch.properties) {
             const bool number = !value.empty() &&
                                 value.find_first_not_of("-0123456789") == std::string::npos &&
                                 value.find(',') == std::string::npos && key.rfind("target_", 0) != 0;
@@ -87,8 +87,8 @@ inline nlohmann::json BuildLevelJson(const LevelSpec& spec, Form form) {
     return root;
 }
 
-inline std::string BuildLevel(const LevelSpec& spec, Form form) {
-    return BuildLevelJson(spec, form).dump();
+inline std::string BuildLevel(const LevelSketch& sketch, Form form) {
+    return BuildLevelJson(sketch, form).dump();
 }
 
 }  // namespace board::testing

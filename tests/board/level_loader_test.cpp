@@ -11,20 +11,20 @@ namespace {
 using testing::BuildLevel;
 using testing::BuildLevelJson;
 using testing::Form;
-using testing::LevelSpec;
+using testing::LevelSketch;
 using T = ITEM_TYPE;
 
-LevelSpec SmallLevel() {
-    LevelSpec spec;
-    spec.tiles = {"light_tile", "dark_tile", "none_tile", "pass_through_tile", "light_tile", "dark_tile"};
-    spec.waffles = {"", "waffle_2", "", "", "waffle_3", ""};
-    spec.items = {"orange_x_breaker", "random_item", "", "", "red_gingerbread", "collectible_12"};
-    spec.cages = {"cage_1", "", "", "", "", ""};
-    return spec;
+LevelSketch SmallLevel() {
+    LevelSketch sketch;
+    sketch.tiles = {"light_tile", "dark_tile", "none_tile", "pass_through_tile", "light_tile", "dark_tile"};
+    sketch.waffles = {"", "waffle_2", "", "", "waffle_3", ""};
+    sketch.items = {"orange_x_breaker", "random_item", "", "", "red_gingerbread", "collectible_12"};
+    sketch.cages = {"cage_1", "", "", "", "", ""};
+    return sketch;
 }
 
-LevelLoader Parse(const LevelSpec& spec, Form form) {
-    auto level = LevelLoader::ParseLevel(BuildLevel(spec, form), "Levels/1.json");
+LevelLoader Parse(const LevelSketch& sketch, Form form) {
+    auto level = LevelLoader::ParseLevel(BuildLevel(sketch, form), "Levels/1.json");
     EXPECT_TRUE(level) << level.error();
     return level ? std::move(level).value() : LevelLoader{};
 }
@@ -50,24 +50,24 @@ TEST_P(BothForms, DecodesTheFourLayers) {
 }
 
 TEST_P(BothForms, ReadsTheRules) {
-    LevelSpec spec = SmallLevel();
-    spec.properties["cookies"] = "0,1,1,1,1,0";
-    spec.properties["cookies_weight"] = "5,5,5,5,5,5";
-    spec.properties["target_1"] = "2,30,4";
-    spec.properties["target_2"] = "1,5000";
-    spec.properties["target_3"] = "13,7";
-    spec.properties["target_4"] = "";
-    spec.properties["gingerbread"] = "0,0,0,0,1,0";
-    spec.properties["gingerbread_weight"] = "0,0,0,0,3,0";
-    spec.properties["gingerbread_max_on_board"] = "2";
-    spec.properties["gingerbread_generate_marker"] = "0, 2";
-    spec.properties["collectible_collect_marker"] = "1,,2,";
-    spec.properties["collectible_collect_node_marker"] = "5";
-    spec.properties["collectible_generate_marker"] = "";
-    spec.properties["collectible_max_on_board"] = "";
-    spec.properties["marshmallow_more_than_target"] = "3";
-    spec.properties["target_text"] = "收集 30 个紫色饼干";
-    const auto level = Parse(spec, GetParam());
+    LevelSketch sketch = SmallLevel();
+    sketch.properties["cookies"] = "0,1,1,1,1,0";
+    sketch.properties["cookies_weight"] = "5,5,5,5,5,5";
+    sketch.properties["target_1"] = "2,30,4";
+    sketch.properties["target_2"] = "1,5000";
+    sketch.properties["target_3"] = "13,7";
+    sketch.properties["target_4"] = "";
+    sketch.properties["gingerbread"] = "0,0,0,0,1,0";
+    sketch.properties["gingerbread_weight"] = "0,0,0,0,3,0";
+    sketch.properties["gingerbread_max_on_board"] = "2";
+    sketch.properties["gingerbread_generate_marker"] = "0, 2";
+    sketch.properties["collectible_collect_marker"] = "1,,2,";
+    sketch.properties["collectible_collect_node_marker"] = "5";
+    sketch.properties["collectible_generate_marker"] = "";
+    sketch.properties["collectible_max_on_board"] = "";
+    sketch.properties["marshmallow_more_than_target"] = "3";
+    sketch.properties["target_text"] = "收集 30 个紫色饼干";
+    const auto level = Parse(sketch, GetParam());
     EXPECT_EQ(level.usingCookies, (std::vector{T::COOKIE_2, T::COOKIE_3, T::COOKIE_4, T::COOKIE_5}));
     EXPECT_EQ(level.usingColors, (std::vector{2, 3, 4, 5}));
     EXPECT_EQ(level.cookieWeight, (std::vector{5, 5, 5, 5}));
@@ -110,11 +110,11 @@ TEST_P(BothForms, FlagListsEdgeCases) {
         {"1,1,0,0,0,0", "1,1,0,0,0,0", "0,0,0,0,0,0", {1, 2}, {1, 1}, 0},
     };
     for (const auto& c : cases) {
-        LevelSpec spec = SmallLevel();
-        spec.properties["cookies"] = c.cookies;
-        spec.properties["cookies_weight"] = c.weights;
-        if (c.gingerbread) spec.properties["gingerbread"] = c.gingerbread;
-        const auto level = Parse(spec, GetParam());
+        LevelSketch sketch = SmallLevel();
+        sketch.properties["cookies"] = c.cookies;
+        sketch.properties["cookies_weight"] = c.weights;
+        if (c.gingerbread) sketch.properties["gingerbread"] = c.gingerbread;
+        const auto level = Parse(sketch, GetParam());
         EXPECT_EQ(level.usingColors, c.colors) << c.cookies;
         EXPECT_EQ(level.cookieWeight, c.cookieWeights) << c.cookies;
         EXPECT_EQ(level.usingCookies.size(), level.cookieWeight.size());
@@ -146,13 +146,13 @@ TEST_P(BothForms, MalformedFilesAreClearErrors) {
         {"collectible_collect_marker", "1;2", "\"collectible_collect_marker\""},
     };
     for (const auto& c : cases) {
-        LevelSpec spec = SmallLevel();
+        LevelSketch sketch = SmallLevel();
         if (c.value) {
-            spec.properties[c.key] = c.value;
+            sketch.properties[c.key] = c.value;
         } else {
-            spec.properties.erase(c.key);
+            sketch.properties.erase(c.key);
         }
-        auto level = LevelLoader::ParseLevel(BuildLevel(spec, GetParam()), "Levels/7.json");
+        auto level = LevelLoader::ParseLevel(BuildLevel(sketch, GetParam()), "Levels/7.json");
         ASSERT_FALSE(level) << c.key << " = " << (c.value ? c.value : "(absent)");
         EXPECT_NE(level.error().find("Levels/7.json"), std::string::npos) << level.error();
         EXPECT_NE(level.error().find(c.message), std::string::npos) << level.error();
@@ -285,10 +285,10 @@ TEST(LevelLoader, WeightedBag) {
     EXPECT_EQ(shares[T::COOKIE_3], 20);
     EXPECT_EQ(LevelLoader::BagAt(types, {0, 3, 0}, 2), T::COOKIE_2);
 
-    LevelSpec spec = SmallLevel();
-    spec.properties["cookies"] = "0,1,0,0,1,0";
-    spec.properties["cookies_weight"] = "0,1,0,0,0,0";
-    const auto level = Parse(spec, Form::Early);
+    LevelSketch sketch = SmallLevel();
+    sketch.properties["cookies"] = "0,1,0,0,1,0";
+    sketch.properties["cookies_weight"] = "0,1,0,0,0,0";
+    const auto level = Parse(sketch, Form::Early);
     std::mt19937 random(7);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(level.RandomCookie(random), T::COOKIE_2);  // red is in play but never drops

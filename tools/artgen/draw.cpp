@@ -150,14 +150,14 @@ void Glossy(cairo_t* cr, const Shape& shape, Rgb base, double cx, double cy, dou
     cairo_translate(cr, cx - 0.28 * r, cy - 0.42 * r);
     cairo_rotate(cr, -0.5);
     cairo_scale(cr, 0.52 * r, 0.3 * r);
-    cairo_pattern_t* spec = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(spec, 0, 1, 1, 1, 0.85);
-    cairo_pattern_add_color_stop_rgba(spec, 0.6, 1, 1, 1, 0.35);
-    cairo_pattern_add_color_stop_rgba(spec, 1, 1, 1, 1, 0);
+    cairo_pattern_t* highlight = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(highlight, 0, 1, 1, 1, 0.85);
+    cairo_pattern_add_color_stop_rgba(highlight, 0.6, 1, 1, 1, 0.35);
+    cairo_pattern_add_color_stop_rgba(highlight, 1, 1, 1, 1, 0);
     cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_set_source(cr, spec);
+    cairo_set_source(cr, highlight);
     cairo_fill(cr);
-    cairo_pattern_destroy(spec);
+    cairo_pattern_destroy(highlight);
     cairo_restore(cr);
     cairo_restore(cr);
 }

@@ -14,25 +14,6 @@ protected:
     }
 };
 
-// Special effects that only record what was combined: enough for the board to take a
-// swap of two special pieces as a combination.
-class RecordingEffects : public SpecialEffects {
-public:
-    RecordingEffects() { instance = this; }
-    ~RecordingEffects() override {
-        if (instance == this) instance = nullptr;
-    }
-    void Combine(Item&, Item&) override { ++combined; }
-    void Explode(Item&) override {}
-    void DestroyItemsSameColor(int, Item&) override {}
-    int combined = 0;
-};
-
-class CombiningHintTest : public HintTest {
-protected:
-    RecordingEffects effects;
-};
-
 TEST_F(HintTest, WithoutCombinationsTheHintIsAColourMoveTheBoardTakes) {
     // The rainbow has movable neighbours, but nothing could combine it.
     Level({"RRBR",
@@ -40,6 +21,7 @@ TEST_F(HintTest, WithoutCombinationsTheHintIsAColourMoveTheBoardTakes) {
            "BGOP"},
           {1, 2, 3, 4, 5});
     OpenAndWait();
+    SpecialEffects::instance = nullptr;  // a board without its special effects
     ASSERT_TRUE(board->FindHint());
     EXPECT_EQ(board->hintItems.size(), 3u);
     const HintMove move = board->hintMove;
@@ -48,7 +30,7 @@ TEST_F(HintTest, WithoutCombinationsTheHintIsAColourMoveTheBoardTakes) {
     EXPECT_EQ(board->moveLeft, levelData.moves - 1);
 }
 
-TEST_F(CombiningHintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
+TEST_F(HintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
     Level({"BBOB",
            "c*cP",
            "GcOG"});
@@ -58,7 +40,7 @@ TEST_F(CombiningHintTest, AMovableRainbowNextToAnyMovablePieceIsTheHint) {
     EXPECT_EQ(board->hintMove.target.get(), board->GetNode(0, 1));  // left and right are chocolate
 }
 
-TEST_F(CombiningHintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
+TEST_F(HintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
     Level({"GcOG",
            "c*cP",
            "GcvY",

@@ -23,10 +23,10 @@ protected:
         RegisterBoardScriptCommands(runner);
         std::filesystem::create_directories(folder);
         // Swapping (0, 1) down lines up three blue on the top row and three green below.
-        LevelSpec spec{.width = 3, .height = 3};
-        spec.tiles.assign(9, "light_tile");
-        spec.items = {"blue", "green", "blue", "green", "blue", "green", "orange", "purple", "orange"};
-        std::ofstream(levelFile) << BuildLevel(spec, Form::Tiled18);
+        LevelSketch sketch{.width = 3, .height = 3};
+        sketch.tiles.assign(9, "light_tile");
+        sketch.items = {"blue", "green", "blue", "green", "blue", "green", "orange", "purple", "orange"};
+        std::ofstream(levelFile) << BuildLevel(sketch, Form::Tiled18);
     }
     void TearDown() override {
         std::filesystem::remove_all(folder);

@@ -237,3 +237,42 @@ TEST_F(RoutineTest, TenThousandWaitingRoutinesAllResumeOnTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A predicate holding shared state releases it exactly once, whether the wait suspends,
+// is satisfied at once, or is left waiting when the engine goes.
+TEST(WaitUntilTest, PredicateStateIsReleasedOnce) {
+    auto shared = std::make_shared<int>(0);
+    {
+        Engine engine;
+        struct Waiter : Component {
+            std::shared_ptr<int> value;
+            Routine Run() {
+                auto local = value;
+                auto positive = WaitUntil([local] { return *local > 0; });
+                co_await positive;
+                auto atOnce = WaitUntil([local] { return true; });
+                co_await atOnce;
+                auto belowTwo = WaitWhile([local] { return *local < 2; });
+                co_await belowTwo;
+                *local = 10;
+                auto never = WaitUntil([local] { return false; });
+                co_await never;
+            }
+        };
+        auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+        w->value = shared;
+        w->StartRoutine(w->Run());
+        engine.Step(0.016f);
+        *shared = 1;
+        engine.Step(0.016f);
+        *shared = 2;
+        engine.Step(0.016f);
+        EXPECT_EQ(*shared, 10);
+        w->value.reset();
+    }
+    EXPECT_EQ(shared.use_count(), 1);
+}
+
+}  // namespace

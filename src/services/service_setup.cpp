@@ -1,0 +1,199 @@
+#include "services/service_setup.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/io/file_util.h"
+#include "engine/log.h"
+#include "server/server.h"
+#include "services/platform/notice_canvas.h"
+#include "services/platform/platform_android.h"
+#include "services/platform/platform_editor.h"
+#include "services/player_info.h"
+#include "services/service_config.h"
+#include "services/tool/prefs_manager.h"
+#include "services/web/ad_config.h"
+#include "services/web/backend_address.h"
+#include "sim/simulated_kiln_plugin.h"
+
+namespace pemmora {
+namespace {
+
+// A handful of players at a time on one machine: a few workers are plenty.
+server::ServerConfig EmbeddedServerDefaults() {
+    server::ServerConfig config;
+    config.threads = 4;
+    config.dbConnections = 2;
+    config.accessLog = false;
+    return config;
+}
+
+engine::Result<std::unique_ptr<server::Server>> StartEmbeddedBackend(const std::filesystem::path& dataDir,
+                                                                     const ServiceConfig& settings) {
+    server::ServerConfig config = EmbeddedServerDefaults();
+    if (settings.embeddedServerConfig) {
+        auto text = engine::ReadFile(*settings.embeddedServerConfig);
+        if (!text) return engine::Fail(text.error());
+        auto parsed = server::ParseServerConfig(*text);
+        if (!parsed) return engine::Fail(settings.embeddedServerConfig->string() + ": " + parsed.error());
+        config = *parsed;
+    }
+    return server::Server::Start({.host = "127.0.0.1",
+                                  .port = 0,
+                                  .database = "sqlite:" + (dataDir / "backend.db").string(),
+                                  .config = config});
+}
+
+bool ValidDeviceId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char c : id)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    return true;
+}
+
+}  // namespace
+
+engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir) {
+    auto file = dataDir / "device-id";
+    if (auto text = engine::ReadFile(file)) {
+        std::string id = *text;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+        if (ValidDeviceId(id)) return id;
+        engine::Log("{}: not a device identifier, making a new one", file.string());
+    }
+    std::random_device entropy;
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[entropy() % 16];
+    if (auto written = engine::WriteFileAtomically(file, id + "\n"); !written)
+        return engine::Fail(written.error());
+    return id;
+}
+
+engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, ServiceOptions options) {
+    if (options.platform != "desktop" && options.platform != "android-sim")
+        return engine::Fail("platform \"" + options.platform + "\": expected desktop or android-sim");
+    auto settings = LoadServiceConfig(options.configFile.value_or(options.dataDir / "pemmora.json"));
+    if (!settings) return engine::Fail(settings.error());
+    const char* environment =
+        options.environment ? options.environment("PEMMORA_BACKEND") : std::getenv("PEMMORA_BACKEND");
+    auto chosen = ChooseBackendUrl(options.backendUrl, environment, *settings);
+
+    std::unique_ptr<Services> services(new Services());
+    if (options.store) {
+        services->store = options.store;
+    } else {
+        auto store = engine::KeyValueStore::Open(options.dataDir / "prefs.db");
+        if (!store) return engine::Fail(store.error());
+        services->ownStore = std::move(*store);
+        services->store = services->ownStore.get();
+    }
+
+    if (!chosen) {
+        auto server = StartEmbeddedBackend(options.dataDir, *settings);
+        if (!server) return engine::Fail("embedded backend: " + server.error());
+        services->server = std::move(*server);
+        chosen = "http://127.0.0.1:" + std::to_string(services->server->Port());
+    }
+    auto address = ParseBackendAddress(*chosen);
+    if (!address) return engine::Fail(address.error());
+    ProbeTarget probeTarget = address->host;
+    if (settings->networkProbe) {
+        auto target = ParseProbeTarget(*settings->networkProbe);
+        if (!target) return engine::Fail(target.error());
+        probeTarget = *target;
+    }
+    auto deviceId = InstallationDeviceId(options.dataDir);
+    if (!deviceId) return engine::Fail("device identifier: " + deviceId.error());
+
+    services->backendUrl = address->baseUrl;
+    AdConfig::IP_ADDRESS = address->baseUrl;
+    PrefsManager::UseStore(services->store);
+    PlayerInfo::ResetRunState();
+
+    auto* platformObject = engine.CreateObject("PlatformControl");
+    engine.DontDestroyOnLoad(platformObject);
+    std::function<std::string()> engineDeviceId = [id = *deviceId] { return id; };
+    if (options.platform == "desktop") {
+        services->platform = platformObject->AddComponent<PlatformControl>(
+            PlatformType::EDITOR,
+            [probeTarget, id = *deviceId](PlatformControl& control) {
+                return std::make_unique<PlatformEditor>(control, probeTarget, id);
+            },
+            engineDeviceId);
+    } else {
+        auto plugin = std::make_unique<sim::SimulatedKilnPlugin>(*deviceId);
+        sim::SimulatedKilnPlugin* pluginView = plugin.get();
+        plugin->SetMessageSink(
+            [&engine](const std::string& object, const std::string& method, const std::string& text) {
+                engine.SendMessage(object, method, text);
+            });
+        plugin->showToast = [&engine](const std::string& text, bool isLong, bool isCenter) {
+            NoticeCanvas::Get(engine).ShowToast(text, isLong, isCenter);
+        };
+        plugin->showDialog = [&engine](const std::string& title, const std::string& message,
+                                       std::function<void()> answer) {
+            NoticeCanvas::Get(engine).ShowAlert(title, message, std::move(answer));
+        };
+        // std::function must be copyable; the plug-in moves into the platform on its one call.
+        auto handOver = std::make_shared<std::unique_ptr<sim::SimulatedKilnPlugin>>(std::move(plugin));
+        services->platform = platformObject->AddComponent<PlatformControl>(
+            PlatformType::ANDROID,
+            [handOver](PlatformControl& control) {
+                return std::make_unique<PlatformAndroid>(control, std::move(*handOver));
+            },
+            engineDeviceId);
+        services->platform->CurrentPlatform();
+        services->plugin = pluginView;
+        engine::Ref<PlatformControl> owner = services->platform;
+        engine.AddFrameHook([owner, pluginView] {
+            if (!owner) return;
+            pluginView->AdvanceFrame();
+            pluginView->DeliverPending();
+        });
+    }
+
+    auto* webObject = engine.CreateObject("WebControl");
+    services->web = webObject->AddComponent<WebControl>();
+    services->debug = DebugControl::Create(engine);
+    engine::Log("services: backend {}{}, platform {}", services->backendUrl,
+                services->server ? " (embedded)" : "", options.platform);
+    return services;
+}
+
+Services::~Services() {
+    // Closes the keep-alive connections first, so the embedded backend stops at once.
+    if (web) web->Disconnect();
+    // The controllers go with their services: hidden now (so Find no longer sees them),
+    // destroyed at the end of the frame.
+    for (engine::GameObject* object : {platform ? platform->gameObject : nullptr,
+                                       web ? web->gameObject : nullptr, debug ? debug->gameObject : nullptr})
+        if (object) {
+            object->SetActive(false);
+            object->engine().Destroy(object);
+        }
+    PrefsManager::UseStore(nullptr);
+    if (server) server->Stop();
+}
+
+void RegisterServiceScriptCommands(engine::ScriptRunner& runner) {
+    runner.AddDumpSection("playerInfo", [] {
+        return nlohmann::json{{"Points", PlayerInfo::Points},
+                              {"Money", PlayerInfo::Money},
+                              {"aliPayAccount", PlayerInfo::aliPayAccount},
+                              {"aliPayName", PlayerInfo::aliPayName},
+                              {"IsOpenAd", PlayerInfo::IsOpenAd},
+                              {"IsOpenLog", PlayerInfo::IsOpenLog}};
+    });
+    runner.AddDumpSection("web", [] {
+        auto state = [](WebState s) { return s == WebState::InIdle ? "idle" : "busy"; };
+        auto* web = WebControl::Instance.get();
+        if (!web) return nlohmann::json(nullptr);
+        return nlohmann::json{{"post", state(web->webPosState)}, {"get", state(web->webGetState)}};
+    });
+    runner.AddDumpSection("debugLog", [] {
+        auto* log = DebugControl::Instance.get();
+        return log ? nlohmann::json(log->Lines()) : nlohmann::json::array();
+    });
+}
+
+}  // namespace pemmora

@@ -1,0 +1,42 @@
+#pragma once
+// Login by device identifier; the answer gives the user id and the session token that
+// every later request carries.
+#include <optional>
+#include <string>
+
+#include "services/web/message_handler.h"
+
+namespace pemmora {
+
+struct SendLoginInfo {
+    std::optional<std::string> deviceId;
+    std::optional<std::string> fromInviteCode;
+};
+
+struct RecvLoginInfo {
+    struct Data {
+        int userId = 0;
+        std::string token;  // session token for the Authorization header
+    };
+    std::string msg;
+    int code = 0;
+    std::optional<Data> data;
+    static engine::Result<Data> ParseData(const nlohmann::json& data);
+};
+
+class HandleLogin : public MessageHandler {
+  public:
+    HandleLogin();
+    void Init() { record = {}; }
+    // deviceId = PlayerInfo::GetOAID(), fromInviteCode = "".
+    std::string GetPostData();
+    // The parsed answer, also a refused one; nullopt for an empty or malformed answer.
+    std::optional<RecvLoginInfo> Receive(const std::string& res);
+
+    SendLoginInfo record;
+};
+
+// The answer text with the password and session token hidden, for the log.
+std::string MaskLoginSecrets(const std::string& res);
+
+}  // namespace pemmora

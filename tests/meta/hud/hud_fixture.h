@@ -1,0 +1,174 @@
+#pragma once
+// A play scene with its whole interface on the logic-only engine: the settings of the
+// game, a level drawn as rows of letters, an in-memory progress store, a key-value store
+// in a temp folder and the recording audio backend. Stepped by hand in 1/60 s frames.
+//
+// Letters: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../engine/io/temp_dir.h"
+#include "board/board.h"
+#include "board/bot.h"
+#include "board/configure.h"
+#include "board/game_data.h"
+#include "board/item_rules.h"
+#include "board/level_loader.h"
+#include "board/play_scene.h"
+#include "engine/engine.h"
+#include "engine/io/key_value_store.h"
+#include "meta/interface_setup.h"
+#include "meta/play_interface.h"
+#include "meta/play_popups.h"
+#include "meta/popup.h"
+#include "meta/popup_opener.h"
+
+namespace meta::testing {
+
+class HudFixture : public ::testing::Test {
+  protected:
+    static engine::Backends MakeBackends(engine::RecordingAudioBackend*& audio) {
+        engine::Backends backends;
+        auto recording = std::make_unique<engine::RecordingAudioBackend>();
+        audio = recording.get();
+        backends.audio = std::move(recording);
+        return backends;
+    }
+
+    HudFixture() : engine({.width = 720, .height = 1280, .seed = 11}, MakeBackends(audio)) {}
+
+    void SetUp() override {
+        auto opened = engine::KeyValueStore::Open(dir.Path() / "prefs.db", [](const std::string&) {});
+        ASSERT_TRUE(opened) << opened.error();
+        store = std::move(*opened);
+        engine.store = store.get();
+        auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
+        ASSERT_TRUE(loaded) << loaded.error();
+        settings = *loaded;
+        board::Configure::instance = &settings;
+        board::LevelLoader::instance = &levelData;
+        board::GameData::instance = &progress;
+        SetUpInterface(engine);
+        RegisterPlayInterface(engine);
+        board::RegisterPlayScene(engine, DecoratePlayScene);
+    }
+
+    void TearDown() override {
+        board::Configure::instance = nullptr;
+        board::LevelLoader::instance = nullptr;
+        board::GameData::instance = nullptr;
+        engine.store = nullptr;
+    }
+
+    // The level: one row per string; one target of `targetAmount` red cookies.
+    void Level(const std::vector<std::string>& rows, int level = 5, int moves = 20, int targetAmount = 500) {
+        levelData = board::LevelLoader();
+        levelData.level = level;
+        levelData.row = static_cast<int>(rows.size());
+        levelData.column = static_cast<int>(rows.front().size());
+        levelData.moves = moves;
+        levelData.cake = 2;
+        levelData.target1Type = board::TARGET_TYPE::COOKIE;
+        levelData.target1Amount = targetAmount;
+        levelData.target1Color = 5;
+        levelData.score1Star = 1000;
+        levelData.score2Star = 2000;
+        levelData.score3Star = 3000;
+        levelData.usingColors = {1, 2, 3, 4};
+        levelData.usingCookies.clear();
+        levelData.cookieWeight.clear();
+        for (int c : levelData.usingColors) {
+            levelData.usingCookies.push_back(board::ItemRules::CookieOfColor(c));
+            levelData.cookieWeight.push_back(10);
+        }
+        for (const std::string& row : rows)
+            for (char letter : row) {
+                const auto colour = std::string("BGOPRY").find(letter);
+                levelData.tileLayerData.push_back(board::TILE_TYPE::LIGHT_TILE);
+                levelData.itemLayerData.push_back(colour == std::string::npos
+                                                      ? board::ITEM_TYPE::COOKIE_RAMDOM
+                                                      : board::ItemRules::CookieOfColor(static_cast<int>(colour) + 1));
+                levelData.waffleLayerData.push_back(board::WAFFLE_TYPE::NONE);
+                levelData.cageLayerData.push_back(board::CAGE_TYPE::NONE);
+            }
+    }
+
+    // A quiet board of 5 × 5 random cookies.
+    void AnyLevel(int level = 5) { Level({".....", ".....", ".....", ".....", "....."}, level); }
+
+    // A stand-in for the coin shop, which lives elsewhere: its opening is what is watched.
+    void RegisterShop() {
+        engine.resources.RegisterTemplate(kShopPopup, [](engine::GameObject& root) { root.AddComponent<Popup>(); });
+    }
+
+    // Loads the play scene; the board is built on the first frame.
+    void Open() {
+        engine.LoadScene(board::kPlayScene);
+        Frame();
+        Frame();
+        board = board::Board::Find();
+        ASSERT_NE(board, nullptr);
+    }
+
+    void OpenAndWait() {
+        Open();
+        RunUntil([&] { return board->state == board::GAME_STATE::WAITING_USER_SWAP; });
+    }
+
+    template <typename Done>
+    void RunUntil(Done done, double seconds = 60) {
+        const double deadline = engine.time.time + seconds;
+        while (!done() && engine.time.time < deadline) Frame();
+        ASSERT_TRUE(done()) << "timed out";
+    }
+
+    // Drags a piece onto its neighbour and lets the move resolve.
+    void Swap(int fromI, int fromJ, int toI, int toJ) {
+        board::DragCell(engine, *board, fromI, fromJ, toI, toJ);
+        Run(settings.swapTime + 0.1);
+        RunUntil([&] {
+            return board->IsStill() && !board->lockSwap &&
+                   (board->state == board::GAME_STATE::WAITING_USER_SWAP ||
+                    board->state == board::GAME_STATE::OPENING_POPUP);
+        });
+    }
+
+    void Run(double seconds) { engine.Advance(seconds); }
+    void Frame() { engine.Step(1.0f / 60); }
+
+    template <typename T>
+    T* Get(const std::string& object) const {
+        engine::GameObject* found = engine.Find(object);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
+
+    // The text of a label found by its path below a named object.
+    std::string TextAt(const std::string& object, const std::string& path) const {
+        engine::GameObject* root = engine.Find(object);
+        engine::GameObject* child = root ? root->FindChild(path) : nullptr;
+        auto* text = child ? child->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+
+    int CountEffects(const std::string& path) const {
+        int n = 0;
+        for (auto& e : audio->log) n += e.kind == "effect" && e.path == path;
+        return n;
+    }
+
+    bool IsOpen(const std::string& templatePath) const { return FindOpenPopup(templatePath) != nullptr; }
+
+    engine::testing::TempDir dir;
+    engine::RecordingAudioBackend* audio = nullptr;
+    std::unique_ptr<engine::KeyValueStore> store;  // outlives the engine that points at it
+    engine::Engine engine;
+    board::Configure settings;
+    board::LevelLoader levelData;
+    board::GameData progress;
+    board::Board* board = nullptr;
+};
+
+}  // namespace meta::testing

@@ -1,0 +1,190 @@
+// Where the backend address comes from, what the setup refuses, the on-screen log, and the
+// automation dump.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/script_runner.h"
+#include "services/service_config.h"
+#include "services/tool/prefs_manager.h"
+#include "services/web/ad_config.h"
+#include "services/web/backend_address.h"
+#include "support/service_test_support.h"
+
+namespace pemmora {
+namespace {
+
+using testing::TempDir;
+
+TEST(BackendAddressTest, AcceptsOnlySchemeHostAndPort) {
+    struct Case {
+        const char* text;
+        const char* base;  // nullptr: refused
+        const char* host;
+        int port;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080", "127.0.0.1", 8080},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080", "127.0.0.1", 8080},
+        {"https://rewards.example", "https://rewards.example", "rewards.example", 443},
+        {"http://localhost", "http://localhost", "localhost", 80},
+        {"http://[::1]:9000", "http://[::1]:9000", "::1", 9000},
+        {"ftp://127.0.0.1", nullptr, "", 0},
+        {"127.0.0.1:8080", nullptr, "", 0},
+        {"http://", nullptr, "", 0},
+        {"http://host:0", nullptr, "", 0},
+        {"http://host/api", nullptr, "", 0},
+        {"http://user@host", nullptr, "", 0},
+        {"http://host:80?x", nullptr, "", 0},
+    };
+    for (auto& c : cases) {
+        auto address = ParseBackendAddress(c.text);
+        ASSERT_EQ(address.ok(), c.base != nullptr) << c.text;
+        if (!c.base) continue;
+        EXPECT_EQ(address->baseUrl, c.base);
+        EXPECT_EQ(address->host.host, c.host);
+        EXPECT_EQ(address->host.port, c.port);
+    }
+}
+
+TEST(ServiceConfigTest, ReadsKnownMembersAndRefusesTypos) {
+    auto config = ParseServiceConfig(
+        R"({"backend":"https://b.example","networkProbe":"10.0.0.1:53","embeddedServerConfig":"s.json"})",
+        "/data");
+    ASSERT_TRUE(config.ok()) << config.error();
+    EXPECT_EQ(config->backend, "https://b.example");
+    EXPECT_EQ(config->networkProbe, "10.0.0.1:53");
+    EXPECT_EQ(config->embeddedServerConfig, std::filesystem::path("/data/s.json"));
+    EXPECT_TRUE(ParseServiceConfig("{}", "/").ok());
+    for (const char* bad : {R"({"backnd":"http://x"})", R"({"backend":8080})", "[]", "{", ""})
+        EXPECT_FALSE(ParseServiceConfig(bad, "/").ok()) << bad;
+}
+
+TEST(ServiceConfigTest, TheCommandLineBeatsTheEnvironmentWhichBeatsTheFile) {
+    ServiceConfig file{.backend = "http://file:1"};
+    EXPECT_EQ(ChooseBackendUrl(std::string("http://cli:1"), "http://env:1", file), "http://cli:1");
+    EXPECT_EQ(ChooseBackendUrl(std::nullopt, "http://env:1", file), "http://env:1");
+    EXPECT_EQ(ChooseBackendUrl(std::nullopt, "", file), "http://file:1");
+    EXPECT_EQ(ChooseBackendUrl(std::nullopt, nullptr, file), "http://file:1");
+    EXPECT_EQ(ChooseBackendUrl(std::nullopt, nullptr, {}), std::nullopt);
+}
+
+class ServiceSetupTest : public ::testing::Test {
+  protected:
+    void TearDown() override { EventManager::Clear(); }
+    engine::Result<std::unique_ptr<Services>> Start(ServiceOptions options) {
+        options.dataDir = dir.Path();
+        if (!options.environment) options.environment = [this](const char*) { return environment; };
+        return StartServices(engine, std::move(options));
+    }
+    void WriteSettings(const std::string& text) { std::ofstream(dir.Path() / "pemmora.json") << text; }
+
+    TempDir dir;
+    const char* environment = nullptr;
+    engine::Engine engine{{.clock = engine::ClockMode::FAST}};
+};
+
+TEST_F(ServiceSetupTest, TheEnvironmentAndTheSettingsFileNameTheBackend) {
+    WriteSettings(R"({"backend":"http://127.0.0.1:7001/"})");
+    auto fromFile = Start({});
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    EXPECT_EQ((*fromFile)->BackendUrl(), "http://127.0.0.1:7001");
+    EXPECT_EQ(AdConfig::Url_Is_Open(), "http://127.0.0.1:7001/api/global/config/advSwitch");
+    EXPECT_FALSE((*fromFile)->EmbeddedBackend());
+    fromFile->reset();
+
+    environment = "https://127.0.0.1:7002";
+    auto fromEnvironment = Start({});
+    ASSERT_TRUE(fromEnvironment.ok());
+    EXPECT_EQ((*fromEnvironment)->BackendUrl(), "https://127.0.0.1:7002");
+}
+
+TEST_F(ServiceSetupTest, AStoreHandedInIsTheOneTheSettingsUse) {
+    auto store = engine::KeyValueStore::Open(dir.Path() / "game.db");
+    ASSERT_TRUE(store.ok());
+    auto started = Start({.backendUrl = "http://127.0.0.1:9", .store = store->get()});
+    ASSERT_TRUE(started.ok()) << started.error();
+    PrefsManager::SetString(PlayerInfo::OAID_KEY, "kept");
+    EXPECT_EQ((*store)->GetString(PlayerInfo::OAID_KEY), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "prefs.db"));
+    started->reset();
+    EXPECT_FALSE(PrefsManager::HasStore());
+}
+
+TEST_F(ServiceSetupTest, BadSettingsStopTheStartWithAReason) {
+    struct Case {
+        const char* settings;
+        ServiceOptions options;
+        const char* reason;
+    } cases[] = {
+        {"{}", {.backendUrl = "localhost:80"}, "http:// or https://"},
+        {"{}", {.platform = "ios"}, "desktop or android-sim"},
+        {R"({"backend":"http://127.0.0.1:1","networkProbe":"nowhere"})", {}, "host:port"},
+        {R"({"backend":"http://127.0.0.1:1","colour":"red"})", {}, "unknown member \"colour\""},
+        {R"({"embeddedServerConfig":"missing.json"})", {}, "missing.json"},
+    };
+    for (auto& c : cases) {
+        WriteSettings(c.settings);
+        auto started = Start(c.options);
+        ASSERT_FALSE(started.ok()) << c.settings;
+        EXPECT_THAT(started.error(), ::testing::HasSubstr(c.reason));
+    }
+}
+
+TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
+    auto started = Start({.backendUrl = "http://127.0.0.1:9"});
+    ASSERT_TRUE(started.ok());
+    DebugControl* log = (*started)->Log();
+    engine.Frame();
+    EXPECT_FALSE(log->objLogoCanvas->activeSelf());
+    ShowLogoInfo("lost");
+    EXPECT_TRUE(log->Lines().empty());
+
+    PlayerInfo::IsOpenLog = true;
+    EventManager::DispatchEvent(EventKey::SWITCH_AD_LOG_SUCCESS);
+    EXPECT_TRUE(log->objLogoCanvas->activeSelf());
+    ShowLogoInfo("one");
+    ShowLogoInfo("two\n[9]:x");
+    EXPECT_EQ(log->information->text, "\n[1]:one\n[2]:two\n[9]:x");
+    EXPECT_THAT(log->Lines(), ::testing::ElementsAre("one", "two\n[9]:x"));
+
+    log->OnClickOpen();
+    EXPECT_TRUE(log->objPanel->activeSelf());
+    log->OnClickClaer();
+    EXPECT_EQ(log->information->text, "");
+    ShowLogoInfo("again");
+    EXPECT_EQ(log->information->text, "\n[1]:again");
+    log->OnClickClose();
+    EXPECT_FALSE(log->objPanel->activeSelf());
+
+    // The controllers survive a scene load.
+    engine.RegisterScene("Map", [](engine::Engine& e) { e.CreateObject("MapScene"); });
+    engine.LoadScene("Map");
+    engine.Frame();
+    EXPECT_TRUE(DebugControl::Instance);
+    EXPECT_TRUE(WebControl::Instance);
+    EXPECT_TRUE(PlatformControl::Instance);
+}
+
+TEST_F(ServiceSetupTest, TheDumpShowsIdentityChannelsAndLog) {
+    auto started = Start({.backendUrl = "http://127.0.0.1:9"});
+    ASSERT_TRUE(started.ok());
+    engine::ScriptRunner runner(engine);
+    RegisterServiceScriptCommands(runner);
+    PlayerInfo::IsOpenLog = true;
+    PlayerInfo::Points = 12.5f;
+    PlayerInfo::aliPayName = "张三";
+    ShowLogoInfo("entry");
+    (*started)->Web()->webPosState = WebState::Requesting;
+
+    auto dump = runner.Dump();
+    EXPECT_EQ(dump["playerInfo"]["Points"], 12.5);
+    EXPECT_EQ(dump["playerInfo"]["aliPayName"], "张三");
+    EXPECT_EQ(dump["playerInfo"]["IsOpenAd"], false);
+    EXPECT_EQ(dump["web"]["post"], "busy");
+    EXPECT_EQ(dump["web"]["get"], "idle");
+    EXPECT_EQ(dump["debugLog"], nlohmann::json::array({"entry"}));
+}
+
+}  // namespace
+}  // namespace pemmora
