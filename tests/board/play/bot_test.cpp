@@ -88,5 +88,129 @@ TEST_F(BotTest, ASeededReplayOfScriptedMovesHashesTheSameTwice) {
     EXPECT_LT(board->moveLeft, 20);
 }
 
+// Whole seeded plays, stepped frame by frame and with the idle jump, against results
+// recorded once: a change to what the board decides (matches, hints, the order of events,
+// random draws) shows in the score, the moves taken or the final board.
+struct RecordedPlay {
+    engine::ClockMode clock;
+    std::uint64_t seed;
+    int moves, amount, colors;
+    int score, movesUsed;
+    std::vector<std::string> board;
+};
+
+class RecordedPlayTest : public PlayFixture, public ::testing::WithParamInterface<RecordedPlay> {
+protected:
+    RecordedPlayTest() : PlayFixture({.clock = GetParam().clock, .jumpWhenIdle = true, .seed = 11}) {}
+
+    // Every cell's item type as a number (specials included), a row a line; "#" for a
+    // cell that holds none.
+    std::vector<std::string> ItemRows() const {
+        std::vector<std::string> rows;
+        for (int i = 0; i < levelData.row; ++i) {
+            std::string row;
+            for (int j = 0; j < levelData.column; ++j) {
+                const Node* cell = board->GetNode(i, j);
+                if (j > 0) row += ' ';
+                row += !cell->CanStoreItem() ? "#" : std::to_string(cell->item ? static_cast<int>(cell->item->type) : 0);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_P(RecordedPlayTest, EndsWithTheRecordedScoreMovesAndBoard) {
+    const RecordedPlay& c = GetParam();
+    engine.random.Seed(c.seed);
+    std::vector<std::string> rows(9, ".........");
+    rows[4][4] = '#';
+    rows[2][6] = '_';
+    std::vector<int> colors;
+    for (int color = 1; color <= c.colors; ++color) colors.push_back(color);
+    Level(rows, colors);
+    levelData.moves = c.moves;
+    levelData.target1Amount = c.amount;
+    Open();
+    const BotResult result = PlayToEnd(engine, 3600);
+    ASSERT_TRUE(result.ended);
+    EXPECT_EQ(result.score, c.score);
+    EXPECT_EQ(result.movesUsed, c.movesUsed);
+    EXPECT_EQ(ItemRows(), c.board);
+}
+
+using engine::ClockMode;
+INSTANTIATE_TEST_SUITE_P(Plays, RecordedPlayTest, ::testing::Values(
+    RecordedPlay{ClockMode::STEPPED, 1, 20, 500, 5, 30480, 20,
+                 {"3 19 11 3 19 19 3 19 3",
+                  "3 15 15 11 7 19 7 11 11",
+                  "19 11 15 11 11 15 # 19 11",
+                  "11 19 11 3 3 7 11 11 7",
+                  "3 15 15 11 # 7 15 3 15",
+                  "19 15 19 19 2 11 19 7 19",
+                  "3 11 7 7 11 3 7 11 3",
+                  "3 15 11 19 3 19 19 3 3",
+                  "8 11 15 7 3 7 15 7 50"}},
+    RecordedPlay{ClockMode::STEPPED, 2, 20, 40, 4, 29160, 20,
+                 {"15 7 15 11 15 11 7 15 15",
+                  "15 3 7 15 3 7 7 15 11",
+                  "3 3 11 7 15 11 # 11 15",
+                  "15 11 11 15 16 3 7 7 3",
+                  "15 11 15 3 # 15 7 3 7",
+                  "3 7 7 3 7 3 15 11 3",
+                  "3 11 15 15 11 3 7 15 7",
+                  "15 3 15 3 3 7 7 3 11",
+                  "3 15 11 3 11 3 15 15 7"}},
+    RecordedPlay{ClockMode::STEPPED, 3, 10, 500, 6, 12660, 10,
+                 {"11 3 15 3 15 23 11 15 15",
+                  "15 11 7 23 16 15 3 15 15",
+                  "7 7 19 19 23 10 # 19 23",
+                  "3 11 3 23 23 11 7 11 3",
+                  "3 3 7 11 # 3 3 23 15",
+                  "15 7 11 11 23 15 7 11 19",
+                  "19 15 15 7 15 19 23 3 7",
+                  "11 19 11 3 15 15 11 19 7",
+                  "15 19 11 11 19 15 15 23 11"}},
+    RecordedPlay{ClockMode::FAST, 1, 20, 500, 5, 17880, 20,
+                 {"11 7 11 3 3 7 7 11 11",
+                  "7 11 19 11 19 7 19 7 15",
+                  "7 7 11 15 15 11 # 15 19",
+                  "3 11 7 19 7 19 19 7 7",
+                  "11 7 19 3 # 11 15 11 15",
+                  "11 11 7 11 11 15 3 3 15",
+                  "7 15 11 3 15 3 15 11 11",
+                  "19 7 19 15 11 19 11 15 15",
+                  "11 19 7 19 19 11 19 11 7"}},
+    RecordedPlay{ClockMode::FAST, 2, 20, 40, 4, 45420, 20,
+                 {"15 15 11 15 15 7 7 15 15",
+                  "11 7 11 3 7 11 7 15 11",
+                  "11 11 7 7 3 7 # 11 15",
+                  "7 15 3 11 16 3 7 7 3",
+                  "11 7 11 11 # 15 7 3 7",
+                  "3 3 12 3 7 3 15 11 3",
+                  "15 15 3 7 7 3 7 15 7",
+                  "11 3 7 9 3 7 7 3 11",
+                  "16 7 11 15 11 3 15 15 7"}},
+    RecordedPlay{ClockMode::FAST, 3, 10, 500, 6, 9180, 10,
+                 {"7 11 23 15 23 15 7 19 7",
+                  "15 7 15 15 19 3 11 19 15",
+                  "7 15 3 11 15 19 # 15 3",
+                  "3 3 15 23 23 7 19 19 23",
+                  "3 3 15 11 # 11 23 7 15",
+                  "15 7 23 7 15 15 7 7 19",
+                  "19 15 11 3 15 19 23 11 7",
+                  "11 19 23 11 19 15 11 11 7",
+                  "15 7 19 7 7 15 15 7 11"}},
+    RecordedPlay{ClockMode::FAST, 4, 30, 500, 3, 24939960, 30,
+                 {"3 7 3 7 7 3 7 7 3",
+                  "7 11 11 7 3 3 7 11 11",
+                  "11 3 2 3 11 11 # 11 3",
+                  "7 3 11 2 48 3 7 3 3",
+                  "3 11 7 3 # 11 7 11 11",
+                  "11 11 3 11 7 3 11 7 7",
+                  "3 5 11 3 7 7 11 3 7",
+                  "11 7 7 11 11 3 3 11 11",
+                  "3 12 4 2 3 49 7 11 50"}}));
+
 }  // namespace
 }  // namespace board::testing

@@ -35,7 +35,10 @@ inline char LetterOf(ITEM_TYPE type) {
 
 class PlayFixture : public ::testing::Test {
 protected:
-    engine::Engine engine{engine::EngineConfig{.clock = engine::ClockMode::STEPPED, .seed = 11}};
+    explicit PlayFixture(engine::EngineConfig config = {.clock = engine::ClockMode::STEPPED, .seed = 11})
+        : engine(config) {}
+
+    engine::Engine engine;
     Configure settings;
     LevelLoader levelData;
     GameData progress;
