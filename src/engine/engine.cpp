@@ -93,7 +93,8 @@ void Engine::AwakeTree(GameObject& object) {
         Component* c = object.componentList[i].get();
         if (c->awoken) continue;
         c->awoken = true;
-        if (c->wantsUpdate) behaviours.push_back(c);
+        c->wakeOrder = ++wakeCount;
+        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c);
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c);
         pendingStart.emplace_back(c);
         c->Awake();
@@ -160,6 +161,7 @@ void Engine::DestroyNow(GameObject& object) {
     // The components are still there to be asked: they go with the object below.
     const auto dying = [](const Component* c) { return c->dying; };
     std::erase_if(behaviours, dying);
+    std::erase_if(updating, dying);
     std::erase_if(fixedBehaviours, dying);
     std::erase_if(colliders, dying);
     auto owned = Detach(object);
@@ -309,20 +311,11 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     time.time = frameTime;
     time.deltaTime = deltaTime;
 
-    // The walk is fixed to the behaviours that exist now; new ones join next frame.
-    const std::size_t n = behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = behaviours[i];
-        if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->Update();
-    }
+    WalkUpdating([](Component& c) { c.Update(); });
     scheduler.ResumeFrame();
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
-    const std::size_t m = behaviours.size();
-    for (std::size_t i = 0; i < m; ++i) {
-        Component* c = behaviours[i];
-        if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->LateUpdate();
-    }
+    WalkUpdating([](Component& c) { c.LateUpdate(); });
     FlushDestroyed();
     SwitchScene();
 
@@ -330,6 +323,31 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     scheduler.ResumeEndOfFrame();
     FlushDestroyed();
     current = previous ? previous : this;
+}
+
+// Components that wake during the walk are not started yet: they join next frame.
+template <typename Call>
+void Engine::WalkUpdating(Call call) {
+    for (walkNext = 0; walkNext < updating.size();) {
+        Component* c = updating[walkNext++];
+        if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) call(*c);
+    }
+    walkNext = 0;
+}
+
+// Keeps `updating` in wake order; a walk under way goes on with the component after
+// the one it called last.
+void Engine::SetUpdating(Component& component, bool on) {
+    const auto at = std::lower_bound(updating.begin(), updating.end(), component.wakeOrder,
+                                     [](const Component* c, std::uint64_t order) { return c->wakeOrder < order; });
+    const auto index = static_cast<std::size_t>(at - updating.begin());
+    if (on) {
+        updating.insert(at, &component);
+        if (index < walkNext) ++walkNext;
+    } else if (at != updating.end() && *at == &component) {
+        updating.erase(at);
+        if (index < walkNext) --walkNext;
+    }
 }
 
 // --- input -------------------------------------------------------------------------

@@ -143,6 +143,9 @@ private:
     friend class Component;
 
     void RunFrame(float deltaTime, float unscaledDeltaTime);
+    void SetUpdating(Component& component, bool updating);
+    template <typename Call>
+    void WalkUpdating(Call call);
     void ProcessEvents();
     void DispatchPointer(const PlatformEvent& event);
     Component* HitTest(Vec2 screen) const;
@@ -159,7 +162,10 @@ private:
 
     Backends backends;
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Component*> behaviours;      // update order; nulled on destroy, compacted later
+    std::vector<Component*> behaviours;      // game behaviours in the order they woke
+    std::vector<Component*> updating;        // those whose per-frame calls are on, same order
+    std::size_t walkNext = 0;                // next index of `updating` in a walk
+    std::uint64_t wakeCount = 0;
     std::vector<Component*> fixedBehaviours; // those that asked for FixedUpdate, same order
     std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
     std::vector<Ref<Component>> pendingStart;

@@ -181,6 +181,12 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine().scheduler.Start(std::move(routine), this);
 }
 
+void Component::SetWantsUpdate(bool wanted) {
+    if (wantsUpdate == wanted) return;
+    wantsUpdate = wanted;
+    if (awoken && !dying) engine().SetUpdating(*this, wanted);
+}
+
 void Component::StopRoutine(RoutineHandle routine) { engine().scheduler.Stop(routine); }
 void Component::StopAllRoutines() { engine().scheduler.StopOwned(*this); }
 

@@ -218,12 +218,18 @@ public:
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();
 
+    // Switches the per-frame calls (Update and LateUpdate) on or off, for components that
+    // have nothing to do most frames. The frame's walk keeps the order in which the
+    // components woke; one switched on mid-walk and later in that order is called this frame.
+    void SetWantsUpdate(bool wanted);
+    bool WantsUpdate() const { return wantsUpdate; }
+
     // Messages by method name, as the platform bridge delivers them.
     void RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler);
     bool ReceiveMessage(const std::string& method, const std::string& text);
 
 protected:
-    // Built-in components that need no per-frame call clear this.
+    // Built-in components that need no per-frame call clear this (or call SetWantsUpdate).
     bool wantsUpdate = true;
     // Set by components that override FixedUpdate; the others cost nothing per fixed step.
     bool wantsFixedUpdate = false;
@@ -235,6 +241,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool dying = false;  // its object is being destroyed this instant
+    std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::vector<std::uint64_t> ownedRoutines;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
 };

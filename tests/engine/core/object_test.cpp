@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -193,6 +195,57 @@ TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
 }  // namespace
 
 namespace {
+
+// Logs its Update and LateUpdate calls; `onUpdate` runs inside Update.
+struct Switchable : Component {
+    std::vector<std::string>* log;
+    std::function<void()> onUpdate;
+    Switchable(std::vector<std::string>* l, bool wanted) : log(l) { wantsUpdate = wanted; }
+    void Update() override {
+        log->push_back(gameObject->name);
+        if (onUpdate) onUpdate();
+    }
+    void LateUpdate() override { log->push_back(gameObject->name + ":late"); }
+};
+
+TEST(ObjectTest, PerFrameCallsSwitchOnAndOffInWakeOrderEvenMidWalk) {
+    struct Case {
+        const char* what;
+        bool aOn, bOn, cOn;
+        std::function<void(Switchable&, Switchable&, Switchable&)> duringA;
+        std::vector<std::string> firstFrame, secondFrame;
+    };
+    const std::vector<Case> cases = {
+        {"all on", true, true, true, nullptr,
+         {"a", "b", "c", "a:late", "b:late", "c:late"}, {"a", "b", "c", "a:late", "b:late", "c:late"}},
+        {"off from the start", true, false, true, nullptr,
+         {"a", "c", "a:late", "c:late"}, {"a", "c", "a:late", "c:late"}},
+        {"a later one switched on mid-walk is called this frame, in its place", true, false, false,
+         [](Switchable&, Switchable& b, Switchable& c) { c.SetWantsUpdate(true), b.SetWantsUpdate(true); },
+         {"a", "b", "c", "a:late", "b:late", "c:late"}, {"a", "b", "c", "a:late", "b:late", "c:late"}},
+        {"a later one switched off mid-walk is not", true, true, true,
+         [](Switchable&, Switchable& b, Switchable&) { b.SetWantsUpdate(false); },
+         {"a", "c", "a:late", "c:late"}, {"a", "c", "a:late", "c:late"}},
+        {"switching itself off ends its calls, the walk goes on", true, true, true,
+         [](Switchable& a, Switchable&, Switchable&) { a.SetWantsUpdate(false); },
+         {"a", "b", "c", "b:late", "c:late"}, {"b", "c", "b:late", "c:late"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        auto* a = engine.CreateObject("a")->AddComponent<Switchable>(&log, c.aOn);
+        auto* b = engine.CreateObject("b")->AddComponent<Switchable>(&log, c.bOn);
+        auto* third = engine.CreateObject("c")->AddComponent<Switchable>(&log, c.cOn);
+        engine.Step(0.016f);  // Start
+        log.clear();
+        if (c.duringA) a->onUpdate = [&] { c.duringA(*a, *b, *third), a->onUpdate = nullptr; };
+        engine.Step(0.016f);
+        EXPECT_EQ(log, c.firstFrame) << c.what;
+        log.clear();
+        engine.Step(0.016f);
+        EXPECT_EQ(log, c.secondFrame) << c.what;
+    }
+}
 
 TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
     Engine engine;
