@@ -76,13 +76,13 @@ void Board::Update() {
             Item* piece = hit ? hit->gameObject->GetComponent<Item>() : nullptr;
             if (booster == BOOSTER_TYPE::NONE) {
                 if (input.pointerDown && piece && piece->Movable()) {
-                    piece->drag = true;
+                    piece->SetDrag(true);
                     piece->mousePostion = piece->GetMousePosition();
                     piece->deltaPosition = engine::Vec3::Zero();
                     movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
                 }
                 if (input.pointerUp && piece) {
-                    piece->drag = false;
+                    piece->SetDrag(false);
                     piece->swapDirection = engine::Vec3::Zero();
                 }
             } else if (input.pointerDown && piece && BoosterControl::instance) {

@@ -61,6 +61,11 @@ ITEM_TYPE Item::OriginCookieType() const {
 
 // --- touch and swap -------------------------------------------------------------------
 
+void Item::SetDrag(bool on) {
+    drag = on;
+    SetWantsUpdate(on);
+}
+
 void Item::Update() {
     if (!drag) return;
     deltaPosition = mousePostion - GetMousePosition();
@@ -219,7 +224,7 @@ void Item::SwapItemBack() {
 }
 
 void Item::Reset() {
-    drag = false;
+    SetDrag(false);
     swapDirection = Vec3::Zero();
     neighborNode.Reset();
     swapItem.Reset();

@@ -66,6 +66,10 @@ public:
     static bool CanCombine();
     ITEM_TYPE OriginCookieType() const;
 
+    Item() { wantsUpdate = false; }
+
+    // Only a dragged piece has work each frame.
+    void SetDrag(bool on);
     void Update() override;
 
     engine::Vec3 GetMousePosition() const;
