@@ -11,11 +11,13 @@ namespace board {
 void Board::TakeRunCells() {
     const int width = level().column + 2, height = level().row + 2;
     const auto size = static_cast<std::size_t>(width * height);
-    runCells.assign(size, RunCell{});
+    // The frame around the cells stays empty: only the cells themselves are rewritten.
+    if (runCells.size() != size) runCells.assign(size, RunCell{});
     for (Node* cell : nodes) runCells[static_cast<std::size_t>((cell->i + 1) * width + cell->j + 1)] = cell->Joinable();
     // Stretch lengths, one line at a time: count along it, then hand each stretch its total.
+    // Every entry is written, so the buffers need no clearing.
     const auto spans = [&](std::vector<int>& out, int lines, int length, int lineStep, int cellStep) {
-        out.assign(size, 0);
+        out.resize(size);
         for (int line = 0; line < lines; ++line) {
             int begin = 0;
             for (int k = 1; k <= length; ++k) {
