@@ -2,6 +2,7 @@
 
 #include "board/item_rules.h"
 
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -169,7 +170,8 @@ engine::Result<Configure> Configure::LoadFile(const std::filesystem::path& file)
     return Parse(text.str());
 }
 
-std::string Configure::ItemPath(ITEM_TYPE type) {
+namespace {
+std::string BuildItemPath(ITEM_TYPE type) {
     const int color = ItemRules::ColorOf(type);
     const std::string word(ItemRules::ColorWord(color));
     if (ItemRules::IsCookie(type)) return "Prefabs/Cookies/" + word;
@@ -184,9 +186,22 @@ std::string Configure::ItemPath(ITEM_TYPE type) {
         const int layers = static_cast<int>(type) - static_cast<int>(ITEM_TYPE::CHOCOLATE_1_LAYER) + 1;
         return "Prefabs/Items/chocolate_" + std::to_string(layers);
     }
-    if (type == ITEM_TYPE::COOKIE_RAINBOW) return CookieRainbow();
-    if (type == ITEM_TYPE::MARSHMALLOW) return Marshmallow();
+    if (type == ITEM_TYPE::COOKIE_RAINBOW) return Configure::CookieRainbow();
+    if (type == ITEM_TYPE::MARSHMALLOW) return Configure::Marshmallow();
     return {};
+}
+}  // namespace
+
+// Built once per type: pieces are made and changed all through a move.
+const std::string& Configure::ItemPath(ITEM_TYPE type) {
+    static const auto paths = [] {
+        std::array<std::string, kItemTypeCount> all;
+        for (int value = 0; value < kItemTypeCount; ++value) all[value] = BuildItemPath(static_cast<ITEM_TYPE>(value));
+        return all;
+    }();
+    static const std::string none;
+    const auto index = static_cast<std::size_t>(type);
+    return index < paths.size() ? paths[index] : none;
 }
 
 }  // namespace board

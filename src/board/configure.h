@@ -104,7 +104,7 @@ class Configure {
     static engine::Result<Configure> LoadFile(const std::filesystem::path& file);
 
     // The resource a cell instantiates for a piece; "" for NONE and the placeholders.
-    static std::string ItemPath(ITEM_TYPE type);
+    static const std::string& ItemPath(ITEM_TYPE type);
     static std::string Cake(const std::string& name) { return "Cakes/" + name; }
 
     // Resource catalogue.

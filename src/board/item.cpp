@@ -249,7 +249,7 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
 void Item::ChangeType(ITEM_TYPE newType) {
     type = newType;
     auto* sprite = gameObject->GetComponent<engine::SpriteRenderer>();
-    const std::string path = Configure::ItemPath(newType);
+    const std::string& path = Configure::ItemPath(newType);
     if (sprite && !path.empty()) sprite->sprite = path;
 }
 

@@ -74,7 +74,7 @@ Item* Node::GenerateRandomRockCandy() {
 }
 
 Item* Node::InstantiateItem(ITEM_TYPE type) {
-    const std::string path = Configure::ItemPath(type);
+    const std::string& path = Configure::ItemPath(type);
     if (path.empty()) return nullptr;
     engine::GameObject* object = engine().Instantiate(path, gameObject, board->NodeLocalPosition(i, j));
     if (!object) return nullptr;

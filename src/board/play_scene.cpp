@@ -78,7 +78,7 @@ void RegisterBoardTemplates(Engine& engine) {
     Register<Tile>(engine, Configure::NoneTile(), kTileOrder);
     RegisterBorders(engine);
     for (int value = 0; value < kItemTypeCount; ++value) {
-        const std::string path = Configure::ItemPath(static_cast<ITEM_TYPE>(value));
+        const std::string& path = Configure::ItemPath(static_cast<ITEM_TYPE>(value));
         if (path.empty()) continue;
         engine.resources.RegisterTemplate(path, [path](GameObject& root) {
             Sprite(root, path, kItemOrder);
