@@ -9,6 +9,20 @@
 
 namespace board {
 
+namespace detail {
+constexpr int V(ITEM_TYPE t) {
+    return static_cast<int>(t);
+}
+constexpr bool InRange(ITEM_TYPE t, ITEM_TYPE first, ITEM_TYPE last) {
+    return V(t) >= V(first) && V(t) <= V(last);
+}
+// Offset of a type inside the block of four (cookie, column, row, bomb) of its colour;
+// -1 outside the blocks.
+constexpr int BlockOffset(ITEM_TYPE t) {
+    return InRange(t, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_6_BOMB_BREAKER) ? (V(t) - 3) % 4 : -1;
+}
+}  // namespace detail
+
 class ItemRules {
   public:
     static bool IsCookie(ITEM_TYPE check);  // the six plain cookies
@@ -56,5 +70,67 @@ class ItemRules {
     // Colour 1 … 6 of a member of a cookie family, 0 for anything else.
     static int FamilyColor(ITEM_TYPE check);
 };
+
+// Inline: the scans and drops ask these for every cell, many times a move.
+inline bool ItemRules::IsCookie(ITEM_TYPE check) {
+    return detail::BlockOffset(check) == 0;
+}
+inline bool ItemRules::IsColumnBreaker(ITEM_TYPE check) {
+    return detail::BlockOffset(check) == 1;
+}
+inline bool ItemRules::IsRowBreaker(ITEM_TYPE check) {
+    return detail::BlockOffset(check) == 2;
+}
+inline bool ItemRules::IsBombBreaker(ITEM_TYPE check) {
+    return detail::BlockOffset(check) == 3;
+}
+inline bool ItemRules::IsXBreaker(ITEM_TYPE check) {
+    return detail::InRange(check, ITEM_TYPE::COOKIE_1_X_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER);
+}
+inline bool ItemRules::IsBreaker(ITEM_TYPE check) {
+    return detail::BlockOffset(check) > 0 || IsXBreaker(check);
+}
+
+inline bool ItemRules::IsCollectible(ITEM_TYPE check) {
+    return detail::InRange(check, ITEM_TYPE::COLLECTIBLE_1, ITEM_TYPE::COLLECTIBLE_20);
+}
+inline bool ItemRules::IsGingerbread(ITEM_TYPE check) {
+    return detail::InRange(check, ITEM_TYPE::GINGERBREAD_1, ITEM_TYPE::GINGERBREAD_6);
+}
+inline bool ItemRules::IsMarshmallow(ITEM_TYPE check) {
+    return check == ITEM_TYPE::MARSHMALLOW;
+}
+inline bool ItemRules::IsChocolate(ITEM_TYPE check) {
+    return detail::InRange(check, ITEM_TYPE::CHOCOLATE_1_LAYER, ITEM_TYPE::CHOCOLATE_6_LAYER);
+}
+inline bool ItemRules::IsRockCandy(ITEM_TYPE check) {
+    return detail::InRange(check, ITEM_TYPE::ROCK_CANDY_1, ITEM_TYPE::ROCK_CANDY_6);
+}
+
+inline bool ItemRules::Matchable(ITEM_TYPE check) {
+    return FamilyColor(check) != 0 || IsGingerbread(check);
+}
+inline bool ItemRules::Movable(ITEM_TYPE check) {
+    return check == ITEM_TYPE::COOKIE_RAINBOW || FamilyColor(check) != 0 || IsMarshmallow(check) ||
+           IsGingerbread(check) || IsCollectible(check);
+}
+inline bool ItemRules::Destroyable(ITEM_TYPE check) {
+    return check == ITEM_TYPE::COOKIE_RAINBOW || FamilyColor(check) != 0 || IsMarshmallow(check) ||
+           IsGingerbread(check) || IsChocolate(check) || IsRockCandy(check);
+}
+
+inline int ItemRules::FamilyColor(ITEM_TYPE check) {
+    if (detail::BlockOffset(check) >= 0) return (detail::V(check) - 3) / 4 + 1;
+    if (IsXBreaker(check)) return detail::V(check) - detail::V(ITEM_TYPE::COOKIE_1_X_BREAKER) + 1;
+    return 0;
+}
+
+inline int ItemRules::ColorOf(ITEM_TYPE check) {
+    if (const int family = FamilyColor(check)) return family;
+    if (IsGingerbread(check)) return detail::V(check) - detail::V(ITEM_TYPE::GINGERBREAD_1) + 1;
+    if (IsRockCandy(check)) return detail::V(check) - detail::V(ITEM_TYPE::ROCK_CANDY_1) + 1;
+    if (IsCollectible(check)) return detail::V(check) - detail::V(ITEM_TYPE::COLLECTIBLE_1) + 1;
+    return 0;
+}
 
 }  // namespace board
