@@ -2,6 +2,7 @@
 // The board controller of the play scene (the object "Board"): builds the grid from the
 // level description, turns touches into swaps, runs the destroy–drop–refill cycle, counts
 // targets, moves and score, decides the level, looks for hints and regenerates a dead board.
+#include "board/level_loader.h"
 #include "board/node.h"
 #include "board/piece_types.h"
 #include "board/play_seams.h"
@@ -16,7 +17,6 @@ namespace board {
 
 class Configure;
 class Item;
-class LevelLoader;
 
 // The runs of one board scan: a view over buffers that the next scan reuses.
 class RunList {
@@ -96,7 +96,13 @@ public:
 
     // --- grid ---
     int NodeOrder(int i, int j) const;
-    Node* GetNode(int row, int column) const;
+    // Inline: the hottest question of the board.
+    Node* GetNode(int row, int column) const {
+        const LevelLoader& description = level();
+        if (row < 0 || column < 0 || row >= description.row || column >= description.column) return nullptr;
+        const auto order = static_cast<std::size_t>(row * description.column + column);
+        return order < nodes.size() ? nodes[order] : nullptr;
+    }
     static float NodeSize() { return kNodeSize; }
     engine::Vec3 CalculateFirstNodePosition() const;
     engine::Vec3 NodeLocalPosition(int i, int j);
@@ -205,7 +211,7 @@ private:
     bool NeighbourPattern(int i, int j, int color);
     engine::Routine Regenerate();
 
-    LevelLoader& level() const;
+    LevelLoader& level() const { return *LevelLoader::instance; }
     const Configure& configure() const;
 
     engine::Vec3 firstNodePosition;

@@ -14,7 +14,6 @@ namespace board {
 
 using engine::Vec3;
 
-LevelLoader& Board::level() const { return *LevelLoader::instance; }
 const Configure& Board::configure() const { return *Configure::instance; }
 
 Board* Board::Find() {
@@ -23,13 +22,6 @@ Board* Board::Find() {
 }
 
 int Board::NodeOrder(int i, int j) const { return i * level().column + j; }
-
-Node* Board::GetNode(int row, int column) const {
-    const LevelLoader& description = level();
-    if (row < 0 || column < 0 || row >= description.row || column >= description.column) return nullptr;
-    const auto order = static_cast<std::size_t>(row * description.column + column);
-    return order < nodes.size() ? nodes[order] : nullptr;
-}
 
 Vec3 Board::CalculateFirstNodePosition() const {
     const LevelLoader& description = level();
