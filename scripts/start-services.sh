@@ -41,6 +41,10 @@ pemmora_start_postgres() {
 
 if pemmora_start_postgres; then
     if [ "${BASH_SOURCE[0]}" = "$0" ]; then echo "export PEMMORA_TEST_POSTGRES=$PEMMORA_TEST_POSTGRES"; fi
+elif [ -n "${CI:-}" ]; then
+    echo "start-services: CI runs the server suite on PostgreSQL too, and it could not start" >&2
+    unset -f pemmora_start_postgres
+    return 1 2>/dev/null || exit 1
 else
     echo "start-services: PostgreSQL tests will be skipped" >&2
 fi

@@ -19,8 +19,7 @@ using namespace engine;
 using board::GAME_STATE;
 using testing::HudFixture;
 
-// One red run after swapping (0, 2) with (0, 3).
-const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "BOGOB", "GBOBG"};
+using testing::kOneMatch;
 
 class EndPopupsTest : public HudFixture {
   protected:

@@ -28,6 +28,9 @@
 
 namespace meta::testing {
 
+// A board with no run on it; swapping (0, 2) with (0, 3) makes one run of three reds.
+inline const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "BOGOB", "GBOBG"};
+
 class HudFixture : public ::testing::Test {
   protected:
     static engine::Backends MakeBackends(engine::RecordingAudioBackend*& audio) {

@@ -11,8 +11,7 @@ namespace {
 using namespace engine;
 using testing::HudFixture;
 
-// Three reds in a row after swapping (0, 2) with (0, 3); no run on the board before.
-const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "BOGOB", "GBOBG"};
+using testing::kOneMatch;
 
 class TopStripTest : public HudFixture {
   protected:
