@@ -11,6 +11,7 @@
 #include "meta/ui_lose_popup.h"
 #include "meta/ui_settings.h"
 #include "meta/ui_settings_popup.h"
+#include "meta/ui_shop_popup_play.h"
 #include "meta/ui_target.h"
 #include "meta/ui_top.h"
 #include "meta/ui_win_popup.h"
@@ -26,6 +27,7 @@ void RegisterPlayInterface(Engine& engine) {
     UILosePopup::RegisterTemplate(engine.resources);
     UIBoosterPopup::RegisterTemplates(engine.resources);
     UISettingsPopup::RegisterTemplate(engine.resources);
+    UIShopPopupPlay::RegisterTemplate(engine.resources);
     RegisterLevelsScene(engine);
     SoundManagerBoardAudio::Install();
 }

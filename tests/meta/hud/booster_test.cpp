@@ -158,7 +158,6 @@ TEST_F(BoosterBarTest, BuyingChargesOncePerSecondAndArmsTheBooster) {
 
 TEST_F(BoosterBarTest, TheGuardClearsAfterASecond) {
     progress.playerCoin = 0;
-    RegisterShop();
     AnyLevel(30);
     OpenAndWait();
     Tap(BOOSTER_TYPE::COLUMN_BREAKER);
@@ -173,7 +172,6 @@ TEST_F(BoosterBarTest, TheGuardClearsAfterASecond) {
 }
 
 TEST_F(BoosterBarTest, BuyingWithoutTheCoinsOpensTheShopAndChangesNothing) {
-    RegisterShop();
     progress.playerCoin = settings.ovenBreakerCost1 - 1;
     AnyLevel(30);
     OpenAndWait();

@@ -162,7 +162,6 @@ TEST_F(EndPopupsTest, FiveMoreMovesChargeOnceAndHandTheBoardBack) {
 }
 
 TEST_F(EndPopupsTest, TooFewCoinsOpenTheShopAndChangeNothing) {
-    RegisterShop();
     struct Case {
         const char* button;
         int coins;

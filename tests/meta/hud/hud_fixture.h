@@ -102,11 +102,6 @@ class HudFixture : public ::testing::Test {
     // A quiet board of 5 × 5 random cookies.
     void AnyLevel(int level = 5) { Level({".....", ".....", ".....", ".....", "....."}, level); }
 
-    // A stand-in for the coin shop, which lives elsewhere: its opening is what is watched.
-    void RegisterShop() {
-        engine.resources.RegisterTemplate(kShopPopup, [](engine::GameObject& root) { root.AddComponent<Popup>(); });
-    }
-
     // Loads the play scene; the board is built on the first frame.
     void Open() {
         engine.LoadScene(board::kPlayScene);
