@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "../../engine/io/temp_dir.h"
 #include "engine/engine.h"
 #include "services/event/event_manager.h"
 #include "services/player_info.h"
@@ -22,23 +23,7 @@
 
 namespace pemmora::testing {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pemmora-services-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path; }
-
-  private:
-    std::filesystem::path path;
-};
+using engine::testing::TempDir;
 
 // Runs frames until `done` holds or `seconds` of wall-clock time passed.
 inline bool StepUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds = 15) {
