@@ -69,7 +69,8 @@ int Run(const app::AppOptions& options) {
                         .height = options.height,
                         .clock = options.headless || options.fast ? ClockMode::FAST : ClockMode::REAL_TIME,
                         .seed = options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))),
-                        .assets = assets};
+                        .assets = assets,
+                        .presentFrames = !options.headless};
     Engine engine(config, std::move(*backends));
     auto session = app::GameSession::Start(engine, options.dataDir);
     if (!session) {

@@ -22,7 +22,7 @@ Engine::Engine(EngineConfig cfg, Backends b) : random(cfg.seed), resources(cfg.a
     if (!backends.render) backends.render = std::make_unique<NullRenderBackend>(config.width, config.height);
     if (!backends.platform) backends.platform = std::make_unique<ScriptedPlatform>();
     if (!backends.audio) backends.audio = std::make_unique<RecordingAudioBackend>();
-    drawFrames = dynamic_cast<NullRenderBackend*>(backends.render.get()) == nullptr;
+    drawFrames = config.presentFrames && dynamic_cast<NullRenderBackend*>(backends.render.get()) == nullptr;
     sortingLayers["Default"] = 0;
     current = this;
 }

@@ -37,6 +37,9 @@ struct EngineConfig {
     bool jumpWhenIdle = false;
     std::uint64_t seed = 0;
     AssetLocator assets;
+    // Draw every frame. Offscreen runs turn it off: nobody sees those frames, and a
+    // screenshot draws the frame it captures itself.
+    bool presentFrames = true;
 };
 
 struct Backends {

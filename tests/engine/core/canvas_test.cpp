@@ -164,3 +164,26 @@ TEST_F(UiFixture, ReplacedTexturesAreDrawnFromTheirReplacement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend that counts what it is asked to draw.
+struct CountingBackend final : RenderBackend {
+    int presented = 0;
+    void Present(const RenderList&) override { ++presented; }
+    Status Screenshot(const std::string&) override { return Ok{}; }
+    int Width() const override { return 540; }
+    int Height() const override { return 960; }
+};
+
+TEST(PresentFramesTest, OffscreenRunsDrawOnlyWhenAsked) {
+    for (bool everyFrame : {true, false}) {
+        auto backend = std::make_unique<CountingBackend>();
+        auto* counting = backend.get();
+        Engine engine({.presentFrames = everyFrame}, Backends{.render = std::move(backend)});
+        for (int i = 0; i < 5; ++i) engine.Step(1.f / 60);
+        EXPECT_EQ(counting->presented, everyFrame ? 5 : 0);
+    }
+}
+
+}  // namespace
