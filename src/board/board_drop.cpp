@@ -35,16 +35,22 @@ void Board::Drop() {
 
 void Board::SetDropTargets() {
     const int rows = level().row;
+    const auto emptyStore = [](const Node* cell) { return cell && !cell->item && cell->CanStoreItem(); };
     for (int j = 0; j < level().column; ++j) {
-        for (int i = rows - 1; i >= 0; --i) {
+        // A piece falls only into an empty storable cell below it, and the walk up empties
+        // cells only above itself: nothing from the lowest empty cell down moves, and no
+        // scan needs to look past it.
+        int lowestEmpty = rows - 1;
+        while (lowestEmpty >= 0 && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
+        for (int i = lowestEmpty - 1; i >= 0; --i) {
             Node* cell = GetNode(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece || !piece->Movable()) continue;
             Node* below = GetNode(i + 1, j);
             if (!below || !below->CanGoThrough()) continue;
             Node* target = below;
-            if (!below->item && i + 2 < rows) {
-                for (int k = i + 2; k < rows; ++k) {
+            if (!below->item) {
+                for (int k = i + 2; k <= lowestEmpty; ++k) {
                     Node* scanned = GetNode(k, j);
                     if (!scanned->CanGoThrough()) break;
                     Item* resting = scanned->item.get();
@@ -52,7 +58,11 @@ void Board::SetDropTargets() {
                     if (!resting && scanned->CanStoreItem()) target = scanned;
                 }
             }
-            if (!target->item && target->CanStoreItem()) MoveInto(*piece, *cell, *target);
+            if (target->item || !target->CanStoreItem()) continue;
+            MoveInto(*piece, *cell, *target);
+            // The cell just left is empty, so the walk up stops at it at the latest.
+            if (target->i == lowestEmpty)
+                while (lowestEmpty > i && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
         }
     }
 }

@@ -69,19 +69,42 @@ TEST_F(GridTest, NewPiecesEnterOnlyWhereTheWayUpIsOpen) {
     EXPECT_TRUE(canGenerate(1, 3));   // under a pass-through gap
 }
 
-TEST_F(GridTest, DropFallsStraightThroughGapsAndStopsAtHoles) {
+TEST_F(GridTest, StraightFallsFillTheLowestReachableCells) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"column 0 stacks, R falls through the gap, P stays above the hole",
+         {"BRP-",
+          "G_#O",
+          "---Y",
+          "PG-Y"},
+         {"--P-",
+          "B_#O",
+          "GR-Y",
+          "PG-Y"}},
+        {"two empty stretches close up from the bottom",
+         {"B", "-", "G", "-", "O", "-"},
+         {"-", "-", "-", "B", "G", "O"}},
+        {"a stack falls by the gap under it, the full cells below stay",
+         {"B", "G", "-", "-", "O", "Y"},
+         {"-", "-", "B", "G", "O", "Y"}},
+        {"an immovable piece holds the pieces above it",
+         {"B", "-", "c", "-", "G", "-"},
+         {"-", "B", "c", "-", "-", "G"}},
+        {"full columns and columns empty at the top stay",
+         {"-B", "BG", "GO"},
+         {"-B", "BG", "GO"}},
+    };
     settings.showHint = false;
-    Level({"BRP-",
-           "G_#O",
-           "---Y",
-           "PG-Y"});
-    Open();
-    board->SetDropTargets();
-    // Column 0 stacks without gaps, R falls through the gap, P stays above the hole.
-    EXPECT_EQ(Picture(), (std::vector<std::string>{"--P-",
-                                                   "B_#O",
-                                                   "GR-Y",
-                                                   "PG-Y"}));
+    for (const Case& c : cases) {
+        levelData = LevelLoader();
+        Level(c.before);
+        Open();
+        board->SetDropTargets();
+        EXPECT_EQ(Picture(), c.after) << c.what;
+    }
 }
 
 TEST_F(GridTest, EmptyCellUnderChocolateIsFedDiagonallyFromTheLeftFirst) {
