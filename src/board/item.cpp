@@ -20,6 +20,12 @@ using engine::Vec3;
 constexpr float kDragThreshold = 0.1f;  // world units a finger must move before a swap
 constexpr float kAtCell = 0.1f;
 
+// A fall from `fromY` to `toY` at the configured pace.
+engine::TweenOptions FallOptions(float fromY, float toY, std::function<void()> onComplete) {
+    return {.time = (fromY - toY) / Board::kNodeSize * Configure::instance->dropTime,
+            .ease = engine::Ease::LINEAR, .isLocal = true, .onComplete = std::move(onComplete)};
+}
+
 bool IsZero(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
 
 struct HelpSwap {
@@ -388,35 +394,35 @@ void Item::OnCompleteDestroy() {
 // --- fall -------------------------------------------------------------------------------
 
 void Item::Drop() {
-    if (dropping) return;
-    dropping = true;
     Node* cell = node.get();
-    if (!cell) {
-        dropping = false;
-        return;
-    }
-    const float secondsPerCell = Configure::instance->dropTime;
+    if (dropping || !cell) return;
+    if (dropPath.size() >= 2) return FallAlongPath();
     const Vec3 position = gameObject->localPosition;
-    if (dropPath.size() < 2) {
-        const Vec3 target = board->NodeLocalPosition(cell->i, cell->j);
-        if (std::abs(position.x - target.x) < kAtCell && std::abs(position.y - target.y) < kAtCell) {
-            dropping = false;
-            return;
-        }
-        board->droppingItems += 1;
-        engine().tweens.MoveTo(gameObject, target,
-                               {.time = (position.y - target.y) / Board::kNodeSize * secondsPerCell,
-                                .ease = engine::Ease::LINEAR, .isLocal = true,
-                                .onComplete = [this] { OnCompleteDrop(); }});
-        return;
-    }
-    board->droppingItems += 1;
-    while (position.y - dropPath.front().y > kAtCell)
+    const Vec3 target = board->NodeLocalPosition(cell->i, cell->j);
+    if (std::abs(position.x - target.x) < kAtCell && std::abs(position.y - target.y) < kAtCell) return;
+    FallTo(target);
+}
+
+// Out of Drop, which most pieces leave at once because they rest in their cells.
+void Item::FallTo(Vec3 target) {
+    StartFall();
+    engine().tweens.MoveTo(gameObject, target,
+                           FallOptions(gameObject->localPosition.y, target.y, [this] { OnCompleteDrop(); }));
+}
+
+void Item::FallAlongPath() {
+    StartFall();
+    const float fromY = gameObject->localPosition.y;
+    while (fromY - dropPath.front().y > kAtCell)
         dropPath.insert(dropPath.begin(), dropPath.front() + Vec3(0, Board::kNodeSize, 0));
-    const float time = (position.y - dropPath.back().y) / Board::kNodeSize * secondsPerCell;
-    engine().tweens.MovePath(gameObject, dropPath,
-                             {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true,
-                              .onComplete = [this] { OnCompleteDrop(); }});
+    auto options = FallOptions(fromY, dropPath.back().y, [this] { OnCompleteDrop(); });
+    // The tween takes the path over; it is spent once the fall ends.
+    engine().tweens.MovePath(gameObject, std::move(dropPath), std::move(options));
+}
+
+void Item::StartFall() {
+    dropping = true;
+    board->droppingItems += 1;
 }
 
 void Item::OnCompleteDrop() {

@@ -102,6 +102,9 @@ private:
     void OnCompleteSwapBack();
     void OnStartDestroy();
     void OnCompleteDestroy();
+    void FallTo(engine::Vec3 target);
+    void FallAlongPath();
+    void StartFall();
     void OnCompleteDrop();
     void Burst();
     void PlainBurst(BoardSound sound, const std::string& effectResource);
