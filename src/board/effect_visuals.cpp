@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <vector>
 
 namespace board {
@@ -23,7 +24,7 @@ std::vector<std::string> EffectPaths() {
     for (int color = 1; color <= Configure::maxCookies; ++color) {
         const std::string word(ItemRules::EffectColorWord(color));
         const std::string number = std::to_string(color);
-        paths.push_back("Effects/Cookie Explosion (" + word + ")");
+        paths.push_back(CookieExplosion(color));
         paths.push_back("Effects/Explosion (" + word + ")");
         paths.push_back("Effects/Striped (" + word + ")");
         paths.push_back("StripeAnim/StripeAnim" + number);
@@ -56,6 +57,18 @@ bool Loops(const std::string& path) {
 }
 
 }  // namespace
+
+const std::string& CookieExplosion(int color) {
+    // Index 0 stands for every colour without a word, as the name built on the spot would.
+    static const auto kPaths = [] {
+        std::array<std::string, Configure::maxCookies + 1> paths;
+        for (int c = 0; c <= Configure::maxCookies; ++c)
+            paths[static_cast<std::size_t>(c)] =
+                "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(c)) + ")";
+        return paths;
+    }();
+    return kPaths[color >= 1 && color <= Configure::maxCookies ? static_cast<std::size_t>(color) : 0];
+}
 
 void RegisterEffectTemplates(engine::Engine& engine) {
     const int layer = engine.SortingLayer("Effect");

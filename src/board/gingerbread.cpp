@@ -2,6 +2,7 @@
 // move by swapping with the piece above and turns into a cookie when it reaches the top.
 #include "board/board.h"
 #include "board/configure.h"
+#include "board/effect_visuals.h"
 #include "board/item.h"
 #include "board/level_loader.h"
 #include "board/obstacle_rules.h"
@@ -54,9 +55,7 @@ void Obstacles::ChangeToGingerbread(Item& item, ITEM_TYPE check) {
     if (Item* upper = board->GetUpperItem(item.node.get()); upper && upper->IsGingerbread()) return;
     Board::PlaySound(BoardSound::GINGERBREAD);
     if (item.IsCookie() && EffectPool::instance)
-        EffectPool::instance->Play(
-            "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(item.color)) + ")",
-            item.gameObject->position());
+        EffectPool::instance->Play(CookieExplosion(item.color), item.gameObject->position());
     if (!Item::IsGingerbread(check)) return;
     item.color = Item::ColorOf(check);
     item.effect = BREAKER_EFFECT::NORMAL;

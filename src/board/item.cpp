@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/configure.h"
+#include "board/effect_visuals.h"
 #include "board/level_loader.h"
 #include "board/node.h"
 #include "engine/components.h"
@@ -352,7 +353,7 @@ void Item::Burst() {
         if (effect != BREAKER_EFFECT::NONE && SpecialEffects::instance) SpecialEffects::instance->Explode(*this);
         return;
     }
-    const std::string colourBurst = "Effects/Cookie Explosion (" + std::string(EffectColorWord(color)) + ")";
+    const std::string& colourBurst = CookieExplosion(color);
     if (IsCookie()) PlainBurst(BoardSound::COOKIE_CRUSH, colourBurst);
     else if (IsMarshmallow()) PlainBurst(BoardSound::MARSHMALLOW_EXPLODE, Configure::MarshmallowExplosion());
     else if (IsGingerbread()) PlainBurst(BoardSound::GINGERBREAD_EXPLODE, colourBurst);

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/configure.h"
+#include "board/effect_visuals.h"
 #include "board/item.h"
 #include "board/layers/cage.h"
 #include "board/layers/waffle.h"
@@ -26,10 +27,6 @@ std::array<Slot, 4> Slots(const Board& board) {
              {level.target2Type, level.target2Color, board.target2Left},
              {level.target3Type, level.target3Color, board.target3Left},
              {level.target4Type, level.target4Color, board.target4Left}}};
-}
-
-std::string CookieExplosionOf(int color) {
-    return "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(color)) + ")";
 }
 
 }  // namespace
@@ -94,7 +91,7 @@ void Obstacles::CageExplode(Node& node) {
     const int burstColor = piece ? Item::ColorOf(Item::GetCookie(piece->type)) : 0;
     board->CollectCage(node);
     if (burstColor > 0 && EffectPool::instance)
-        EffectPool::instance->Play(CookieExplosionOf(burstColor), piece->gameObject->position());
+        EffectPool::instance->Play(CookieExplosion(burstColor), piece->gameObject->position());
     Board::PlaySound(BoardSound::CAGE_EXPLODE);
     engine().Destroy(cage->gameObject);
     node.cage.Reset();

@@ -291,6 +291,30 @@ TEST_F(SpecialEffectsTest, BreakersShowTheirFlashAndStripesInFrontOfTheBoardForA
     for (const auto& root : engine.Roots()) EXPECT_NE(root->name, "StripeAnim5(Clone)");
 }
 
+TEST_F(SpecialEffectsTest, PlainPiecesBurstInTheirOwnColour) {
+    const struct {
+        ITEM_TYPE piece;
+        const char* burst;
+    } cases[] = {
+        {ITEM_TYPE::COOKIE_1, "Cookie Explosion (Blue)(Clone)"},
+        {ITEM_TYPE::COOKIE_6, "Cookie Explosion (Yellow)(Clone)"},
+        {ITEM_TYPE::ROCK_CANDY_3, "Cookie Explosion (Orange)(Clone)"},
+        {ITEM_TYPE::GINGERBREAD_5, "Cookie Explosion (Red)(Clone)"},
+    };
+    for (const auto& c : cases) {
+        levelData = LevelLoader();
+        CalmLevel(5, 5);
+        Put(2, 2, c.piece);
+        OpenAndWait();
+        At(2, 2)->Destroy(false);
+        Frames(2);
+        std::vector<std::string> bursts;
+        for (const auto& root : engine.Roots())
+            if (root->activeSelf() && root->name.starts_with("Cookie Explosion")) bursts.push_back(root->name);
+        EXPECT_EQ(bursts, std::vector<std::string>{c.burst}) << ToString(c.piece);
+    }
+}
+
 TEST_F(SpecialEffectsTest, AreaQueriesListOneEntryPerExistingCell) {
     Level({"BG#O", "GOBP", "OBPG"});
     OpenAndWait();
