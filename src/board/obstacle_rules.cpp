@@ -102,40 +102,26 @@ void Obstacles::CageExplode(Node& node) {
 // --- neighbour damage -----------------------------------------------------------------
 
 template <typename Wanted>
-void Obstacles::DestroyNeighbors(Item& item, Wanted wanted) {
+void Obstacles::DestroyNeighbors(const std::array<Item*, 4>& around, Wanted wanted) {
+    for (Item* piece : around)
+        if (piece && wanted(*piece)) piece->Destroy(false);
+}
+
+void Obstacles::DestroyNeighborItems(Item& item) {
     if (item.IsMarshmallow() || item.IsCollectible() || item.IsGingerbread() || item.IsChocolate() ||
         item.IsRockCandy() || board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING)
         return;
     Node* cell = item.node.get();
     if (!cell) return;
-    std::array<Item*, 4> hit{};
-    std::size_t count = 0;
-    for (Node* neighbour :
-         {cell->TopNeighbor(), cell->RightNeighbor(), cell->BottomNeighbor(), cell->LeftNeighbor()}) {
-        Item* piece = neighbour ? neighbour->item.get() : nullptr;
-        if (piece && wanted(*piece)) hit[count++] = piece;
-    }
-    for (std::size_t k = 0; k < count; ++k) hit[k]->Destroy(false);
-}
-
-void Obstacles::DestroyNeighborItems(Item& item) {
-    DestroyMarshmallow(item);
-    DestroyChocolate(item);
-    DestroyRockCandy(item);
-}
-
-void Obstacles::DestroyMarshmallow(Item& item) {
-    DestroyNeighbors(item, [](const Item& piece) { return piece.IsMarshmallow(); });
-}
-
-void Obstacles::DestroyChocolate(Item& item) {
-    DestroyNeighbors(item, [](const Item& piece) { return piece.IsChocolate(); });
-}
-
-void Obstacles::DestroyRockCandy(Item& item) {
+    // A destroyed piece leaves its cell only when its tween ends, so the neighbours read
+    // once serve all three kinds.
+    const auto pieceOf = [](Node* neighbour) { return neighbour ? neighbour->item.get() : nullptr; };
+    const std::array<Item*, 4> around = {pieceOf(cell->TopNeighbor()), pieceOf(cell->RightNeighbor()),
+                                         pieceOf(cell->BottomNeighbor()), pieceOf(cell->LeftNeighbor())};
+    DestroyNeighbors(around, [](const Item& piece) { return piece.IsMarshmallow(); });
+    DestroyNeighbors(around, [](const Item& piece) { return piece.IsChocolate(); });
     const int color = item.color;
-    DestroyNeighbors(item,
-                     [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
+    DestroyNeighbors(around, [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
 }
 
 // --- refill ---------------------------------------------------------------------------

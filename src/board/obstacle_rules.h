@@ -7,6 +7,7 @@
 #include "board/play_seams.h"
 #include "engine/object.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -27,9 +28,6 @@ class Obstacles : public engine::Component, public ObstacleRules {
 
     // --- neighbour damage: marshmallows, chocolate, rock candy of the piece's colour ---
     void DestroyNeighborItems(Item& item) override;
-    void DestroyMarshmallow(Item& item);
-    void DestroyChocolate(Item& item);
-    void DestroyRockCandy(Item& item);
 
     // --- gingerbread ---
     bool MoveGingerbread() override;
@@ -53,10 +51,9 @@ class Obstacles : public engine::Component, public ObstacleRules {
 
   private:
     bool HasTarget(TARGET_TYPE type) const;
-    // The pieces of the four neighbours (top, right, bottom, left) that `wanted` accepts,
-    // destroyed in that order; nothing from pieces that do no neighbour damage.
+    // The pieces of `around` that `wanted` accepts, destroyed in that order.
     template <typename Wanted>
-    void DestroyNeighbors(Item& item, Wanted wanted);
+    static void DestroyNeighbors(const std::array<Item*, 4>& around, Wanted wanted);
 
     Board* board = nullptr;
 };
