@@ -129,19 +129,36 @@ bool Board::CollectCollectible() {
 
 namespace {
 
-// A curve through (0, a), (0.2, b), (0.4, c) with flat ends and a smoothed middle slope.
-float FlightCurve(float u, float a, float b, float c) {
-    constexpr float kMid = 0.2f, kEnd = 0.4f;
-    const float middleSlope = (c - a) / kEnd;
-    const auto hermite = [](float t, float p0, float m0, float p1, float m1, float span) {
+// The flight of a collected piece over u in [0, kEnd]: on each axis a curve through the
+// start at 0, the middle at kMid and the end at kEnd, flat at both ends with a smoothed
+// middle slope. A step evaluates the shared basis once for both axes.
+class FlightPath {
+public:
+    static constexpr float kMid = 0.2f, kEnd = 0.4f;
+
+    FlightPath(Vec3 start, Vec3 middle, Vec3 end)
+        : start(start), middle(middle), end(end),
+          middleSlope((end.x - start.x) / kEnd, (end.y - start.y) / kEnd, 0) {}
+
+    Vec3 At(float u) const {
+        u = std::clamp(u, 0.f, kEnd);
+        if (u <= kMid) return Hermite(u / kMid, start, {}, middle, middleSlope, kMid);
+        return Hermite((u - kMid) / (kEnd - kMid), middle, middleSlope, end, {}, kEnd - kMid);
+    }
+
+private:
+    static Vec3 Hermite(float t, Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float span) {
         const float t2 = t * t, t3 = t2 * t;
-        return (2 * t3 - 3 * t2 + 1) * p0 + (t3 - 2 * t2 + t) * span * m0 + (-2 * t3 + 3 * t2) * p1 +
-               (t3 - t2) * span * m1;
-    };
-    u = std::clamp(u, 0.f, kEnd);
-    if (u <= kMid) return hermite(u / kMid, a, 0, b, middleSlope, kMid);
-    return hermite((u - kMid) / (kEnd - kMid), b, middleSlope, c, 0, kEnd - kMid);
-}
+        const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+        const auto axis = [&](float q0, float s0, float q1, float s1) {
+            return h00 * q0 + h10 * span * s0 + h01 * q1 + h11 * span * s1;
+        };
+        return {axis(p0.x, m0.x, p1.x, m1.x), axis(p0.y, m0.y, p1.y, m1.y), 0};
+    }
+
+    Vec3 start, middle, end;
+    Vec3 middleSlope;
+};
 
 }  // namespace
 
@@ -149,18 +166,17 @@ Routine Board::CollectItemAnim(engine::Ref<engine::GameObject> flying, int order
     co_await engine::FixedStep();
     flyingItems += 1;
     const Vec3 start = flying ? flying->position() : Vec3::Zero();
-    const Vec3 end = TargetIconPosition(order);
     auto& random = engine().random;
     const float middleX = start.x + random.Range(-2.f, 2.f);
     const float middleY = start.y + random.Range(-1.f, 0.f);
+    const FlightPath path(start, {middleX, middleY, 0}, TargetIconPosition(order));
     const double divisor = 2.0 + 0.25 * flyingItems;
     const double began = engine().time.time;
     while (true) {
         co_await engine::FixedStep();
         const auto u = static_cast<float>((engine().time.time - began) / divisor);
-        if (flying)
-            flying->SetPosition({FlightCurve(u, start.x, middleX, end.x), FlightCurve(u, start.y, middleY, end.y), 0});
-        if (u >= 0.4f) break;
+        if (flying) flying->SetPosition(path.At(u));
+        if (u >= FlightPath::kEnd) break;
     }
     PlaySound(BoardSound::COLLECT);
     if (UITarget && order >= 1 && order <= 4) UITarget->UpdateTargetAmount(order);
