@@ -52,12 +52,6 @@ constexpr std::array kHelpSwaps = {
 
 }  // namespace
 
-bool Item::Movable() const {
-    if (!Movable(type)) return false;
-    Node* cell = node.get();
-    return !(cell && cell->HasCage());
-}
-
 ITEM_TYPE Item::OriginCookieType() const {
     Node* cell = node.get();
     const auto& layer = LevelLoader::instance->itemLayerData;

@@ -2,6 +2,7 @@
 // A piece on the board: cookie, special piece, obstacle or collectible. It turns a drag
 // into a swap, animates swaps, destroys and falls, and changes its type in place.
 #include "board/item_rules.h"
+#include "board/node.h"
 #include "board/play_seams.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -13,7 +14,6 @@
 namespace board {
 
 class Board;
-class Node;
 
 enum class SWAP_DIRECTION : int { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT = 4 };
 
@@ -58,8 +58,13 @@ public:
     bool IsChocolate() const { return IsChocolate(type); }
     bool IsRockCandy() const { return IsRockCandy(type); }
     bool Matchable() const { return Matchable(type); }
-    // A caged piece is immovable whatever its type.
-    bool Movable() const;
+    // A caged piece is immovable whatever its type. Inline: the drops and the hint search
+    // ask it of every cell.
+    bool Movable() const {
+        if (!Movable(type)) return false;
+        const Node* cell = node.get();
+        return !(cell && cell->HasCage());
+    }
     bool Destroyable() const { return Destroyable(type); }
     // Two special pieces swapped together combine only when the special effects are there;
     // without them a swap is judged by its runs alone, and the hint proposes no combination.
