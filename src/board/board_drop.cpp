@@ -85,7 +85,6 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
                                       std::find(collectibleColumns.begin(), collectibleColumns.end(), j) !=
                                           collectibleColumns.end());
             }
-            const bool marshmallowAllowed = obstacles && obstacles->CheckGenerateMarshmallow();
             Vec3 base, offset;
             if (atTop) {
                 highest = std::max(i, highest);
@@ -107,7 +106,7 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
                 if (wanted && !wanted->empty())
                     piece = cell->GenerateItem(
                         (*wanted)[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(wanted->size())))]);
-            } else if (marshmallowAllowed && !marshmallowMade && CoinFlip(engine())) {
+            } else if (!marshmallowMade && obstacles && obstacles->CheckGenerateMarshmallow() && CoinFlip(engine())) {
                 marshmallowMade = true;
                 piece = cell->GenerateItem(ITEM_TYPE::MARSHMALLOW);
             } else {

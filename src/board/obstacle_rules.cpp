@@ -133,15 +133,16 @@ ITEM_TYPE Obstacles::ColorToCollectible(int color) {
 
 int Obstacles::CollectibleOnBoard(int color) const {
     int count = 0;
-    for (const Item* piece : board->GetListItems())
-        if (piece && piece->IsCollectible() && (color == 0 || piece->color == color)) ++count;
+    for (const Node* cell : board->nodes)
+        if (const Item* piece = cell->item.get(); piece && piece->IsCollectible() && (color == 0 || piece->color == color))
+            ++count;
     return count;
 }
 
 int Obstacles::MarshmallowOnBoard() const {
     int count = 0;
-    for (const Item* piece : board->GetListItems())
-        if (piece && piece->IsMarshmallow()) ++count;
+    for (const Node* cell : board->nodes)
+        if (const Item* piece = cell->item.get(); piece && piece->IsMarshmallow()) ++count;
     return count;
 }
 
