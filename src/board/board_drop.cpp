@@ -106,7 +106,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
                 if (wanted && !wanted->empty())
                     piece = cell->GenerateItem(
                         (*wanted)[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(wanted->size())))]);
-            } else if (!marshmallowMade && obstacles && obstacles->CheckGenerateMarshmallow() && CoinFlip(engine())) {
+            } else if (!marshmallowMade && obstacles && obstacles->CheckGenerateMarshmallow() &&
+                       CoinFlip(engine())) {
                 marshmallowMade = true;
                 piece = cell->GenerateItem(ITEM_TYPE::MARSHMALLOW);
             } else {

@@ -133,12 +133,11 @@ namespace {
 // start at 0, the middle at kMid and the end at kEnd, flat at both ends with a smoothed
 // middle slope. A step evaluates the shared basis once for both axes.
 class FlightPath {
-public:
+  public:
     static constexpr float kMid = 0.2f, kEnd = 0.4f;
 
-    FlightPath(Vec3 start, Vec3 middle, Vec3 end)
-        : start(start), middle(middle), end(end),
-          middleSlope((end.x - start.x) / kEnd, (end.y - start.y) / kEnd, 0) {}
+    FlightPath(Vec3 from, Vec3 via, Vec3 to)
+        : start(from), middle(via), end(to), middleSlope((to.x - from.x) / kEnd, (to.y - from.y) / kEnd, 0) {}
 
     Vec3 At(float u) const {
         u = std::clamp(u, 0.f, kEnd);
@@ -146,7 +145,7 @@ public:
         return Hermite((u - kMid) / (kEnd - kMid), middle, middleSlope, end, {}, kEnd - kMid);
     }
 
-private:
+  private:
     static Vec3 Hermite(float t, Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float span) {
         const float t2 = t * t, t3 = t2 * t;
         const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;

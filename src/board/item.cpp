@@ -24,7 +24,9 @@ constexpr float kAtCell = 0.1f;
 // A fall from `fromY` to `toY` at the configured pace.
 engine::TweenOptions FallOptions(float fromY, float toY, std::function<void()> onComplete) {
     return {.time = (fromY - toY) / Board::kNodeSize * Configure::instance->dropTime,
-            .ease = engine::Ease::LINEAR, .isLocal = true, .onComplete = std::move(onComplete)};
+            .ease = engine::Ease::LINEAR,
+            .isLocal = true,
+            .onComplete = std::move(onComplete)};
 }
 
 bool IsZero(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }

@@ -121,7 +121,8 @@ void Obstacles::DestroyNeighborItems(Item& item) {
     DestroyNeighbors(around, [](const Item& piece) { return piece.IsMarshmallow(); });
     DestroyNeighbors(around, [](const Item& piece) { return piece.IsChocolate(); });
     const int color = item.color;
-    DestroyNeighbors(around, [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
+    DestroyNeighbors(around,
+                     [color](const Item& piece) { return piece.IsRockCandy() && piece.color == color; });
 }
 
 // --- refill ---------------------------------------------------------------------------
@@ -134,7 +135,8 @@ ITEM_TYPE Obstacles::ColorToCollectible(int color) {
 int Obstacles::CollectibleOnBoard(int color) const {
     int count = 0;
     for (const Node* cell : board->nodes)
-        if (const Item* piece = cell->item.get(); piece && piece->IsCollectible() && (color == 0 || piece->color == color))
+        if (const Item* piece = cell->item.get();
+            piece && piece->IsCollectible() && (color == 0 || piece->color == color))
             ++count;
     return count;
 }

@@ -310,7 +310,8 @@ TEST_F(SpecialEffectsTest, PlainPiecesBurstInTheirOwnColour) {
         Frames(2);
         std::vector<std::string> bursts;
         for (const auto& root : engine.Roots())
-            if (root->activeSelf() && root->name.starts_with("Cookie Explosion")) bursts.push_back(root->name);
+            if (root->activeSelf() && root->name.starts_with("Cookie Explosion"))
+                bursts.push_back(root->name);
         EXPECT_EQ(bursts, std::vector<std::string>{c.burst}) << ToString(c.piece);
     }
 }
