@@ -141,8 +141,22 @@ RoutineTask* Scheduler::Live(const Entry& e) {
     return &task;
 }
 
+std::vector<Scheduler::Entry> Scheduler::TakeSpareList() {
+    if (spareLists.empty()) return {};
+    auto list = std::move(spareLists.back());
+    spareLists.pop_back();
+    return list;
+}
+
+void Scheduler::ReturnSpareList(std::vector<Entry>&& list) {
+    list.clear();
+    spareLists.push_back(std::move(list));
+}
+
 void Scheduler::ResumeList(std::vector<Entry>& ready) {
-    std::sort(ready.begin(), ready.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    // Lists filled only as routines begin waiting are in order already.
+    const auto bySeq = [](const Entry& a, const Entry& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(ready.begin(), ready.end(), bySeq)) std::sort(ready.begin(), ready.end(), bySeq);
     for (auto& e : ready) {
         auto* task = Live(e);
         if (!task) continue;
@@ -151,13 +165,13 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
             Destroy(task->id);
             continue;
         }
-        task->predicate = nullptr;
+        if (task->predicate) task->predicate = nullptr;
         Resume(*task);
     }
 }
 
 void Scheduler::ResumeFrame() {
-    std::vector<Entry> ready;
+    auto ready = TakeSpareList();
     ready.swap(nextFrame);
     while (!scaledWaits.empty() && scaledWaits.top().due <= time.time + kTimeEpsilon) {
         ready.push_back(scaledWaits.top().entry);
@@ -167,7 +181,7 @@ void Scheduler::ResumeFrame() {
         ready.push_back(realtimeWaits.top().entry);
         realtimeWaits.pop();
     }
-    std::vector<Entry> waiting;
+    auto waiting = TakeSpareList();
     waiting.swap(predicates);
     for (auto& e : waiting) {
         auto* task = Live(e);
@@ -177,19 +191,23 @@ void Scheduler::ResumeFrame() {
         else
             predicates.push_back(e);
     }
+    ReturnSpareList(std::move(waiting));
     ResumeList(ready);
+    ReturnSpareList(std::move(ready));
 }
 
 void Scheduler::ResumeEndOfFrame() {
-    std::vector<Entry> ready;
+    auto ready = TakeSpareList();
     ready.swap(endOfFrame);
     ResumeList(ready);
+    ReturnSpareList(std::move(ready));
 }
 
 void Scheduler::ResumeFixedStep() {
-    std::vector<Entry> ready;
+    auto ready = TakeSpareList();
     ready.swap(fixedStep);
     ResumeList(ready);
+    ReturnSpareList(std::move(ready));
 }
 
 bool Scheduler::HasFrameWaiters() const {

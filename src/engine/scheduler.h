@@ -75,11 +75,16 @@ private:
     void Destroy(std::uint64_t id);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
     void ResumeList(std::vector<Entry>& list);
+    std::vector<Entry> TakeSpareList();
+    void ReturnSpareList(std::vector<Entry>&& list);
 
     const Time& time;
     std::unordered_map<std::uint64_t, std::unique_ptr<RoutineTask>> tasks;
     TimedHeap scaledWaits, realtimeWaits;
     std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
+    // Emptied lists that keep their capacity, so routines that wait every frame or every
+    // fixed step allocate nothing. A phase entered again from inside a routine takes its own.
+    std::vector<std::vector<Entry>> spareLists;
     std::uint64_t nextSeq = 1;
     std::uint64_t nextId = 1;
 };

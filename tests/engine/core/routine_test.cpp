@@ -191,6 +191,39 @@ TEST_F(RoutineTest, StopRoutineFromInsideItselfIsSafe) {
     EXPECT_FALSE(engine.scheduler.IsRunning(s->me));
 }
 
+// A routine that runs the fixed-step phase itself, from inside that phase: the inner walk
+// resumes only what began waiting since, and the outer walk still reaches every routine
+// (while the inner one lets a routine wait again, growing a waiting list).
+TEST_F(RoutineTest, AResumePhaseEnteredFromInsideARoutineKeepsTheOuterWalk) {
+    struct Nester : Component {
+        std::vector<std::string>* trace = nullptr;
+        Routine Steps(std::string name, int steps) {
+            for (int k = 0; k < steps; ++k) {
+                co_await FixedStep();
+                trace->push_back(name + std::to_string(k));
+            }
+        }
+        Routine Nest() {
+            co_await FixedStep();
+            StartRoutine(Steps("inner", 2));
+            engine().scheduler.ResumeFixedStep();
+            trace->push_back("nest");
+        }
+    };
+    auto* n = engine.CreateObject("n")->AddComponent<Nester>();
+    n->trace = &trace;
+    n->StartRoutine(n->Steps("a", 1));
+    n->StartRoutine(n->Nest());
+    n->StartRoutine(n->Steps("b", 1));
+    n->StartRoutine(n->Steps("c", 1));
+    engine.Step(0.02f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"a0", "inner0", "nest", "b0", "c0"}));
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"a0", "inner0", "nest", "b0", "c0", "inner1"}));
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
 TEST_F(RoutineTest, WaitUntilAndWaitForRoutine) {
     bool flag = false;
     struct Waiter : Component {
