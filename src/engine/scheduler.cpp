@@ -201,34 +201,33 @@ void Scheduler::ResumeFrame() {
         ready.push_back(realtimeWaits.top().entry);
         realtimeWaits.pop();
     }
-    auto waiting = TakeSpareList();
-    waiting.swap(predicates);
-    for (auto& e : waiting) {
-        auto* task = Live(e);
-        if (!task) continue;
-        if (task->predicate && task->predicate())
-            ready.push_back(e);
-        else
-            predicates.push_back(e);
+    if (!predicates.empty()) {
+        auto waiting = TakeSpareList();
+        waiting.swap(predicates);
+        for (auto& e : waiting) {
+            auto* task = Live(e);
+            if (!task) continue;
+            if (task->predicate && task->predicate())
+                ready.push_back(e);
+            else
+                predicates.push_back(e);
+        }
+        ReturnSpareList(std::move(waiting));
     }
-    ReturnSpareList(std::move(waiting));
     ResumeList(ready);
     ReturnSpareList(std::move(ready));
 }
 
-void Scheduler::ResumeEndOfFrame() {
+void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
+    if (waiting.empty()) return;
     auto ready = TakeSpareList();
-    ready.swap(endOfFrame);
+    ready.swap(waiting);
     ResumeList(ready);
     ReturnSpareList(std::move(ready));
 }
 
-void Scheduler::ResumeFixedStep() {
-    auto ready = TakeSpareList();
-    ready.swap(fixedStep);
-    ResumeList(ready);
-    ReturnSpareList(std::move(ready));
-}
+void Scheduler::ResumeEndOfFrame() { ResumeAll(endOfFrame); }
+void Scheduler::ResumeFixedStep() { ResumeAll(fixedStep); }
 
 bool Scheduler::HasFrameWaiters() const {
     return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();

@@ -77,6 +77,7 @@ private:
     void Destroy(RoutineTask& task);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
     void ResumeList(std::vector<Entry>& list);
+    void ResumeAll(std::vector<Entry>& waiting);
     std::vector<Entry> TakeSpareList();
     void ReturnSpareList(std::vector<Entry>&& list);
 
