@@ -226,8 +226,13 @@ void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
     ReturnSpareList(std::move(ready));
 }
 
-void Scheduler::ResumeEndOfFrame() { ResumeAll(endOfFrame); }
-void Scheduler::ResumeFixedStep() { ResumeAll(fixedStep); }
+void Scheduler::ResumeEndOfFrame() {
+    ResumeAll(endOfFrame);
+}
+
+void Scheduler::ResumeFixedStep() {
+    ResumeAll(fixedStep);
+}
 
 bool Scheduler::HasFrameWaiters() const {
     return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
