@@ -34,4 +34,33 @@ void BM_TenThousandWaitingRoutinesFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandWaitingRoutinesFrame)->Unit(benchmark::kMicrosecond);
 
+struct Flyer : Component {
+    Routine Fly() {
+        for (;;) co_await FixedStep();
+    }
+    Routine Blink() { co_await NextFrame(); }
+};
+
+// Pieces flying to a target wait one fixed step at a time: each step resumes every one.
+void BM_HundredRoutinesWaitingEachFixedStep(benchmark::State& state) {
+    Engine engine;
+    auto* f = engine.CreateObject("flyer")->AddComponent<Flyer>();
+    for (int i = 0; i < 100; ++i) f->StartRoutine(f->Fly());
+    for (auto _ : state) engine.scheduler.ResumeFixedStep();
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_HundredRoutinesWaitingEachFixedStep)->Unit(benchmark::kMicrosecond);
+
+// Short routines started, resumed once and ended, as a move starts them by the handful.
+void BM_StartResumeEndRoutine(benchmark::State& state) {
+    Engine engine;
+    auto* f = engine.CreateObject("flyer")->AddComponent<Flyer>();
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) f->StartRoutine(f->Blink());
+        engine.scheduler.ResumeFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_StartResumeEndRoutine);
+
 }  // namespace

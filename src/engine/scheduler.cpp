@@ -39,60 +39,83 @@ void SuspendOnPredicate(Routine::Handle h, std::function<bool()> predicate) {
 
 Scheduler::~Scheduler() {
     // Frames are destroyed, running their locals' destructors; nothing resumes.
-    auto ids = std::vector<std::uint64_t>();
-    for (auto& [id, task] : tasks) ids.push_back(id);
-    for (auto id : ids) Destroy(id);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]->id != 0) Destroy(*slots[i]);
+}
+
+RoutineTask* Scheduler::Find(std::uint64_t id) const {
+    const auto index = static_cast<std::uint32_t>(id);
+    if (id == 0 || index >= slots.size()) return nullptr;
+    auto* task = slots[index].get();
+    return task->id == id ? task : nullptr;
+}
+
+RoutineTask& Scheduler::NewTask() {
+    std::uint32_t index;
+    if (freeSlots.empty()) {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.push_back(std::make_unique<RoutineTask>());
+    } else {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    auto& task = *slots[index];
+    if (++task.generation == 0) task.generation = 1;  // a live id is never 0
+    task.id = std::uint64_t{task.generation} << 32 | index;
+    return task;
 }
 
 RoutineHandle Scheduler::Start(Routine routine, Component* owner) {
     auto handle = routine.Release();
     if (!handle) return {};
-    auto task = std::make_unique<RoutineTask>();
-    task->id = nextId++;
-    task->scheduler = this;
-    task->root = handle;
-    task->current = handle;
-    task->owner = owner;
-    task->ownerRef = owner;
-    handle.promise().task = task.get();
-    auto id = task->id;
-    auto& ref = *task;
-    tasks.emplace(id, std::move(task));
+    auto& task = NewTask();
+    task.scheduler = this;
+    task.root = handle;
+    task.current = handle;
+    task.owner = owner;
+    task.ownerRef = owner;
+    handle.promise().task = &task;
+    const auto id = task.id;
     if (owner) owner->ownedRoutines.push_back(id);
-    Resume(ref);
+    Resume(task);
     return RoutineHandle{id};
 }
 
 void Scheduler::Resume(RoutineTask& task) {
-    auto id = task.id;
     task.running = true;
     task.current.resume();
-    // The task may have been stopped from inside; it is still in the table because
-    // Stop defers destruction of a running task.
+    // The task may have been stopped from inside; it still holds its slot because Stop
+    // defers destruction of a running task.
     task.running = false;
-    if (task.done || task.cancelled) Destroy(id);
+    if (task.done || task.cancelled) Destroy(task);
 }
 
-void Scheduler::Destroy(std::uint64_t id) {
-    auto it = tasks.find(id);
-    if (it == tasks.end()) return;
-    auto task = std::move(it->second);
-    tasks.erase(it);
-    if (auto* owner = task->ownerRef.get()) {
+void Scheduler::Destroy(RoutineTask& task) {
+    // The slot is free before the frame goes, so destructors in the frame that stop or
+    // start routines never reach this task. The predicate is released after the frame.
+    const auto root = task.root;
+    const auto ownerRef = task.ownerRef;
+    auto predicate = std::move(task.predicate);
+    const auto id = task.id;
+    const auto generation = task.generation;
+    task = RoutineTask{};
+    task.generation = generation;
+    freeSlots.push_back(static_cast<std::uint32_t>(id));
+    if (auto* owner = ownerRef.get()) {
         auto& owned = owner->ownedRoutines;
         owned.erase(std::remove(owned.begin(), owned.end(), id), owned.end());
     }
-    task->root.destroy();
+    root.destroy();
 }
 
 void Scheduler::Stop(RoutineHandle routine) {
-    auto it = tasks.find(routine.id);
-    if (it == tasks.end()) return;
-    if (it->second->running) {
-        it->second->cancelled = true;
+    auto* task = Find(routine.id);
+    if (!task) return;
+    if (task->running) {
+        task->cancelled = true;
         return;
     }
-    Destroy(routine.id);
+    Destroy(*task);
 }
 
 void Scheduler::StopOwned(Component& owner) {
@@ -101,8 +124,8 @@ void Scheduler::StopOwned(Component& owner) {
 }
 
 bool Scheduler::IsRunning(RoutineHandle routine) const {
-    auto it = tasks.find(routine.id);
-    return it != tasks.end() && !it->second->cancelled && !it->second->done;
+    const auto* task = Find(routine.id);
+    return task && !task->cancelled && !task->done;
 }
 
 Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<> h) {
@@ -133,31 +156,42 @@ void Scheduler::WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std:
     predicates.push_back(MakeEntry(task, h));
 }
 
-RoutineTask* Scheduler::Live(const Entry& e) {
-    auto it = tasks.find(e.task);
-    if (it == tasks.end()) return nullptr;
-    auto& task = *it->second;
-    if (task.cancelled || task.waitSerial != e.serial) return nullptr;
-    return &task;
+RoutineTask* Scheduler::Live(const Entry& e) const {
+    auto* task = Find(e.task);
+    return task && !task->cancelled && task->waitSerial == e.serial ? task : nullptr;
+}
+
+std::vector<Scheduler::Entry> Scheduler::TakeSpareList() {
+    if (spareLists.empty()) return {};
+    auto list = std::move(spareLists.back());
+    spareLists.pop_back();
+    return list;
+}
+
+void Scheduler::ReturnSpareList(std::vector<Entry>&& list) {
+    list.clear();
+    spareLists.push_back(std::move(list));
 }
 
 void Scheduler::ResumeList(std::vector<Entry>& ready) {
-    std::sort(ready.begin(), ready.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    // Lists filled only as routines begin waiting are in order already.
+    const auto bySeq = [](const Entry& a, const Entry& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(ready.begin(), ready.end(), bySeq)) std::sort(ready.begin(), ready.end(), bySeq);
     for (auto& e : ready) {
         auto* task = Live(e);
         if (!task) continue;
         // An owner that went away ends its routines without resuming them.
         if (task->owner && !task->ownerRef) {
-            Destroy(task->id);
+            Destroy(*task);
             continue;
         }
-        task->predicate = nullptr;
+        if (task->predicate) task->predicate = nullptr;
         Resume(*task);
     }
 }
 
 void Scheduler::ResumeFrame() {
-    std::vector<Entry> ready;
+    auto ready = TakeSpareList();
     ready.swap(nextFrame);
     while (!scaledWaits.empty() && scaledWaits.top().due <= time.time + kTimeEpsilon) {
         ready.push_back(scaledWaits.top().entry);
@@ -167,29 +201,37 @@ void Scheduler::ResumeFrame() {
         ready.push_back(realtimeWaits.top().entry);
         realtimeWaits.pop();
     }
-    std::vector<Entry> waiting;
-    waiting.swap(predicates);
-    for (auto& e : waiting) {
-        auto* task = Live(e);
-        if (!task) continue;
-        if (task->predicate && task->predicate())
-            ready.push_back(e);
-        else
-            predicates.push_back(e);
+    if (!predicates.empty()) {
+        auto waiting = TakeSpareList();
+        waiting.swap(predicates);
+        for (auto& e : waiting) {
+            auto* task = Live(e);
+            if (!task) continue;
+            if (task->predicate && task->predicate())
+                ready.push_back(e);
+            else
+                predicates.push_back(e);
+        }
+        ReturnSpareList(std::move(waiting));
     }
     ResumeList(ready);
+    ReturnSpareList(std::move(ready));
+}
+
+void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
+    if (waiting.empty()) return;
+    auto ready = TakeSpareList();
+    ready.swap(waiting);
+    ResumeList(ready);
+    ReturnSpareList(std::move(ready));
 }
 
 void Scheduler::ResumeEndOfFrame() {
-    std::vector<Entry> ready;
-    ready.swap(endOfFrame);
-    ResumeList(ready);
+    ResumeAll(endOfFrame);
 }
 
 void Scheduler::ResumeFixedStep() {
-    std::vector<Entry> ready;
-    ready.swap(fixedStep);
-    ResumeList(ready);
+    ResumeAll(fixedStep);
 }
 
 bool Scheduler::HasFrameWaiters() const {

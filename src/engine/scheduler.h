@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <queue>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/clock.h"
@@ -16,7 +15,8 @@
 namespace engine {
 
 struct RoutineTask {
-    std::uint64_t id = 0;
+    std::uint64_t id = 0;              // slot index and generation; 0 while the slot is free
+    std::uint32_t generation = 0;      // bumps each time the slot is handed out
     Scheduler* scheduler = nullptr;
     Routine::Handle root;
     std::coroutine_handle<> current;   // innermost suspended frame
@@ -45,7 +45,7 @@ public:
     void ResumeEndOfFrame(); // after drawing
     void ResumeFixedStep();  // after each fixed step
 
-    std::size_t Count() const { return tasks.size(); }
+    std::size_t Count() const { return slots.size() - freeSlots.size(); }
     // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
     // real time. Fixed-step waits follow the fixed clock, which a long frame steps through.
     bool HasFrameWaiters() const;
@@ -70,18 +70,28 @@ private:
     };
     using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
 
-    RoutineTask* Live(const Entry& e);
+    RoutineTask* Find(std::uint64_t id) const;
+    RoutineTask* Live(const Entry& e) const;
+    RoutineTask& NewTask();
     void Resume(RoutineTask& task);
-    void Destroy(std::uint64_t id);
+    void Destroy(RoutineTask& task);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
     void ResumeList(std::vector<Entry>& list);
+    void ResumeAll(std::vector<Entry>& waiting);
+    std::vector<Entry> TakeSpareList();
+    void ReturnSpareList(std::vector<Entry>&& list);
 
     const Time& time;
-    std::unordered_map<std::uint64_t, std::unique_ptr<RoutineTask>> tasks;
+    // Tasks live in reused slots; a routine's id names its slot and the slot's generation,
+    // so a stale id never reaches the routine that took the slot over.
+    std::vector<std::unique_ptr<RoutineTask>> slots;
+    std::vector<std::uint32_t> freeSlots;
     TimedHeap scaledWaits, realtimeWaits;
     std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
+    // Emptied lists that keep their capacity, so routines that wait every frame or every
+    // fixed step allocate nothing. A phase entered again from inside a routine takes its own.
+    std::vector<std::vector<Entry>> spareLists;
     std::uint64_t nextSeq = 1;
-    std::uint64_t nextId = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,120 @@ TEST_F(RoutineTest, StopRoutineFromInsideItselfIsSafe) {
     for (int i = 0; i < 3; ++i) engine.Step(0.016f);
     EXPECT_EQ(s->steps, 1);
     EXPECT_FALSE(engine.scheduler.IsRunning(s->me));
+}
+
+// A routine that runs the fixed-step phase itself, from inside that phase: the inner walk
+// resumes only what began waiting since, and the outer walk still reaches every routine
+// (while the inner one lets a routine wait again, growing a waiting list).
+TEST_F(RoutineTest, AResumePhaseEnteredFromInsideARoutineKeepsTheOuterWalk) {
+    struct Nester : Component {
+        std::vector<std::string>* trace = nullptr;
+        Routine Steps(std::string name, int steps) {
+            for (int k = 0; k < steps; ++k) {
+                co_await FixedStep();
+                trace->push_back(name + std::to_string(k));
+            }
+        }
+        Routine Nest() {
+            co_await FixedStep();
+            StartRoutine(Steps("inner", 2));
+            engine().scheduler.ResumeFixedStep();
+            trace->push_back("nest");
+        }
+    };
+    auto* n = engine.CreateObject("n")->AddComponent<Nester>();
+    n->trace = &trace;
+    n->StartRoutine(n->Steps("a", 1));
+    n->StartRoutine(n->Nest());
+    n->StartRoutine(n->Steps("b", 1));
+    n->StartRoutine(n->Steps("c", 1));
+    engine.Step(0.02f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"a0", "inner0", "nest", "b0", "c0"}));
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"a0", "inner0", "nest", "b0", "c0", "inner1"}));
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
+// Routines that note what they did; used to check that a routine's handle and waits die
+// with it even when a new routine is started in its place.
+struct Relay : Component {
+    std::vector<std::string> trace;
+    RoutineHandle self, victim;
+    Routine Done() { co_return; }
+    Routine Wait(std::string name, double seconds) {
+        co_await WaitForSeconds(seconds);
+        trace.push_back(name);
+    }
+    Routine Frames(std::string name) {
+        co_await NextFrame();
+        trace.push_back(name);
+    }
+    Routine StopSelf() {
+        co_await NextFrame();
+        StopRoutine(self);
+        co_await WaitForSeconds(0.5);
+        trace.push_back("stopped-self-resumed");
+    }
+    // Stops the routine that waits behind it and starts one that waits the same way.
+    Routine StopAndReplace() {
+        co_await NextFrame();
+        trace.push_back("replace");
+        StopRoutine(victim);
+        StartRoutine(Frames("replacement"));
+    }
+};
+
+TEST(RoutineHandleTest, AnEndedRoutinesHandleAndWaitsNeverReachTheRoutineStartedAfterIt) {
+    struct Case {
+        const char* how;
+        std::function<RoutineHandle(Engine&, Relay&)> endFirst;
+    };
+    const Case cases[] = {
+        {"ran to its end", [](Engine&, Relay& r) { return r.StartRoutine(r.Done()); }},
+        {"stopped while waiting",
+         [](Engine&, Relay& r) {
+             auto first = r.StartRoutine(r.Wait("first", 0.5));
+             r.StopRoutine(first);
+             return first;
+         }},
+        {"stopped itself",
+         [](Engine& e, Relay& r) {
+             r.self = r.StartRoutine(r.StopSelf());
+             e.Step(0.016f);
+             return r.self;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine engine;
+        auto* r = engine.CreateObject("relay")->AddComponent<Relay>();
+        const RoutineHandle first = c.endFirst(engine, *r);
+        ASSERT_FALSE(engine.scheduler.IsRunning(first));
+        const RoutineHandle second = r->StartRoutine(r->Wait("second", 1.0));
+        EXPECT_NE(first, second);
+        r->StopRoutine(first);
+        EXPECT_TRUE(engine.scheduler.IsRunning(second)) << "stopping a stale handle stops nothing";
+        engine.Advance(0.6);
+        EXPECT_TRUE(r->trace.empty()) << "the first routine's wait does not resume the second";
+        engine.Advance(0.5);
+        EXPECT_EQ(r->trace, (std::vector<std::string>{"second"}));
+        EXPECT_EQ(engine.scheduler.Count(), 0u);
+    }
+}
+
+// A routine stops one that is due later in the same walk and starts another in its place:
+// the stopped one does not run, and the new one waits for the next frame.
+TEST(RoutineHandleTest, ARoutineStoppedAndReplacedDuringAWalkIsNotResumedInIt) {
+    Engine engine;
+    auto* r = engine.CreateObject("relay")->AddComponent<Relay>();
+    r->StartRoutine(r->StopAndReplace());
+    r->victim = r->StartRoutine(r->Frames("victim"));
+    engine.Step(0.016f);
+    EXPECT_EQ(r->trace, (std::vector<std::string>{"replace"}));
+    engine.Step(0.016f);
+    EXPECT_EQ(r->trace, (std::vector<std::string>{"replace", "replacement"}));
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
 }
 
 TEST_F(RoutineTest, WaitUntilAndWaitForRoutine) {
