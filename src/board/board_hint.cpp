@@ -24,6 +24,9 @@ constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
 
 bool MovableAt(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
 
+// The type test goes first: it is the cheap one, and few pieces pass it.
+bool MovableBreaker(const Item* piece) { return piece && Item::IsBreaker(piece->type) && piece->Movable(); }
+
 // Neighbours in the scan order every search uses: left, right, top, bottom.
 std::array<Node*, 4> Neighbours(const Node& cell) {
     return {cell.LeftNeighbor(), cell.RightNeighbor(), cell.TopNeighbor(), cell.BottomNeighbor()};
@@ -54,9 +57,9 @@ bool Board::GetHintByBreaker() {
     if (!Item::CanCombine()) return false;
     for (Node* cell : nodes) {
         Item* piece = cell->item.get();
-        if (!piece || !piece->Movable() || !Item::IsBreaker(piece->type)) continue;
+        if (!MovableBreaker(piece)) continue;
         for (Node* neighbour : Neighbours(*cell)) {
-            if (!MovableAt(neighbour) || !Item::IsBreaker(neighbour->item->type)) continue;
+            if (!neighbour || !MovableBreaker(neighbour->item.get())) continue;
             hintItems = {neighbour->item, piece};
             hintMove = {piece, neighbour};
             return true;
@@ -89,17 +92,17 @@ constexpr std::array<LinePattern, 12> kLinePatterns = {{
 }  // namespace
 
 void Board::TakeHintCells() {
-    const int rows = level().row, columns = level().column;
-    hintCellsWidth = columns + 2 * kHintMargin;
-    hintCells.assign(static_cast<std::size_t>((rows + 2 * kHintMargin) * hintCellsWidth), HintCell{});
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const Node* cell = GetNode(i, j);
-            Item* piece = cell ? cell->item.get() : nullptr;
-            if (piece)
-                hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)] =
-                    HintCell{piece, piece->color, piece->Matchable(), piece->Movable()};
-        }
+    const int width = level().column + 2 * kHintMargin;
+    const auto size = static_cast<std::size_t>((level().row + 2 * kHintMargin) * width);
+    // The margin stays empty: only the cells are rewritten, unless the grid changed.
+    if (hintCells.size() != size || hintCellsWidth != width) {
+        hintCells.assign(size, HintCell{});
+        hintCellsWidth = width;
+    }
+    for (const Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] =
+            piece ? HintCell{piece, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
     }
 }
 

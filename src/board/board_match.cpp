@@ -10,17 +10,18 @@ namespace board {
 
 namespace {
 
-// Per cell of a line of the taken grid: the length of the same-colour stretch of pieces
-// through it, 0 for no piece. The line's first and last entries are the empty frame, which
-// ends every stretch and keeps its 0.
-void CountStretches(const RunCell* line, int* out, int length, int step) {
-    for (int k = 1; k < length - 1;) {
-        const RunCell& head = line[k * step];
-        int end = k + 1;
-        if (head.piece)
-            while (line[end * step].piece && line[end * step].color == head.color) ++end;
-        const int stretch = head.piece ? end - k : 0;
-        for (; k < end; ++k) out[k * step] = stretch;
+// Per cell of a line of the taken grid, `step` entries apart: the length of the same-colour
+// stretch of pieces through it, 0 for no piece. The line's first and last entries are the
+// empty frame, which ends every stretch and keeps its 0.
+void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
+    const RunCell* const frameEnd = cell + (length - 1) * step;
+    cell += step;
+    out += step;
+    while (cell != frameEnd) {
+        int stretch = 0;
+        if (const RunCell head = *cell; head.piece)
+            for (const RunCell* next = cell; next->piece && next->color == head.color; next += step) ++stretch;
+        for (int k = std::max(stretch, 1); k > 0; --k, cell += step, out += step) *out = stretch;
     }
 }
 
