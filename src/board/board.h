@@ -220,7 +220,8 @@ private:
         return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
     }
     bool ColorPatternAt(int i, int j, int color);
-    bool NeighbourPattern(int i, int j, int color);
+    // `partners`: which neighbours (left, right, top, bottom) hold a matchable piece of the colour.
+    bool NeighbourPattern(int i, int j, const std::array<bool, 4>& partners);
     engine::Routine Regenerate();
 
     LevelLoader& level() const { return *LevelLoader::instance; }

@@ -82,12 +82,27 @@ struct LinePattern {
     int partner1I, partner1J;
     int partner2I, partner2J;
 };
+// Row and column offsets of the neighbours: left, right, top, bottom.
+constexpr std::array<std::array<int, 2>, 4> kSides = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
 // The mover would be swapped into the scanned cell and line up with the two partners.
 constexpr std::array<LinePattern, 12> kLinePatterns = {{
     {1, 0, 0, -1, 0, -2},  {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},   {-1, 0, 0, 1, 0, 2},
     {0, 1, -1, 0, -2, 0},  {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
     {0, -1, 0, 1, 0, 2},   {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
 }};
+
+// The side (an index into kSides) of each pattern's first partner, always a neighbour.
+constexpr std::array<std::size_t, kLinePatterns.size()> kFirstPartnerSides = [] {
+    std::array<std::size_t, kLinePatterns.size()> sides{};
+    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
+        sides[k] = kSides.size();
+        for (std::size_t side = 0; side < kSides.size(); ++side)
+            if (kSides[side][0] == kLinePatterns[k].partner1I && kSides[side][1] == kLinePatterns[k].partner1J)
+                sides[k] = side;
+    }
+    return sides;
+}();
+static_assert(std::ranges::none_of(kFirstPartnerSides, [](std::size_t side) { return side == kSides.size(); }));
 
 }  // namespace
 
@@ -107,19 +122,25 @@ void Board::TakeHintCells() {
 }
 
 bool Board::ColorPatternAt(int i, int j, int color) {
-    // The test of CheckHintNode, on the cells taken for this search.
-    const auto qualifies = [&](int row, int column, bool needMove) {
-        const HintCell& cell = HintCellAt(row, column);
-        return cell.piece && cell.color == color && (!needMove || cell.movable) && cell.matchable;
+    // The test of CheckHintNode, on the cells taken for this search, `di` rows and `dj`
+    // columns away (only a piece can be matchable).
+    const HintCell* const scanned = &HintCellAt(i, j);
+    const int width = hintCellsWidth;
+    const auto qualifies = [&](int di, int dj, bool needMove) {
+        const HintCell& cell = scanned[di * width + dj];
+        return cell.matchable && cell.color == color && (!needMove || cell.movable);
     };
     // Every pattern needs a neighbour of the colour: its first partner, or three around.
-    if (!qualifies(i, j - 1, false) && !qualifies(i, j + 1, false) && !qualifies(i - 1, j, false) &&
-        !qualifies(i + 1, j, false))
-        return false;
-    for (const LinePattern& p : kLinePatterns) {
-        // The tests have no side effects: the nearest partner goes first as it fails most.
-        if (!qualifies(i + p.partner1I, j + p.partner1J, false) || !qualifies(i + p.partner2I, j + p.partner2J, false) ||
-            !qualifies(i + p.moverI, j + p.moverJ, true))
+    std::array<bool, 4> partners{};
+    int around = 0;
+    for (std::size_t side = 0; side < kSides.size(); ++side)
+        around += partners[side] = qualifies(kSides[side][0], kSides[side][1], false);
+    if (around == 0) return false;
+    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
+        // The tests have no side effects: the first partner, known already, fails most.
+        const LinePattern& p = kLinePatterns[k];
+        if (!partners[kFirstPartnerSides[k]] || !qualifies(p.partner2I, p.partner2J, false) ||
+            !qualifies(p.moverI, p.moverJ, true))
             continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
@@ -128,18 +149,16 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         hintMove = {hintItems[0], GetNode(i, j)};
         return true;
     }
-    return NeighbourPattern(i, j, color);
+    return around >= 3 && NeighbourPattern(i, j, partners);
 }
 
-bool Board::NeighbourPattern(int i, int j, int color) {
+bool Board::NeighbourPattern(int i, int j, const std::array<bool, 4>& partners) {
     // The scanned cell between partners: the odd neighbour out moves into it.
-    constexpr int kSides[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, top, bottom
     std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
-    for (int side = 0; side < 4; ++side) {
-        const HintCell& n = HintCellAt(i + kSides[side][0], j + kSides[side][1]);
-        if (!n.piece || !n.matchable || n.color != color) continue;
-        entries[static_cast<std::size_t>(count++)] = &n;
+    for (std::size_t side = 0; side < kSides.size(); ++side) {
+        if (!partners[side]) continue;
+        entries[static_cast<std::size_t>(count++)] = &HintCellAt(i + kSides[side][0], j + kSides[side][1]);
         (side < 2 ? horizontal : vertical) += 1;
     }
     hintItems.clear();
