@@ -108,6 +108,18 @@ TEST_P(ShapeTest, DestroyStepMarksTheSpecialPiece) {
     EXPECT_EQ(At(c.i, c.j)->next, c.next);
 }
 
+TEST_P(ShapeTest, TheCycleMarksTheSamePieceAsItStartsDestroying) {
+    const ShapeCase& c = GetParam();
+    Level(c.rows);
+    Open();
+    board->FindMatches();  // the first destroy step runs before the cycle waits
+    int marked = 0;
+    for (Node* cell : board->nodes) marked += cell->item && cell->item->next != ITEM_TYPE::NONE;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(At(c.i, c.j)->next, c.next);
+    EXPECT_TRUE(At(c.i, c.j)->destroying);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
@@ -119,6 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"L", {"BGO", "BOG", "BBB", "GOP"}, 2, 0, ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
         ShapeCase{"TOnTheTopRow", {"BBB", "GBG", "OBO"}, 0, 1, ITEM_TYPE::COOKIE_1_BOMB_BREAKER}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MatchTest, ARunTheDropFormsIsDestroyedInTheSameMove) {
+    // The R row goes; column 0 falls by one and lines up its three B.
+    Level({"BGOP",
+           "BOGY",
+           "RRRY",
+           "BPBO"});
+    Open();
+    const std::vector<engine::Ref<Item>> blues = {At(0, 0), At(1, 0), At(3, 0)};
+    board->FindMatches();
+    RunUntil([&] { return board->IsStill(); });
+    for (const auto& blue : blues) EXPECT_FALSE(blue) << "a B of the formed column is still there";
+    EXPECT_GE(board->dropTime, 1);
+}
 
 TEST_F(MatchTest, ASingleRunOfThreeMarksNothing) {
     Level({"BBBO", "OGPG"});
