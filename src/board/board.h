@@ -172,8 +172,6 @@ public:
     void HideHint();
     // The three searches in order, without showing anything; true when a hint was found.
     bool FindHint();
-    bool GetHintByRainbowItem();
-    bool GetHintByBreaker();
     bool GetHintByColor();
     void CheckHintNode(Node* node, int color, bool needMove);
     void NoMoveRegenerate();
@@ -207,9 +205,10 @@ private:
                      const std::string& picture, float scale);
     engine::Vec3 TargetIconPosition(int order) const;
     static void ClosePopup(const char* name);
-    // What the colour search reads of a cell, taken once per search.
+    // What the hint searches read of a cell, taken once per search.
     struct HintCell {
         Item* piece = nullptr;
+        ITEM_TYPE type = ITEM_TYPE::NONE;
         int color = 0;
         bool matchable = false;
         bool movable = false;
@@ -219,6 +218,10 @@ private:
     const HintCell& HintCellAt(int i, int j) const {
         return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
     }
+    // The searches of FindHint, on the cells it took.
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool ColorHint();
     bool ColorPatternAt(int i, int j, int color);
     // `partners`: which neighbours (left, right, top, bottom) hold a matchable piece of the colour.
     bool NeighbourPattern(int i, int j, const std::array<bool, 4>& partners);

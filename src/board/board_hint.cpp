@@ -21,32 +21,28 @@ namespace {
 
 constexpr const char* kHintAnimation = "HintAnimation";
 constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
-
-bool MovableAt(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
-
-// The type test goes first: it is the cheap one, and few pieces pass it.
-bool MovableBreaker(const Item* piece) { return piece && Item::IsBreaker(piece->type) && piece->Movable(); }
-
-// Neighbours in the scan order every search uses: left, right, top, bottom.
-std::array<Node*, 4> Neighbours(const Node& cell) {
-    return {cell.LeftNeighbor(), cell.RightNeighbor(), cell.TopNeighbor(), cell.BottomNeighbor()};
-}
+// Row and column offsets of the neighbours in the order every search scans them: left,
+// right, top, bottom.
+constexpr std::array<std::array<int, 2>, 4> kSides = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
 
 }  // namespace
 
 void Board::Hint() { StartRoutine(CheckHint()); }
 
-bool Board::FindHint() { return GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor(); }
+bool Board::FindHint() {
+    TakeHintCells();
+    return GetHintByRainbowItem() || GetHintByBreaker() || ColorHint();
+}
 
 bool Board::GetHintByRainbowItem() {
     if (!Item::CanCombine()) return false;  // the board would swap it back
     for (Node* cell : nodes) {
-        Item* piece = cell->item.get();
-        if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
-        for (Node* neighbour : Neighbours(*cell)) {
-            if (!MovableAt(neighbour)) continue;
-            hintItems.assign(1, piece);
-            hintMove = {piece, neighbour};
+        const HintCell& taken = HintCellAt(cell->i, cell->j);
+        if (taken.type != ITEM_TYPE::COOKIE_RAINBOW || !taken.movable) continue;
+        for (const auto& [di, dj] : kSides) {
+            if (!HintCellAt(cell->i + di, cell->j + dj).movable) continue;
+            hintItems.assign(1, taken.piece);
+            hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
             return true;
         }
     }
@@ -55,13 +51,15 @@ bool Board::GetHintByRainbowItem() {
 
 bool Board::GetHintByBreaker() {
     if (!Item::CanCombine()) return false;
+    const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
     for (Node* cell : nodes) {
-        Item* piece = cell->item.get();
-        if (!MovableBreaker(piece)) continue;
-        for (Node* neighbour : Neighbours(*cell)) {
-            if (!neighbour || !MovableBreaker(neighbour->item.get())) continue;
-            hintItems = {neighbour->item, piece};
-            hintMove = {piece, neighbour};
+        const HintCell& taken = HintCellAt(cell->i, cell->j);
+        if (!movableBreaker(taken)) continue;
+        for (const auto& [di, dj] : kSides) {
+            const HintCell& neighbour = HintCellAt(cell->i + di, cell->j + dj);
+            if (!movableBreaker(neighbour)) continue;
+            hintItems = {neighbour.piece, taken.piece};
+            hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
             return true;
         }
     }
@@ -82,8 +80,6 @@ struct LinePattern {
     int partner1I, partner1J;
     int partner2I, partner2J;
 };
-// Row and column offsets of the neighbours: left, right, top, bottom.
-constexpr std::array<std::array<int, 2>, 4> kSides = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
 // The mover would be swapped into the scanned cell and line up with the two partners.
 constexpr std::array<LinePattern, 12> kLinePatterns = {{
     {1, 0, 0, -1, 0, -2},  {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},   {-1, 0, 0, 1, 0, 2},
@@ -117,7 +113,7 @@ void Board::TakeHintCells() {
     for (const Node* cell : nodes) {
         Item* piece = cell->item.get();
         hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] =
-            piece ? HintCell{piece, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
+            piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
     }
 }
 
@@ -184,8 +180,12 @@ bool Board::NeighbourPattern(int i, int j, const std::array<bool, 4>& partners) 
 }
 
 bool Board::GetHintByColor() {
-    auto& colors = Shuffle(level().usingColors);
     TakeHintCells();
+    return ColorHint();
+}
+
+bool Board::ColorHint() {
+    auto& colors = Shuffle(level().usingColors);
     for (int color : colors) {
         for (int j = 0; j < level().column; ++j) {
             for (int i = 0; i < level().row; ++i) {
