@@ -15,13 +15,16 @@ namespace {
 // empty frame, which ends every stretch and keeps its 0.
 void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
     const RunCell* const frameEnd = cell + (length - 1) * step;
-    cell += step;
-    out += step;
-    while (cell != frameEnd) {
-        int stretch = 0;
-        if (const RunCell head = *cell; head.piece)
-            for (const RunCell* next = cell; next->piece && next->color == head.color; next += step) ++stretch;
-        for (int k = std::max(stretch, 1); k > 0; --k, cell += step, out += step) *out = stretch;
+    for (cell += step, out += step; cell != frameEnd;) {
+        if (!cell->piece) {
+            *out = 0;
+            cell += step, out += step;
+            continue;
+        }
+        int stretch = 1;
+        const RunCell* end = cell + step;
+        for (; end->piece && end->color == cell->color; end += step) ++stretch;
+        for (; cell != end; cell += step, out += step) *out = stretch;
     }
 }
 
