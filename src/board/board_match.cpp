@@ -12,7 +12,7 @@ namespace {
 
 // Per cell of a line of the taken grid, `step` entries apart: the length of the same-colour
 // stretch of pieces through it, 0 for no piece. The line's first and last entries are the
-// empty frame, which ends every stretch and keeps its 0.
+// frame: they end every stretch and keep their 0.
 void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
     const RunCell* const frameEnd = cell + (length - 1) * step;
     for (cell += step, out += step; cell != frameEnd;) {
@@ -23,7 +23,7 @@ void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t st
         }
         int stretch = 1;
         const RunCell* end = cell + step;
-        for (; end->piece && end->color == cell->color; end += step) ++stretch;
+        for (; end != frameEnd && end->piece && end->color == cell->color; end += step) ++stretch;
         for (; cell != end; cell += step, out += step) *out = stretch;
     }
 }

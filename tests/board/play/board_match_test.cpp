@@ -11,6 +11,21 @@ protected:
         for (const Item* piece : run) cells.push_back(piece->node->OrderOnBoard());
         return cells;
     }
+    // Every scan lists exactly the runs its cells find on their own, in cell order.
+    void ExpectScanOfWhatCellsFind(const std::string& when) {
+        for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
+            for (int matches : {3, 4}) {
+                std::vector<std::vector<int>> expected;
+                board::Run run;
+                for (Node* cell : board->nodes)
+                    if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches)
+                        expected.push_back(Cells(run));
+                std::vector<std::vector<int>> scanned;
+                for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
+                EXPECT_EQ(scanned, expected) << when << ", direction " << static_cast<int>(direction);
+            }
+        }
+    }
     // The destroy step's special-piece rules over the board's runs.
     void AssignSpecials() {
         const RunList all = board->GetMatches(FIND_DIRECTION::NONE, 3);
@@ -53,19 +68,25 @@ TEST_F(MatchTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
                 piece->destroying = engine.random.Range(0, 8) == 0;
             }
         }
-        for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
-            for (int matches : {3, 4}) {
-                std::vector<std::vector<int>> expected;
-                board::Run run;
-                for (Node* cell : board->nodes)
-                    if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches)
-                        expected.push_back(Cells(run));
-                std::vector<std::vector<int>> scanned;
-                for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
-                ASSERT_EQ(scanned, expected) << "pass " << pass << " direction " << static_cast<int>(direction);
-            }
-        }
+        ExpectScanOfWhatCellsFind("pass " + std::to_string(pass));
     }
+}
+
+TEST_F(MatchTest, AScanAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
+    // Both grids take the same room with their frame: the old grid's B at (0, 3) and (1, 1)
+    // lie where the new frame ends the new grid's row of B.
+    Level({"GOPB",
+           "PBGO",
+           "OGBP"});
+    Open();
+    ExpectScanOfWhatCellsFind("old grid");
+    levelData = LevelLoader();
+    Level({"GOP",
+           "BBB",
+           "OPG",
+           "GOP"});
+    board->GenerateBoard();
+    ExpectScanOfWhatCellsFind("new grid");
 }
 
 TEST_F(MatchTest, RowRunWinsOverColumnRunThroughTheSameCell) {
