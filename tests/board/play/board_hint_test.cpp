@@ -66,6 +66,23 @@ TEST_F(HintTest, TwoBreakersAreTheHintOnlyWhenBothMove) {
     }
 }
 
+TEST_F(HintTest, ASearchAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
+    // Both grids take the same room with their margin: the old grid's P at (0, 1) and (0, 2)
+    // lie where the new margin would line up with the new grid's only P.
+    Level({"BPPB",
+           "GOBG",
+           "OBGO"});
+    Open();
+    board->FindHint();
+    levelData = LevelLoader();
+    Level({"BGO",
+           "OBP",
+           "GOB",
+           "BGO"});
+    board->GenerateBoard();
+    EXPECT_FALSE(board->FindHint()) << "the new grid has no move";
+}
+
 struct ColorCase {
     const char* name;
     std::vector<std::string> rows;
