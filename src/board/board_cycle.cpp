@@ -114,8 +114,11 @@ void Board::DestroyStep(const RunList& all) {
         if (run.size() == 3 && all.size() > 3) {
             if (!rows) rows = ListRuns(FIND_DIRECTION::ROW, 3, rowBuffer);
             SetBombBreakerOrXBreakerCombine(*rows);
-        } else if (run.size() == 4) SetColRowBreakerCombine(run);
-        else if (run.size() >= 5) SetRainbowCombine(run);
+        } else if (run.size() == 4) {
+            SetColRowBreakerCombine(run);
+        } else if (run.size() >= 5) {
+            SetRainbowCombine(run);
+        }
     }
     // A piece listed in several runs is destroyed once (Destroy ignores a second call).
     for (const Run& run : all)
