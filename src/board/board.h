@@ -18,7 +18,8 @@ namespace board {
 class Configure;
 class Item;
 
-// The runs of one board scan: a view over buffers that the next scan reuses.
+// The runs of one board scan: a view over buffers that the next scan reuses, valid while
+// the board is unchanged.
 class RunList {
 public:
     std::size_t size() const { return count; }
@@ -129,6 +130,7 @@ public:
     }
     void SetColRowBreakerCombine(const Run& combine);
     void SetRainbowCombine(const Run& combine);
+    // `lists`: the row runs of the latest scan, whose cells give the column runs.
     void SetBombBreakerOrXBreakerCombine(const RunList& lists);
     void GenerateNoMatches();
 
@@ -170,8 +172,6 @@ public:
     void HideHint();
     // The three searches in order, without showing anything; true when a hint was found.
     bool FindHint();
-    bool GetHintByRainbowItem();
-    bool GetHintByBreaker();
     bool GetHintByColor();
     void CheckHintNode(Node* node, int color, bool needMove);
     void NoMoveRegenerate();
@@ -181,10 +181,20 @@ public:
     static void PlaySound(BoardSound sound);
 
 private:
-    RunList Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
     void TakeRunCells();
+    // The runs on the cells the latest TakeRunCells read.
+    RunList ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
+    std::size_t TakenIndex(int i, int j) const { return static_cast<std::size_t>((i + 1) * runCellsWidth + j + 1); }
+    // Run detection on the taken cells; (i, j) may lie up to one beyond the grid.
+    auto TakenRunCells() const {
+        return [this, rows = level().row, columns = level().column](int i, int j) {
+            if (i < -1 || j < -1 || i > rows || j > columns) return RunCell{};
+            return runCells[TakenIndex(i, j)];
+        };
+    }
     engine::Routine WaitCounter(const int& counter);
-    void DestroyStep();
+    // Marks the special pieces of `all`, a scan of the board as it is, and destroys its pieces.
+    void DestroyStep(const RunList& all);
     void OpenWinPopup();
     void OpenLosePopup();
     void UpdateScoreTargets();
@@ -195,9 +205,10 @@ private:
                      const std::string& picture, float scale);
     engine::Vec3 TargetIconPosition(int order) const;
     static void ClosePopup(const char* name);
-    // What the colour search reads of a cell, taken once per search.
+    // What the hint searches read of a cell, taken once per search.
     struct HintCell {
         Item* piece = nullptr;
+        ITEM_TYPE type = ITEM_TYPE::NONE;
         int color = 0;
         bool matchable = false;
         bool movable = false;
@@ -207,8 +218,13 @@ private:
     const HintCell& HintCellAt(int i, int j) const {
         return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
     }
+    // The searches of FindHint, on the cells it took.
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool ColorHint();
     bool ColorPatternAt(int i, int j, int color);
-    bool NeighbourPattern(int i, int j, int color);
+    // `partners`: which neighbours (left, right, top, bottom) hold a matchable piece of the colour.
+    bool NeighbourPattern(int i, int j, const std::array<bool, 4>& partners);
     engine::Routine Regenerate();
 
     LevelLoader& level() const { return *LevelLoader::instance; }
@@ -216,11 +232,12 @@ private:
 
     engine::Vec3 firstNodePosition;
     std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
+    int runCellsWidth = 0;          // columns of runCells, margin included
     // Per cell of runCells: the length of the same-colour stretch through it along its row
     // and its column, the most a run there can have.
     std::vector<int> rowSpans, columnSpans;
     std::vector<Run> matchBuffer;   // reused by GetMatches
-    std::vector<Run> rowBuffer;    // reused by the bomb/X breaker assignment
+    std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell

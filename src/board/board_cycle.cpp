@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
+#include <optional>
+
 namespace board {
 
 using engine::EndOfFrame;
@@ -104,12 +106,19 @@ Routine Board::WaitCounter(const int& counter) {
     co_await EndOfFrame();
 }
 
-void Board::DestroyStep() {
-    const RunList all = GetMatches(FIND_DIRECTION::NONE, 3);
+void Board::DestroyStep(const RunList& all) {
+    // Marking special pieces changes nothing a scan reads: the row runs are listed once, on
+    // the cells `all` was found on.
+    std::optional<RunList> rows;
     for (const Run& run : all) {
-        if (run.size() == 3 && all.size() > 3) SetBombBreakerOrXBreakerCombine(Scan(FIND_DIRECTION::ROW, 3, rowBuffer));
-        else if (run.size() == 4) SetColRowBreakerCombine(run);
-        else if (run.size() >= 5) SetRainbowCombine(run);
+        if (run.size() == 3 && all.size() > 3) {
+            if (!rows) rows = ListRuns(FIND_DIRECTION::ROW, 3, rowBuffer);
+            SetBombBreakerOrXBreakerCombine(*rows);
+        } else if (run.size() == 4) {
+            SetColRowBreakerCombine(run);
+        } else if (run.size() >= 5) {
+            SetRainbowCombine(run);
+        }
     }
     // A piece listed in several runs is destroyed once (Destroy ignores a second call).
     for (const Run& run : all)
@@ -118,16 +127,19 @@ void Board::DestroyStep() {
 
 Routine Board::DestroyMatches() {
     matching += 1;
+    RunList runs = GetMatches(FIND_DIRECTION::NONE, 3);
     while (true) {
-        DestroyStep();
+        DestroyStep(runs);
         co_await WaitCounter(destroyingItems);
         Drop();
         co_await WaitCounter(droppingItems);
-        if (!GetMatches(FIND_DIRECTION::NONE, 3).empty() || CollectCollectible()) {
-            dropTime += 1;
-            continue;
+        // Nothing runs between this scan and the next step, which works on it.
+        runs = GetMatches(FIND_DIRECTION::NONE, 3);
+        if (runs.empty()) {
+            if (!CollectCollectible()) break;
+            runs = GetMatches(FIND_DIRECTION::NONE, 3);  // collecting changed the board
         }
-        break;
+        dropTime += 1;
     }
     co_await WaitCounter(flyingItems);
     if (matching >= 2) {

@@ -21,29 +21,28 @@ namespace {
 
 constexpr const char* kHintAnimation = "HintAnimation";
 constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
-
-bool MovableAt(const Node* cell) { return cell && cell->item && cell->item->Movable(); }
-
-// Neighbours in the scan order every search uses: left, right, top, bottom.
-std::array<Node*, 4> Neighbours(const Node& cell) {
-    return {cell.LeftNeighbor(), cell.RightNeighbor(), cell.TopNeighbor(), cell.BottomNeighbor()};
-}
+// Row and column offsets of the neighbours in the order every search scans them: left,
+// right, top, bottom.
+constexpr std::array<std::array<int, 2>, 4> kSides = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
 
 }  // namespace
 
 void Board::Hint() { StartRoutine(CheckHint()); }
 
-bool Board::FindHint() { return GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor(); }
+bool Board::FindHint() {
+    TakeHintCells();
+    return GetHintByRainbowItem() || GetHintByBreaker() || ColorHint();
+}
 
 bool Board::GetHintByRainbowItem() {
     if (!Item::CanCombine()) return false;  // the board would swap it back
     for (Node* cell : nodes) {
-        Item* piece = cell->item.get();
-        if (!piece || piece->type != ITEM_TYPE::COOKIE_RAINBOW || !piece->Movable()) continue;
-        for (Node* neighbour : Neighbours(*cell)) {
-            if (!MovableAt(neighbour)) continue;
-            hintItems.assign(1, piece);
-            hintMove = {piece, neighbour};
+        const HintCell& taken = HintCellAt(cell->i, cell->j);
+        if (taken.type != ITEM_TYPE::COOKIE_RAINBOW || !taken.movable) continue;
+        for (const auto& [di, dj] : kSides) {
+            if (!HintCellAt(cell->i + di, cell->j + dj).movable) continue;
+            hintItems.assign(1, taken.piece);
+            hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
             return true;
         }
     }
@@ -52,13 +51,15 @@ bool Board::GetHintByRainbowItem() {
 
 bool Board::GetHintByBreaker() {
     if (!Item::CanCombine()) return false;
+    const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
     for (Node* cell : nodes) {
-        Item* piece = cell->item.get();
-        if (!piece || !piece->Movable() || !Item::IsBreaker(piece->type)) continue;
-        for (Node* neighbour : Neighbours(*cell)) {
-            if (!MovableAt(neighbour) || !Item::IsBreaker(neighbour->item->type)) continue;
-            hintItems = {neighbour->item, piece};
-            hintMove = {piece, neighbour};
+        const HintCell& taken = HintCellAt(cell->i, cell->j);
+        if (!movableBreaker(taken)) continue;
+        for (const auto& [di, dj] : kSides) {
+            const HintCell& neighbour = HintCellAt(cell->i + di, cell->j + dj);
+            if (!movableBreaker(neighbour)) continue;
+            hintItems = {neighbour.piece, taken.piece};
+            hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
             return true;
         }
     }
@@ -86,37 +87,56 @@ constexpr std::array<LinePattern, 12> kLinePatterns = {{
     {0, -1, 0, 1, 0, 2},   {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
 }};
 
+// The side (an index into kSides) of each pattern's first partner, always a neighbour.
+constexpr std::array<std::size_t, kLinePatterns.size()> kFirstPartnerSides = [] {
+    std::array<std::size_t, kLinePatterns.size()> sides{};
+    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
+        sides[k] = kSides.size();
+        for (std::size_t side = 0; side < kSides.size(); ++side)
+            if (kSides[side][0] == kLinePatterns[k].partner1I && kSides[side][1] == kLinePatterns[k].partner1J)
+                sides[k] = side;
+    }
+    return sides;
+}();
+static_assert(std::ranges::none_of(kFirstPartnerSides, [](std::size_t side) { return side == kSides.size(); }));
+
 }  // namespace
 
 void Board::TakeHintCells() {
-    const int rows = level().row, columns = level().column;
-    hintCellsWidth = columns + 2 * kHintMargin;
-    hintCells.assign(static_cast<std::size_t>((rows + 2 * kHintMargin) * hintCellsWidth), HintCell{});
-    for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < columns; ++j) {
-            const Node* cell = GetNode(i, j);
-            Item* piece = cell ? cell->item.get() : nullptr;
-            if (piece)
-                hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)] =
-                    HintCell{piece, piece->color, piece->Matchable(), piece->Movable()};
-        }
+    const int width = level().column + 2 * kHintMargin;
+    const auto size = static_cast<std::size_t>((level().row + 2 * kHintMargin) * width);
+    // The margin stays empty: only the cells are rewritten, unless the grid changed.
+    if (hintCells.size() != size || hintCellsWidth != width) {
+        hintCells.assign(size, HintCell{});
+        hintCellsWidth = width;
+    }
+    for (const Node* cell : nodes) {
+        Item* piece = cell->item.get();
+        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] =
+            piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
     }
 }
 
 bool Board::ColorPatternAt(int i, int j, int color) {
-    // The test of CheckHintNode, on the cells taken for this search.
-    const auto qualifies = [&](int row, int column, bool needMove) {
-        const HintCell& cell = HintCellAt(row, column);
-        return cell.piece && cell.color == color && (!needMove || cell.movable) && cell.matchable;
+    // The test of CheckHintNode, on the cells taken for this search, `di` rows and `dj`
+    // columns away (only a piece can be matchable).
+    const HintCell* const scanned = &HintCellAt(i, j);
+    const int width = hintCellsWidth;
+    const auto qualifies = [&](int di, int dj, bool needMove) {
+        const HintCell& cell = scanned[di * width + dj];
+        return cell.matchable && cell.color == color && (!needMove || cell.movable);
     };
     // Every pattern needs a neighbour of the colour: its first partner, or three around.
-    if (!qualifies(i, j - 1, false) && !qualifies(i, j + 1, false) && !qualifies(i - 1, j, false) &&
-        !qualifies(i + 1, j, false))
-        return false;
-    for (const LinePattern& p : kLinePatterns) {
-        // The tests have no side effects: the nearest partner goes first as it fails most.
-        if (!qualifies(i + p.partner1I, j + p.partner1J, false) || !qualifies(i + p.partner2I, j + p.partner2J, false) ||
-            !qualifies(i + p.moverI, j + p.moverJ, true))
+    std::array<bool, 4> partners{};
+    int around = 0;
+    for (std::size_t side = 0; side < kSides.size(); ++side)
+        around += partners[side] = qualifies(kSides[side][0], kSides[side][1], false);
+    if (around == 0) return false;
+    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
+        // The tests have no side effects: the first partner, known already, fails most.
+        const LinePattern& p = kLinePatterns[k];
+        if (!partners[kFirstPartnerSides[k]] || !qualifies(p.partner2I, p.partner2J, false) ||
+            !qualifies(p.moverI, p.moverJ, true))
             continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
@@ -125,18 +145,16 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         hintMove = {hintItems[0], GetNode(i, j)};
         return true;
     }
-    return NeighbourPattern(i, j, color);
+    return around >= 3 && NeighbourPattern(i, j, partners);
 }
 
-bool Board::NeighbourPattern(int i, int j, int color) {
+bool Board::NeighbourPattern(int i, int j, const std::array<bool, 4>& partners) {
     // The scanned cell between partners: the odd neighbour out moves into it.
-    constexpr int kSides[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, top, bottom
     std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
-    for (int side = 0; side < 4; ++side) {
-        const HintCell& n = HintCellAt(i + kSides[side][0], j + kSides[side][1]);
-        if (!n.piece || !n.matchable || n.color != color) continue;
-        entries[static_cast<std::size_t>(count++)] = &n;
+    for (std::size_t side = 0; side < kSides.size(); ++side) {
+        if (!partners[side]) continue;
+        entries[static_cast<std::size_t>(count++)] = &HintCellAt(i + kSides[side][0], j + kSides[side][1]);
         (side < 2 ? horizontal : vertical) += 1;
     }
     hintItems.clear();
@@ -162,8 +180,12 @@ bool Board::NeighbourPattern(int i, int j, int color) {
 }
 
 bool Board::GetHintByColor() {
-    auto& colors = Shuffle(level().usingColors);
     TakeHintCells();
+    return ColorHint();
+}
+
+bool Board::ColorHint() {
+    auto& colors = Shuffle(level().usingColors);
     for (int color : colors) {
         for (int j = 0; j < level().column; ++j) {
             for (int i = 0; i < level().row; ++i) {

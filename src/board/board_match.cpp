@@ -8,46 +8,52 @@
 
 namespace board {
 
+namespace {
+
+// Per cell of a line of the taken grid, `step` entries apart: the length of the same-colour
+// stretch of pieces through it, 0 for no piece. The line's first and last entries are the
+// frame: they end every stretch and keep their 0.
+void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
+    const RunCell* const frameEnd = cell + (length - 1) * step;
+    for (cell += step, out += step; cell != frameEnd;) {
+        if (!cell->piece) {
+            *out = 0;
+            cell += step, out += step;
+            continue;
+        }
+        int stretch = 1;
+        const RunCell* end = cell + step;
+        for (; end != frameEnd && end->piece && end->color == cell->color; end += step) ++stretch;
+        for (; cell != end; cell += step, out += step) *out = stretch;
+    }
+}
+
+}  // namespace
+
 void Board::TakeRunCells() {
     const int width = level().column + 2, height = level().row + 2;
     const auto size = static_cast<std::size_t>(width * height);
-    // The frame around the cells stays empty: only the cells themselves are rewritten.
-    if (runCells.size() != size) runCells.assign(size, RunCell{});
-    for (Node* cell : nodes) runCells[static_cast<std::size_t>((cell->i + 1) * width + cell->j + 1)] = cell->Joinable();
-    // Stretch lengths, one line at a time: count along it, then hand each stretch its total.
-    // Every entry is written, so the buffers need no clearing.
-    const auto spans = [&](std::vector<int>& out, int lines, int length, int lineStep, int cellStep) {
-        out.resize(size);
-        for (int line = 0; line < lines; ++line) {
-            int begin = 0;
-            for (int k = 1; k <= length; ++k) {
-                const auto at = [&](int n) { return static_cast<std::size_t>(line * lineStep + n * cellStep); };
-                const RunCell& first = runCells[at(begin)];
-                const bool continues = k < length && first.piece && runCells[at(k)].piece &&
-                                       runCells[at(k)].color == first.color;
-                if (continues) continue;
-                for (int n = begin; n < k; ++n) out[at(n)] = first.piece ? k - begin : 0;
-                begin = k;
-            }
-        }
-    };
-    spans(rowSpans, height, width, width, 1);
-    spans(columnSpans, width, height, 1, width);
+    // The frame stays empty: only the cells themselves are rewritten, unless the grid changed.
+    if (runCells.size() != size || runCellsWidth != width) {
+        runCells.assign(size, RunCell{});
+        rowSpans.assign(size, 0);
+        columnSpans.assign(size, 0);
+        runCellsWidth = width;
+    }
+    for (Node* cell : nodes) runCells[TakenIndex(cell->i, cell->j)] = cell->Joinable();
+    for (int row = 1; row < height - 1; ++row) {
+        const auto first = static_cast<std::size_t>(row * width);
+        CountStretches(&runCells[first], &rowSpans[first], width, 1);
+    }
+    for (int column = 1; column < width - 1; ++column)
+        CountStretches(&runCells[static_cast<std::size_t>(column)], &columnSpans[static_cast<std::size_t>(column)], height, width);
 }
 
-RunList Board::Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
-    // Nothing changes during a scan: every cell is read once, then the runs grow on that.
+RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
-    TakeRunCells();
-    const int width = level().column + 2, rows = level().row, columns = level().column;
-    const auto index = [width](int i, int j) { return static_cast<std::size_t>((i + 1) * width + j + 1); };
-    const auto taken = [&](int i, int j) {
-        if (i < -1 || j < -1 || i > rows || j > columns) return RunCell{};
-        return runCells[index(i, j)];
-    };
     std::size_t count = 0;
     for (Node* cell : nodes) {
-        const std::size_t at = index(cell->i, cell->j);
+        const std::size_t at = TakenIndex(cell->i, cell->j);
         const RunCell start = runCells[at];
         // A run is never longer than the stretch it lies in.
         const bool rowMay = direction != FIND_DIRECTION::COLUMN && rowSpans[at] >= matches;
@@ -55,7 +61,7 @@ RunList Board::Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buf
         if (!start.piece || (!rowMay && !columnMay)) continue;
         if (count == buffer.size()) buffer.emplace_back();
         Run& run = buffer[count];
-        FindRun(taken, cell->i, cell->j, start.color, direction, matches, run);
+        FindRun(TakenRunCells(), cell->i, cell->j, start.color, direction, matches, run);
         if (static_cast<int>(run.size()) >= matches) ++count;
     }
     RunList list;
@@ -64,7 +70,10 @@ RunList Board::Scan(FIND_DIRECTION direction, int matches, std::vector<Run>& buf
     return list;
 }
 
-RunList Board::GetMatches(FIND_DIRECTION direction, int matches) { return Scan(direction, matches, matchBuffer); }
+RunList Board::GetMatches(FIND_DIRECTION direction, int matches) {
+    TakeRunCells();
+    return ListRuns(direction, matches, matchBuffer);
+}
 
 namespace {
 
@@ -105,8 +114,12 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
         for (Item* piece : row) {
             Node* cell = piece ? piece->node.get() : nullptr;
             if (!cell) continue;
+            // The column run through the cell as the scan of `lists` saw it; a stretch shorter
+            // than three holds none.
+            const std::size_t at = TakenIndex(cell->i, cell->j);
+            if (!runCells[at].piece || columnSpans[at] < 3) continue;
             Run& column = columnBuffer;
-            cell->FindMatches(FIND_DIRECTION::COLUMN, 3, column);
+            FindRun(TakenRunCells(), cell->i, cell->j, runCells[at].color, FIND_DIRECTION::COLUMN, 3, column);
             if (column.size() < 3 || piece->next != ITEM_TYPE::NONE) continue;
             Node* top = cell->TopNeighbor();
             Node* bottom = cell->BottomNeighbor();

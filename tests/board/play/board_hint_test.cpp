@@ -51,6 +51,38 @@ TEST_F(HintTest, RainbowWithoutMovableNeighboursIsPassedOver) {
     EXPECT_EQ(HintCells(), (std::vector<std::pair<int, int>>{{3, 2}, {2, 2}}));
 }
 
+TEST_F(HintTest, TwoBreakersAreTheHintOnlyWhenBothMove) {
+    for (const bool caged : {false, true}) {
+        levelData = LevelLoader();
+        Level({"hvG",
+               "GOB",
+               "OBG"});
+        if (caged) levelData.cageLayerData[0] = CAGE_TYPE::CAGE_1;
+        Open();
+        const bool found = board->FindHint();
+        const std::vector<std::pair<int, int>> pair = {{0, 1}, {0, 0}};
+        if (caged) EXPECT_FALSE(found && HintCells() == pair) << "a caged breaker was proposed";
+        else EXPECT_EQ(HintCells(), pair);
+    }
+}
+
+TEST_F(HintTest, ASearchAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
+    // Both grids take the same room with their margin: the old grid's P at (0, 1) and (0, 2)
+    // lie where the new margin would line up with the new grid's only P.
+    Level({"BPPB",
+           "GOBG",
+           "OBGO"});
+    Open();
+    board->FindHint();
+    levelData = LevelLoader();
+    Level({"BGO",
+           "OBP",
+           "GOB",
+           "BGO"});
+    board->GenerateBoard();
+    EXPECT_FALSE(board->FindHint()) << "the new grid has no move";
+}
+
 struct ColorCase {
     const char* name;
     std::vector<std::string> rows;

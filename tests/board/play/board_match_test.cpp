@@ -11,6 +11,21 @@ protected:
         for (const Item* piece : run) cells.push_back(piece->node->OrderOnBoard());
         return cells;
     }
+    // Every scan lists exactly the runs its cells find on their own, in cell order.
+    void ExpectScanOfWhatCellsFind(const std::string& when) {
+        for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
+            for (int matches : {3, 4}) {
+                std::vector<std::vector<int>> expected;
+                board::Run run;
+                for (Node* cell : board->nodes)
+                    if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches)
+                        expected.push_back(Cells(run));
+                std::vector<std::vector<int>> scanned;
+                for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
+                EXPECT_EQ(scanned, expected) << when << ", direction " << static_cast<int>(direction);
+            }
+        }
+    }
     // The destroy step's special-piece rules over the board's runs.
     void AssignSpecials() {
         const RunList all = board->GetMatches(FIND_DIRECTION::NONE, 3);
@@ -53,19 +68,25 @@ TEST_F(MatchTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
                 piece->destroying = engine.random.Range(0, 8) == 0;
             }
         }
-        for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
-            for (int matches : {3, 4}) {
-                std::vector<std::vector<int>> expected;
-                board::Run run;
-                for (Node* cell : board->nodes)
-                    if (cell->FindMatches(direction, matches, run) && static_cast<int>(run.size()) >= matches)
-                        expected.push_back(Cells(run));
-                std::vector<std::vector<int>> scanned;
-                for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
-                ASSERT_EQ(scanned, expected) << "pass " << pass << " direction " << static_cast<int>(direction);
-            }
-        }
+        ExpectScanOfWhatCellsFind("pass " + std::to_string(pass));
     }
+}
+
+TEST_F(MatchTest, AScanAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
+    // Both grids take the same room with their frame: the old grid's B at (0, 3) and (1, 1)
+    // lie where the new frame ends the new grid's row of B.
+    Level({"GOPB",
+           "PBGO",
+           "OGBP"});
+    Open();
+    ExpectScanOfWhatCellsFind("old grid");
+    levelData = LevelLoader();
+    Level({"GOP",
+           "BBB",
+           "OPG",
+           "GOP"});
+    board->GenerateBoard();
+    ExpectScanOfWhatCellsFind("new grid");
 }
 
 TEST_F(MatchTest, RowRunWinsOverColumnRunThroughTheSameCell) {
@@ -108,6 +129,18 @@ TEST_P(ShapeTest, DestroyStepMarksTheSpecialPiece) {
     EXPECT_EQ(At(c.i, c.j)->next, c.next);
 }
 
+TEST_P(ShapeTest, TheCycleMarksTheSamePieceAsItStartsDestroying) {
+    const ShapeCase& c = GetParam();
+    Level(c.rows);
+    Open();
+    board->FindMatches();  // the first destroy step runs before the cycle waits
+    int marked = 0;
+    for (Node* cell : board->nodes) marked += cell->item && cell->item->next != ITEM_TYPE::NONE;
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(At(c.i, c.j)->next, c.next);
+    EXPECT_TRUE(At(c.i, c.j)->destroying);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
@@ -119,6 +152,20 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"L", {"BGO", "BOG", "BBB", "GOP"}, 2, 0, ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
         ShapeCase{"TOnTheTopRow", {"BBB", "GBG", "OBO"}, 0, 1, ITEM_TYPE::COOKIE_1_BOMB_BREAKER}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(MatchTest, ARunTheDropFormsIsDestroyedInTheSameMove) {
+    // The R row goes; column 0 falls by one and lines up its three B.
+    Level({"BGOP",
+           "BOGY",
+           "RRRY",
+           "BPBO"});
+    Open();
+    const std::vector<engine::Ref<Item>> blues = {At(0, 0), At(1, 0), At(3, 0)};
+    board->FindMatches();
+    RunUntil([&] { return board->IsStill(); });
+    for (const auto& blue : blues) EXPECT_FALSE(blue) << "a B of the formed column is still there";
+    EXPECT_GE(board->dropTime, 1);
+}
 
 TEST_F(MatchTest, ASingleRunOfThreeMarksNothing) {
     Level({"BBBO", "OGPG"});
