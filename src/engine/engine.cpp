@@ -52,23 +52,29 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
-    const auto* builder = resources.FindTemplate(path);
-    if (!builder) {
+    const auto* found = resources.FindTemplate(path);
+    if (!found) {
         Log("resource not found: template \"{}\"", path);
         return nullptr;
     }
-    auto slash = path.rfind('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     ++building;
-    GameObject* object = CreateObject(base + "(Clone)", parent);
-    (*builder)(*object);
-    if (--building == 0) {
-        auto queue = std::move(awakeQueue);
-        awakeQueue.clear();
-        for (auto& c : queue)
-            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    }
+    GameObject* object = CreateObject(found->instanceName, parent);
+    found->build(*object);
+    FinishBuilding();
     return object;
+}
+
+// Once the outermost build is done, everything it attached wakes, in the order attached.
+void Engine::FinishBuilding() {
+    if (--building > 0) return;
+    auto queue = std::move(awakeQueue);
+    awakeQueue.clear();
+    for (auto& c : queue)
+        if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    if (awakeQueue.empty()) {  // hand the buffer back, saving an allocation next time
+        queue.clear();
+        awakeQueue.swap(queue);
+    }
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
@@ -78,7 +84,7 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec
 }
 
 void Engine::RegisterComponent(Component& component) {
-    if (auto* collider = dynamic_cast<Collider2D*>(&component)) colliders.push_back(collider);
+    if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
     if (building > 0) {
         awakeQueue.emplace_back(&component);
         return;
@@ -154,18 +160,34 @@ void Engine::DestroyNow(GameObject& object) {
         tweens.StopAll(&o);
         for (auto& c : o.componentList) {
             c->dying = true;
-            scheduler.StopOwned(*c);
+            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
             if (c->awoken) c->OnDestroy();
         }
     });
-    // The components are still there to be asked: they go with the object below.
-    const auto dying = [](const Component* c) { return c->dying; };
-    std::erase_if(behaviours, dying);
-    std::erase_if(updating, dying);
-    std::erase_if(fixedBehaviours, dying);
-    std::erase_if(colliders, dying);
+    // Every component of the tree leaves the engine's lists before it is freed below,
+    // including any an OnDestroy attached after its object was visited.
+    object.Walk([&](GameObject& o) {
+        for (auto& c : o.componentList) Unlist(*c);
+    });
     auto owned = Detach(object);
     owned.reset();
+}
+
+void Engine::Unlist(Component& c) {
+    if (c.collider) {
+        const auto at = std::find(colliders.begin(), colliders.end(), static_cast<Collider2D*>(&c));
+        if (at != colliders.end()) colliders.erase(at);
+    }
+    if (!c.awoken) return;
+    // The other lists hold awoken components only, in wake order.
+    const auto erase = [&c](std::vector<Component*>& list) {
+        const auto at = std::lower_bound(list.begin(), list.end(), c.wakeOrder,
+                                         [](const Component* e, std::uint64_t order) { return e->wakeOrder < order; });
+        if (at != list.end() && *at == &c) list.erase(at);
+    };
+    erase(behaviours);
+    erase(fixedBehaviours);
+    SetUpdating(c, false);
 }
 
 void Engine::FlushDestroyed() {
@@ -222,12 +244,7 @@ void Engine::SwitchScene() {
     activeScene = name;
     ++building;
     scenes[name](*this);
-    if (--building == 0) {
-        auto queue = std::move(awakeQueue);
-        awakeQueue.clear();
-        for (auto& c : queue)
-            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    }
+    FinishBuilding();
 }
 
 // --- frame loop --------------------------------------------------------------------

@@ -96,19 +96,6 @@ void GameObject::SetPosition(Vec3 world) {
     localPosition = {scale.x != 0 ? rel.x / scale.x : 0, scale.y != 0 ? rel.y / scale.y : 0, rel.z};
 }
 
-Vec3 GameObject::lossyScale() const {
-    Vec3 s = localScale;
-    for (const GameObject* p = parentObject; p; p = p->parentObject)
-        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
-    return s;
-}
-
-float GameObject::rotation() const {
-    float r = localRotation;
-    for (const GameObject* p = parentObject; p; p = p->parentObject) r += p->localRotation;
-    return r;
-}
-
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parentObject) return;
     for (GameObject* p = newParent; p; p = p->parentObject)
@@ -160,14 +147,9 @@ GameObject* GameObject::AddChild(const std::string& childName) { return owner->C
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject = this;
     Component& c = *component;
+    if (componentList.empty()) componentList.reserve(4);  // objects mostly carry a few
     componentList.push_back(std::move(component));
     owner->RegisterComponent(c);
-}
-
-void GameObject::Walk(const std::function<void(GameObject&)>& visit) {
-    visit(*this);
-    // Index loop: a visit may add children.
-    for (std::size_t i = 0; i < childObjects.size(); ++i) childObjects[i]->Walk(visit);
 }
 
 // --- Component ---------------------------------------------------------------------
