@@ -38,9 +38,10 @@ struct ObjectHandle {
 };
 
 namespace detail {
-// The current generation of every slot (slot 0 is never used). It changes when a slot's
-// object is created and again when it dies, so a handle matches only while its object lives.
-inline std::vector<std::uint32_t> slotGenerations{0};
+// The current generation of every slot. It changes when a slot's object is created and
+// again when it dies, so a handle matches only while its object lives. Slot 0 is never
+// used and its generation is never 0, so the empty handle {0, 0} matches nothing.
+inline std::vector<std::uint32_t> slotGenerations{1};
 
 // One address per component type: tells a component's exact type without a runtime type lookup.
 template <typename T>
@@ -54,11 +55,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
-    // Inline: every Ref read asks it.
-    static bool IsAlive(ObjectHandle h) {
-        return h.generation != 0 && h.index < detail::slotGenerations.size() &&
-               detail::slotGenerations[h.index] == h.generation;
-    }
+    // Inline and short: every Ref read asks it. Every handle names a slot that exists, as
+    // slots are never given back to the table.
+    static bool IsAlive(ObjectHandle h) { return detail::slotGenerations[h.index] == h.generation; }
 
 private:
     ObjectHandle selfHandle;
@@ -73,7 +72,7 @@ public:
     template <typename U>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const { return target && Object::IsAlive(h) ? target : nullptr; }
+    T* get() const { return Object::IsAlive(h) ? target : nullptr; }  // a null target has the empty handle
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
