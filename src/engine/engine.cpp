@@ -13,6 +13,15 @@ Engine* current = nullptr;
 constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
 constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
 constexpr double kTweenSlack = 1e-5;  // jump a little past a tween's end, so float rounding cannot leave it short
+
+// After a walk over what `list` held (moved out into `walked`), hands the buffer back to
+// `list` if nothing was added meanwhile, so a queue filled every frame keeps its memory.
+template <typename T>
+void ReturnBuffer(std::vector<T>& walked, std::vector<T>& list) {
+    if (!list.empty()) return;
+    walked.clear();
+    list.swap(walked);
+}
 }  // namespace
 
 bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
@@ -71,10 +80,7 @@ void Engine::FinishBuilding() {
     awakeQueue.clear();
     for (auto& c : queue)
         if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    if (awakeQueue.empty()) {  // hand the buffer back, saving an allocation next time
-        queue.clear();
-        awakeQueue.swap(queue);
-    }
+    ReturnBuffer(queue, awakeQueue);
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
@@ -100,8 +106,8 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c);
-        if (c->wantsFixedUpdate) fixedBehaviours.push_back(c);
+        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = true;
+        if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();
         if (c->enabled) c->OnEnable();
@@ -185,8 +191,8 @@ void Engine::Unlist(Component& c) {
                                          [](const Component* e, std::uint64_t order) { return e->wakeOrder < order; });
         if (at != list.end() && *at == &c) list.erase(at);
     };
-    erase(behaviours);
-    erase(fixedBehaviours);
+    if (c.inBehaviours) erase(behaviours);
+    if (c.inFixedBehaviours) erase(fixedBehaviours);
     SetUpdating(c, false);
 }
 
@@ -196,6 +202,7 @@ void Engine::FlushDestroyed() {
         destroyQueue.clear();
         for (auto& ref : queue)
             if (auto* o = ref.get()) DestroyNow(*o);
+        ReturnBuffer(queue, destroyQueue);
     }
 }
 
@@ -308,6 +315,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         c->started = true;
         c->Start();
     }
+    ReturnBuffer(starting, pendingStart);
 
     // Inside a fixed step the clock reads the step's own time and length, so fixed-step
     // code advances by exactly one step each time, however many steps a frame holds.

@@ -41,12 +41,13 @@ SlotTable& Slots() {
     return table;
 }
 
-Vec3 Rotate(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
+Vec3 RotateBy(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.f;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+// Most objects are unrotated: that case stays inline.
+inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
 Object::Object() : selfHandle(Slots().Acquire()) {}
