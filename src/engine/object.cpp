@@ -80,11 +80,22 @@ void GameObject::SetActive(bool value) {
     if (!wasActive && isActive) owner->Activated(*this);
 }
 
+// The root's position plus each level's offset, in the parent's scale and rotation, added
+// from the top down. A loop, not a recursion: it is asked for very often.
 Vec3 GameObject::position() const {
-    if (!parentObject) return localPosition;
-    Vec3 scale = parentObject->lossyScale();
-    Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z};
-    return parentObject->position() + Rotate(scaled, parentObject->rotation());
+    int depth = 0;
+    const GameObject* root = this;
+    for (; root->parentObject; root = root->parentObject) ++depth;
+    Vec3 world = root->localPosition;
+    for (int level = depth - 1; level >= 0; --level) {
+        const GameObject* o = this;
+        for (int up = 0; up < level; ++up) o = o->parentObject;
+        const GameObject& parent = *o->parentObject;
+        const Vec3 scale = parent.lossyScale();
+        const Vec3 scaled{o->localPosition.x * scale.x, o->localPosition.y * scale.y, o->localPosition.z};
+        world = world + Rotate(scaled, parent.rotation());
+    }
+    return world;
 }
 
 void GameObject::SetPosition(Vec3 world) {

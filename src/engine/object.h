@@ -301,12 +301,16 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 
 template <typename T>
 bool Component::Is() const {
-    if (typeTag == &detail::typeTag<T>) return true;
-    if (!typeTag) return dynamic_cast<const T*>(this) != nullptr;  // not attached yet
-    if constexpr (std::is_final_v<T>)
-        return false;
-    else
-        return detail::IsKindOf<T>(*this, typeTag);
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // Component itself or a base of it
+    } else {
+        if (typeTag == &detail::typeTag<T>) return true;
+        if (!typeTag) return dynamic_cast<const T*>(this) != nullptr;  // not attached yet
+        if constexpr (std::is_final_v<T>)
+            return false;
+        else
+            return detail::IsKindOf<T>(*this, typeTag);
+    }
 }
 
 }  // namespace engine
