@@ -154,10 +154,11 @@ std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject& object)
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     auto& siblings = SiblingsOf(object);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    assert(it != siblings.end());
+    // From the back: what goes is most often what came last (effects, new pieces).
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    assert(it != siblings.rend());
     auto owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     return owned;
 }
 
