@@ -35,8 +35,8 @@ private:
         Ref<GameObject> object;
     };
     std::vector<Timer> timers;
-    double nextDue = std::numeric_limits<double>::infinity();  // the earliest of `timers`'
-    // dues; Update does nothing before it
+    // The earliest due of `timers`: Update has nothing to do before it.
+    double nextDue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

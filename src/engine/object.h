@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
