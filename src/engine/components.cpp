@@ -144,9 +144,13 @@ void ScrollView::Apply() {
 bool BoxCollider2D::Contains(Vec2 world) const {
     Vec3 centre = gameObject->position();
     Vec3 scale = gameObject->lossyScale();
-    float r = -gameObject->rotation() * std::numbers::pi_v<float> / 180.f;
+    const float degrees = gameObject->rotation();
     Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
-    Vec2 local{d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+    Vec2 local = d;  // unrotated, the box is axis-aligned: no trigonometry
+    if (degrees != 0) {
+        const float r = -degrees * std::numbers::pi_v<float> / 180.f;
+        local = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
+    }
     return std::abs(local.x) <= size.x * std::abs(scale.x) / 2 && std::abs(local.y) <= size.y * std::abs(scale.y) / 2;
 }
 

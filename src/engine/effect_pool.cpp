@@ -29,7 +29,9 @@ void EffectPool::Prewarm(const std::string& path, int count) {
 }
 
 void EffectPool::HideAfter(GameObject* object, float seconds) {
-    if (object) timers.push_back({engine.time.time + seconds, object});
+    if (!object) return;
+    timers.push_back({engine.time.time + seconds, object});
+    nextDue = std::min(nextDue, timers.back().due);
 }
 
 std::size_t EffectPool::PooledCount(const std::string& path) const {
@@ -40,11 +42,19 @@ std::size_t EffectPool::PooledCount(const std::string& path) const {
 }
 
 void EffectPool::Update(double now) {
-    for (auto& t : timers)
-        if (t.due <= now + 1e-9) {
-            if (auto* o = t.object.get()) o->SetActive(false);
-            t.object.Reset();
+    const double dueBy = now + 1e-9;
+    if (nextDue > dueBy) return;
+    nextDue = std::numeric_limits<double>::infinity();
+    // Timers added while hiding (by an OnDisable) wait for the next update.
+    const std::size_t count = timers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (timers[i].due > dueBy) {
+            nextDue = std::min(nextDue, timers[i].due);
+            continue;
         }
+        if (auto* o = timers[i].object.get()) o->SetActive(false);
+        timers[i].object.Reset();
+    }
     std::erase_if(timers, [](const Timer& t) { return !t.object; });
 }
 

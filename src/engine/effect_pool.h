@@ -2,8 +2,9 @@
 // Prepared effect objects by template path: a finished effect is hidden and handed out
 // again instead of being built anew. Pooled objects belong to the current scene and go
 // with it.
-#include <map>
+#include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -28,12 +29,14 @@ public:
 
 private:
     Engine& engine;
-    std::map<std::string, std::vector<Ref<GameObject>>> pools;
+    std::unordered_map<std::string, std::vector<Ref<GameObject>>> pools;
     struct Timer {
         double due;
         Ref<GameObject> object;
     };
     std::vector<Timer> timers;
+    // The earliest due of `timers`: Update has nothing to do before it.
+    double nextDue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

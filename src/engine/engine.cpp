@@ -13,6 +13,15 @@ Engine* current = nullptr;
 constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
 constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
 constexpr double kTweenSlack = 1e-5;  // jump a little past a tween's end, so float rounding cannot leave it short
+
+// After a walk over what `list` held (moved out into `walked`), hands the buffer back to
+// `list` if nothing was added meanwhile, so a queue filled every frame keeps its memory.
+template <typename T>
+void ReturnBuffer(std::vector<T>& walked, std::vector<T>& list) {
+    if (!list.empty()) return;
+    walked.clear();
+    list.swap(walked);
+}
 }  // namespace
 
 bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
@@ -52,23 +61,26 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
-    const auto* builder = resources.FindTemplate(path);
-    if (!builder) {
+    const auto* found = resources.FindTemplate(path);
+    if (!found) {
         Log("resource not found: template \"{}\"", path);
         return nullptr;
     }
-    auto slash = path.rfind('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     ++building;
-    GameObject* object = CreateObject(base + "(Clone)", parent);
-    (*builder)(*object);
-    if (--building == 0) {
-        auto queue = std::move(awakeQueue);
-        awakeQueue.clear();
-        for (auto& c : queue)
-            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    }
+    GameObject* object = CreateObject(found->instanceName, parent);
+    found->build(*object);
+    FinishBuilding();
     return object;
+}
+
+// Once the outermost build is done, everything it attached wakes, in the order attached.
+void Engine::FinishBuilding() {
+    if (--building > 0) return;
+    auto queue = std::move(awakeQueue);
+    awakeQueue.clear();
+    for (auto& c : queue)
+        if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    ReturnBuffer(queue, awakeQueue);
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
@@ -78,7 +90,7 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec
 }
 
 void Engine::RegisterComponent(Component& component) {
-    if (auto* collider = dynamic_cast<Collider2D*>(&component)) colliders.push_back(collider);
+    if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
     if (building > 0) {
         awakeQueue.emplace_back(&component);
         return;
@@ -94,8 +106,8 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c);
-        if (c->wantsFixedUpdate) fixedBehaviours.push_back(c);
+        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = true;
+        if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();
         if (c->enabled) c->OnEnable();
@@ -142,10 +154,11 @@ std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject& object)
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
     auto& siblings = SiblingsOf(object);
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
-    assert(it != siblings.end());
+    // From the back: what goes is most often what came last (effects, new pieces).
+    auto it = std::find_if(siblings.rbegin(), siblings.rend(), [&](auto& p) { return p.get() == &object; });
+    assert(it != siblings.rend());
     auto owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     return owned;
 }
 
@@ -154,18 +167,34 @@ void Engine::DestroyNow(GameObject& object) {
         tweens.StopAll(&o);
         for (auto& c : o.componentList) {
             c->dying = true;
-            scheduler.StopOwned(*c);
+            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
             if (c->awoken) c->OnDestroy();
         }
     });
-    // The components are still there to be asked: they go with the object below.
-    const auto dying = [](const Component* c) { return c->dying; };
-    std::erase_if(behaviours, dying);
-    std::erase_if(updating, dying);
-    std::erase_if(fixedBehaviours, dying);
-    std::erase_if(colliders, dying);
+    // Every component of the tree leaves the engine's lists before it is freed below,
+    // including any an OnDestroy attached after its object was visited.
+    object.Walk([&](GameObject& o) {
+        for (auto& c : o.componentList) Unlist(*c);
+    });
     auto owned = Detach(object);
     owned.reset();
+}
+
+void Engine::Unlist(Component& c) {
+    if (c.collider) {
+        const auto at = std::find(colliders.begin(), colliders.end(), static_cast<Collider2D*>(&c));
+        if (at != colliders.end()) colliders.erase(at);
+    }
+    if (!c.awoken) return;
+    // The other lists hold awoken components only, in wake order.
+    const auto erase = [&c](std::vector<Component*>& list) {
+        const auto at = std::lower_bound(list.begin(), list.end(), c.wakeOrder,
+                                         [](const Component* e, std::uint64_t order) { return e->wakeOrder < order; });
+        if (at != list.end() && *at == &c) list.erase(at);
+    };
+    if (c.inBehaviours) erase(behaviours);
+    if (c.inFixedBehaviours) erase(fixedBehaviours);
+    SetUpdating(c, false);
 }
 
 void Engine::FlushDestroyed() {
@@ -174,6 +203,7 @@ void Engine::FlushDestroyed() {
         destroyQueue.clear();
         for (auto& ref : queue)
             if (auto* o = ref.get()) DestroyNow(*o);
+        ReturnBuffer(queue, destroyQueue);
     }
 }
 
@@ -222,12 +252,7 @@ void Engine::SwitchScene() {
     activeScene = name;
     ++building;
     scenes[name](*this);
-    if (--building == 0) {
-        auto queue = std::move(awakeQueue);
-        awakeQueue.clear();
-        for (auto& c : queue)
-            if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    }
+    FinishBuilding();
 }
 
 // --- frame loop --------------------------------------------------------------------
@@ -291,6 +316,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         c->started = true;
         c->Start();
     }
+    ReturnBuffer(starting, pendingStart);
 
     // Inside a fixed step the clock reads the step's own time and length, so fixed-step
     // code advances by exactly one step each time, however many steps a frame holds.

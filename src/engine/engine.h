@@ -158,6 +158,8 @@ private:
     void Deactivated(GameObject& object);
     void FlushDestroyed();
     void DestroyNow(GameObject& object);
+    void Unlist(Component& component);  // takes it out of the engine's lists, before it is freed
+    void FinishBuilding();
     void SwitchScene();
     std::unique_ptr<GameObject> Detach(GameObject& object);
     std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);

@@ -41,12 +41,13 @@ SlotTable& Slots() {
     return table;
 }
 
-Vec3 Rotate(Vec3 v, float degrees) {
-    if (degrees == 0) return v;
+Vec3 RotateBy(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.f;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+// Most objects are unrotated: that case stays inline.
+inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
 Object::Object() : selfHandle(Slots().Acquire()) {}
@@ -79,11 +80,22 @@ void GameObject::SetActive(bool value) {
     if (!wasActive && isActive) owner->Activated(*this);
 }
 
+// The root's position plus each level's offset, in the parent's scale and rotation, added
+// from the top down. A loop, not a recursion: it is asked for very often.
 Vec3 GameObject::position() const {
-    if (!parentObject) return localPosition;
-    Vec3 scale = parentObject->lossyScale();
-    Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z};
-    return parentObject->position() + Rotate(scaled, parentObject->rotation());
+    int depth = 0;
+    const GameObject* root = this;
+    for (; root->parentObject; root = root->parentObject) ++depth;
+    Vec3 world = root->localPosition;
+    for (int level = depth - 1; level >= 0; --level) {
+        const GameObject* o = this;
+        for (int up = 0; up < level; ++up) o = o->parentObject;
+        const GameObject& parent = *o->parentObject;
+        const Vec3 scale = parent.lossyScale();
+        const Vec3 scaled{o->localPosition.x * scale.x, o->localPosition.y * scale.y, o->localPosition.z};
+        world = world + Rotate(scaled, parent.rotation());
+    }
+    return world;
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -94,19 +106,6 @@ void GameObject::SetPosition(Vec3 world) {
     Vec3 rel = Rotate(world - parentObject->position(), -parentObject->rotation());
     Vec3 scale = parentObject->lossyScale();
     localPosition = {scale.x != 0 ? rel.x / scale.x : 0, scale.y != 0 ? rel.y / scale.y : 0, rel.z};
-}
-
-Vec3 GameObject::lossyScale() const {
-    Vec3 s = localScale;
-    for (const GameObject* p = parentObject; p; p = p->parentObject)
-        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
-    return s;
-}
-
-float GameObject::rotation() const {
-    float r = localRotation;
-    for (const GameObject* p = parentObject; p; p = p->parentObject) r += p->localRotation;
-    return r;
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
@@ -160,14 +159,9 @@ GameObject* GameObject::AddChild(const std::string& childName) { return owner->C
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject = this;
     Component& c = *component;
+    if (componentList.empty()) componentList.reserve(4);  // objects mostly carry a few
     componentList.push_back(std::move(component));
     owner->RegisterComponent(c);
-}
-
-void GameObject::Walk(const std::function<void(GameObject&)>& visit) {
-    visit(*this);
-    // Index loop: a visit may add children.
-    for (std::size_t i = 0; i < childObjects.size(); ++i) childObjects[i]->Walk(visit);
 }
 
 // --- Component ---------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -16,6 +18,7 @@ namespace engine {
 class Engine;
 class GameObject;
 class Component;
+class Collider2D;
 class Routine;
 struct PointerEvent;
 
@@ -35,9 +38,14 @@ struct ObjectHandle {
 };
 
 namespace detail {
-// The current generation of every slot (slot 0 is never used). It changes when a slot's
-// object is created and again when it dies, so a handle matches only while its object lives.
-inline std::vector<std::uint32_t> slotGenerations{0};
+// The current generation of every slot. It changes when a slot's object is created and
+// again when it dies, so a handle matches only while its object lives. Slot 0 is never
+// used and its generation is never 0, so the empty handle {0, 0} matches nothing.
+inline std::vector<std::uint32_t> slotGenerations{1};
+
+// One address per component type: tells a component's exact type without a runtime type lookup.
+template <typename T>
+inline const char typeTag = 0;
 }  // namespace detail
 
 class Object {
@@ -47,11 +55,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
-    // Inline: every Ref read asks it.
-    static bool IsAlive(ObjectHandle h) {
-        return h.generation != 0 && h.index < detail::slotGenerations.size() &&
-               detail::slotGenerations[h.index] == h.generation;
-    }
+    // Inline and short: every Ref read asks it. Every handle names a slot that exists, as
+    // slots are never given back to the table.
+    static bool IsAlive(ObjectHandle h) { return detail::slotGenerations[h.index] == h.generation; }
 
 private:
     ObjectHandle selfHandle;
@@ -66,7 +72,7 @@ public:
     template <typename U>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    T* get() const { return target && Object::IsAlive(h) ? target : nullptr; }
+    T* get() const { return Object::IsAlive(h) ? target : nullptr; }  // a null target has the empty handle
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -111,8 +117,18 @@ public:
 
     Vec3 position() const;  // world position
     void SetPosition(Vec3 world);
-    Vec3 lossyScale() const;
-    float rotation() const;  // world z rotation, degrees
+    // World scale and z rotation (degrees); inline, as hit tests and tweens ask for them often.
+    Vec3 lossyScale() const {
+        Vec3 s = localScale;
+        for (const GameObject* p = parentObject; p; p = p->parentObject)
+            s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+        return s;
+    }
+    float rotation() const {
+        float r = localRotation;
+        for (const GameObject* p = parentObject; p; p = p->parentObject) r += p->localRotation;
+        return r;
+    }
 
     // Moves this object under `newParent` (nullptr: to the scene root). With
     // `worldPositionStays` the world position is kept, otherwise the local one.
@@ -130,15 +146,13 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        component->typeTag = &detail::typeTag<T>;
+        component->collider = std::is_base_of_v<Collider2D, T>;
         Attach(std::move(component));
         return raw;
     }
     template <typename T>
-    T* GetComponent() const {
-        for (auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (auto* t = GetComponent<T>()) return t;
@@ -155,15 +169,15 @@ public:
         return nullptr;
     }
     template <typename T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        for (auto& c : componentList)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (auto& child : childObjects)
-            if (includeInactive || child->activeSelf()) child->GetComponentsInChildren<T>(out, includeInactive);
-    }
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
 
     // Calls `visit` on this object and every descendant, parents first.
-    void Walk(const std::function<void(GameObject&)>& visit);
+    template <typename Visit>
+    void Walk(const Visit& visit) {
+        visit(*this);
+        // Index loop: a visit may add children.
+        for (std::size_t i = 0; i < childObjects.size(); ++i) childObjects[i]->Walk(visit);
+    }
 
 private:
     friend class Engine;
@@ -210,6 +224,13 @@ public:
     virtual void OnDrag(const PointerEvent&) {}
 
     Engine& engine() const;
+    // This component as a T (its own type or a base of it), or null.
+    template <typename T>
+    T* As() {
+        return Is<T>() ? static_cast<T*>(this) : nullptr;
+    }
+    template <typename T>
+    bool Is() const;
     bool isActiveAndEnabled() const { return enabled && gameObject && gameObject->activeInHierarchy(); }
 
     // Routines owned by this component: started at once (running to their first wait),
@@ -241,9 +262,55 @@ private:
     bool awoken = false;
     bool started = false;
     bool dying = false;  // its object is being destroyed this instant
+    bool inBehaviours = false, inFixedBehaviours = false;  // in those lists of the engine
+    const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
+    bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::vector<std::uint64_t> ownedRoutines;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
 };
+
+namespace detail {
+// Whether components of the exact type `tag` are T. The class tree never changes, so each
+// answer is asked of the runtime once and kept; a type list is short, so a scan finds it.
+template <typename T>
+bool IsKindOf(const Component& component, const void* tag) {
+    static std::vector<std::pair<const void*, bool>> answers;
+    for (const auto& [known, yes] : answers)
+        if (known == tag) return yes;
+    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
+    answers.emplace_back(tag, yes);
+    return yes;
+}
+}  // namespace detail
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (auto& c : componentList)
+        if (auto* t = c->As<T>()) return t;
+    return nullptr;
+}
+
+template <typename T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& c : componentList)
+        if (auto* t = c->As<T>()) out.push_back(t);
+    for (auto& child : childObjects)
+        if (includeInactive || child->activeSelf()) child->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <typename T>
+bool Component::Is() const {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return true;  // Component itself or a base of it
+    } else {
+        if (typeTag == &detail::typeTag<T>) return true;
+        if (!typeTag) return dynamic_cast<const T*>(this) != nullptr;  // not attached yet
+        if constexpr (std::is_final_v<T>)
+            return false;
+        else
+            return detail::IsKindOf<T>(*this, typeTag);
+    }
+}
 
 }  // namespace engine

@@ -40,7 +40,14 @@ Vec2 Resources::SpriteSize(const std::string& path) const {
     return size;
 }
 
-const Resources::Builder* Resources::FindTemplate(const std::string& path) const {
+void Resources::RegisterTemplate(const std::string& path, Builder builder) {
+    const auto slash = path.rfind('/');
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    name += "(Clone)";
+    templates.insert_or_assign(path, Template{std::move(builder), std::move(name)});
+}
+
+const Resources::Template* Resources::FindTemplate(const std::string& path) const {
     auto it = templates.find(path);
     return it == templates.end() ? nullptr : &it->second;
 }

@@ -2,7 +2,6 @@
 // Resources by path: text files (level files, data), picture sizes, and templates —
 // registered factories that build an object tree, instantiated by path.
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -17,6 +16,10 @@ class GameObject;
 class Resources {
 public:
     using Builder = std::function<void(GameObject& root)>;
+    struct Template {
+        Builder build;
+        std::string instanceName;  // the path's last part with "(Clone)" appended
+    };
 
     explicit Resources(AssetLocator locator = {}) : locator(std::move(locator)) {}
 
@@ -36,15 +39,16 @@ public:
         return it == replacedTextures.end() ? texture : it->second;
     }
 
-    void RegisterTemplate(const std::string& path, Builder builder) { templates[path] = std::move(builder); }
-    const Builder* FindTemplate(const std::string& path) const;
+    void RegisterTemplate(const std::string& path, Builder builder);
+    // Stays valid while the template is registered, whatever else is registered later.
+    const Template* FindTemplate(const std::string& path) const;
 
     const AssetLocator& assets() const { return locator; }
     AssetLocator& assets() { return locator; }
 
 private:
     AssetLocator locator;
-    std::map<std::string, Builder> templates;
+    std::unordered_map<std::string, Template> templates;
     mutable std::unordered_map<std::string, Vec2> spriteSizes;
     std::unordered_map<std::string, std::string> replacedTextures;
 };

@@ -32,44 +32,60 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-TweenHandle TweenSystem::Add(State state) {
-    state.id = nextId++;
-    TweenHandle handle{state.id};
-    (updating ? added : tweens).push_back(std::move(state));
-    return handle;
+// Built in place: a tween's state is large, and most tweens start outside an update.
+TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
+    State& s = (updating ? added : tweens).emplace_back();
+    s.id = nextId++;
+    s.kind = kind;
+    s.object = object;
+    s.options = std::move(options);
+    return s;
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
-    return Add(State{.kind = Kind::MOVE, .object = object, .options = std::move(options), .to = target});
+    State& s = Add(Kind::MOVE, object, std::move(options));
+    s.to = target;
+    return {s.id};
 }
 
 TweenHandle TweenSystem::MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options) {
-    return Add(State{.kind = Kind::PATH, .object = object, .options = std::move(options), .path = std::move(path)});
+    State& s = Add(Kind::PATH, object, std::move(options));
+    s.path = std::move(path);
+    return {s.id};
 }
 
 TweenHandle TweenSystem::ScaleTo(GameObject* object, Vec3 target, TweenOptions options) {
-    return Add(State{.kind = Kind::SCALE, .object = object, .options = std::move(options), .to = target});
+    State& s = Add(Kind::SCALE, object, std::move(options));
+    s.to = target;
+    return {s.id};
 }
 
 TweenHandle TweenSystem::PunchScale(GameObject* object, Vec3 amount, TweenOptions options) {
-    return Add(State{.kind = Kind::PUNCH_SCALE, .object = object, .options = std::move(options), .to = amount});
+    State& s = Add(Kind::PUNCH_SCALE, object, std::move(options));
+    s.to = amount;
+    return {s.id};
 }
 
 TweenHandle TweenSystem::ShakeRotation(GameObject* object, float degrees, TweenOptions options) {
-    return Add(State{.kind = Kind::SHAKE_ROTATION, .object = object, .options = std::move(options),
-                     .to = {0, 0, degrees}});
+    State& s = Add(Kind::SHAKE_ROTATION, object, std::move(options));
+    s.to = {0, 0, degrees};
+    return {s.id};
 }
 
 TweenHandle TweenSystem::RotateTo(GameObject* object, float degrees, TweenOptions options) {
-    return Add(State{.kind = Kind::ROTATE, .object = object, .options = std::move(options), .to = {0, 0, degrees}});
+    State& s = Add(Kind::ROTATE, object, std::move(options));
+    s.to = {0, 0, degrees};
+    return {s.id};
 }
 
 TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
                                  TweenOptions options) {
-    return Add(State{.kind = Kind::VALUE, .object = object, .options = std::move(options), .from = {from, 0, 0},
-                     .to = {to, 0, 0}, .onUpdate = std::move(onUpdate)});
+    State& s = Add(Kind::VALUE, object, std::move(options));
+    s.from = {from, 0, 0};
+    s.to = {to, 0, 0};
+    s.onUpdate = std::move(onUpdate);
+    return {s.id};
 }
-
 
 void TweenSystem::Stop(GameObject* object, const std::string& name) {
     for (auto* list : {&tweens, &added})

@@ -63,8 +63,8 @@ public:
 
 private:
     struct State {
-        std::uint64_t id;
-        Kind kind;
+        std::uint64_t id = 0;
+        Kind kind = Kind::MOVE;
         Ref<GameObject> object;
         TweenOptions options;
         Vec3 from, to;
@@ -75,7 +75,7 @@ private:
         bool started = false;
         bool finished = false;
     };
-    TweenHandle Add(State state);
+    State& Add(Kind kind, GameObject* object, TweenOptions&& options);
     void Apply(State& s, float t);
     void Capture(State& s);
 

@@ -169,6 +169,94 @@ TEST(ObjectTest, PointQueryPicksTheTopmostOfOverlappingColliders) {
     EXPECT_EQ(engine.OverlapPoint({0, 0}), root);
 }
 
+TEST(ObjectTest, PointQueryFollowsScaledRotatedAndOffsetParents) {
+    struct Case {
+        const char* what;
+        Vec3 parentPosition, parentScale;
+        float parentRotation;
+        Vec3 childPosition;
+        Vec2 boxSize, boxOffset;
+        std::vector<Vec2> inside, outside;
+    };
+    const std::vector<Case> cases = {
+        {"scaled", {1, 1, 0}, {2, 2, 1}, 0, {1, 0, 0}, {1, 1}, {0, 0}, {{3.9f, 1.9f}, {2.1f, 0.1f}}, {{4.1f, 1}, {3, 2.1f}}},
+        {"rotated a quarter turn: the long side stands up", {1, 1, 0}, {1, 1, 1}, 90, {1, 0, 0}, {2, 0.5f}, {0, 0},
+         {{1, 2.9f}, {1.2f, 1.1f}}, {{1.4f, 2}, {2, 1}}},
+        {"rotated half way between", {0, 0, 0}, {1, 1, 1}, 45, {0, 0, 0}, {2, 0.2f}, {0, 0},
+         {{0.6f, 0.6f}, {-0.6f, -0.6f}}, {{0.9f, 0}, {0.6f, -0.6f}}},
+        {"mirrored", {0, 0, 0}, {-1, 1, 1}, 0, {1, 0, 0}, {1, 1}, {0, 0}, {{-1.4f, 0}, {-0.6f, 0.4f}}, {{1, 0}, {-1.6f, 0}}},
+        {"offset in the parent's scale", {0, 0, 0}, {2, 2, 1}, 0, {0, 0, 0}, {1, 1}, {0.5f, 0}, {{1.9f, 0}, {0.1f, 0.9f}},
+         {{-0.5f, 0}, {2.1f, 0}}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto* parent = engine.CreateObject("Board");
+        parent->localPosition = c.parentPosition;
+        parent->localScale = c.parentScale;
+        parent->localRotation = c.parentRotation;
+        auto* child = parent->AddChild("piece");
+        child->localPosition = c.childPosition;
+        auto* box = child->AddComponent<BoxCollider2D>(c.boxSize);
+        box->offset = c.boxOffset;
+        for (Vec2 p : c.inside) EXPECT_EQ(engine.OverlapPoint(p), box) << c.what << " at " << p.x << "," << p.y;
+        for (Vec2 p : c.outside) EXPECT_EQ(engine.OverlapPoint(p), nullptr) << c.what << " at " << p.x << "," << p.y;
+    }
+}
+
+TEST(ObjectTest, ComponentsAreFoundByTheirOwnTypeOrABase) {
+    Engine engine;
+    auto* button = engine.CreateObject("Button");
+    auto* image = button->AddComponent<Image>();
+    auto* label = button->AddComponent<Text>();
+    auto* box = button->AddComponent<BoxCollider2D>();
+    auto* caption = engine.CreateObject("Caption");
+    auto* text = caption->AddComponent<Text>();
+    auto* picture = caption->AddComponent<Image>();
+    auto* sprite = engine.CreateObject("Sprite")->AddComponent<SpriteRenderer>();
+    struct Row {
+        const char* what;
+        Component* found, *expected;
+    };
+    // Twice: the second pass asks questions already answered once.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<Row> rows = {
+            {"a base: the first that is one", button->GetComponent<Graphic>(), image},
+            {"the same base, another first", caption->GetComponent<Graphic>(), text},
+            {"an exact type after another", button->GetComponent<Text>(), label},
+            {"an exact type first", caption->GetComponent<Text>(), text},
+            {"an abstract base", button->GetComponent<Collider2D>(), box},
+            {"a base it does not have", sprite->gameObject->GetComponent<Collider2D>(), nullptr},
+            {"a sibling type it does not have", button->GetComponent<CircleCollider2D>(), nullptr},
+            {"the root of all", caption->GetComponent<Component>(), text},
+            {"a type nobody has", caption->GetComponent<Canvas>(), nullptr},
+            {"the last", caption->GetComponent<Image>(), picture},
+        };
+        for (const Row& r : rows) EXPECT_EQ(r.found, r.expected) << r.what << ", pass " << pass;
+    }
+    std::vector<Graphic*> graphics;
+    button->GetComponentsInChildren(graphics);
+    EXPECT_EQ(graphics, (std::vector<Graphic*>{image, label}));
+}
+
+TEST(ObjectTest, TemplatesStayFoundAsMoreAreRegisteredAndCanBeReplaced) {
+    Engine engine;
+    std::string built;
+    engine.resources.RegisterTemplate("Prefabs/Cookies/blue", [&](GameObject&) { built = "first"; });
+    engine.resources.RegisterTemplate("Solo", [&](GameObject&) { built = "solo"; });
+    const auto* blue = engine.resources.FindTemplate("Prefabs/Cookies/blue");
+    ASSERT_NE(blue, nullptr);
+    for (int i = 0; i < 500; ++i) engine.resources.RegisterTemplate("Prefabs/Filler/" + std::to_string(i), [](GameObject&) {});
+    EXPECT_EQ(engine.resources.FindTemplate("Prefabs/Cookies/blue"), blue);
+    EXPECT_EQ(engine.Instantiate("Prefabs/Cookies/blue")->name, "blue(Clone)");
+    EXPECT_EQ(built, "first");
+    EXPECT_EQ(engine.Instantiate("Solo")->name, "Solo(Clone)");
+    EXPECT_EQ(engine.Instantiate("Prefabs/Filler/499")->name, "499(Clone)");
+    engine.resources.RegisterTemplate("Prefabs/Cookies/blue", [&](GameObject&) { built = "second"; });
+    EXPECT_EQ(engine.Instantiate("Prefabs/Cookies/blue")->name, "blue(Clone)");
+    EXPECT_EQ(built, "second");
+    EXPECT_EQ(engine.resources.FindTemplate("Prefabs/Cookies"), nullptr);
+}
+
 TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
     Engine engine({.width = 540, .height = 960});
     engine.camera.orthographicSize = 6.4f;
@@ -266,6 +354,29 @@ TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
     engine.Step(0.016f);
     EXPECT_EQ(engine.effects.PooledCount("Effects/Rainbow"), 0u);
     EXPECT_EQ(engine.effects.GetNextObject("Effects/Missing"), nullptr);
+}
+
+TEST(EffectPoolTest, EachEffectHidesAtItsOwnTimeWhateverHappensToTheOthers) {
+    Engine engine;
+    engine.resources.RegisterTemplate("Effects/Spark", [](GameObject&) {});
+    auto* late = engine.effects.GetNextObject("Effects/Spark");
+    auto* gone = engine.effects.GetNextObject("Effects/Spark");
+    auto* early = engine.effects.GetNextObject("Effects/Spark");
+    engine.effects.HideAfter(late, 0.5f);
+    engine.effects.HideAfter(gone, 0.1f);
+    engine.effects.HideAfter(early, 0.2f);
+    engine.Destroy(gone);
+    engine.Advance(0.3);
+    EXPECT_FALSE(early->activeSelf());
+    EXPECT_TRUE(late->activeSelf());
+    auto* again = engine.effects.GetNextObject("Effects/Spark");
+    EXPECT_EQ(again, early);
+    engine.effects.HideAfter(again, 0.05f);
+    engine.Advance(0.1);
+    EXPECT_FALSE(again->activeSelf()) << "a timer set after the earliest was found";
+    EXPECT_TRUE(late->activeSelf());
+    engine.Advance(0.15);
+    EXPECT_FALSE(late->activeSelf());
 }
 
 }  // namespace

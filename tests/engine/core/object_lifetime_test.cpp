@@ -1,0 +1,145 @@
+// Objects that die while others die, objects that die young, and the engine's lists of
+// components staying true through both.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Logs its calls. On destroy it destroys `alsoDestroy`, makes a child under its own object
+// when `makeChild` is set, and tells whether `watched` (when `watching`) still reads as alive.
+struct Mortal : Component {
+    std::vector<std::string>* log;
+    Ref<GameObject> alsoDestroy, watched;
+    bool watching = false, makeChild = false;
+    explicit Mortal(std::vector<std::string>* l) : log(l) {}
+    void Start() override { log->push_back(gameObject->name + ":start"); }
+    void Update() override { log->push_back(gameObject->name); }
+    void OnDestroy() override {
+        std::string line = gameObject->name + ":destroy";
+        if (watching) line += watched ? " before it" : " after it";
+        log->push_back(line);
+        if (auto* o = alsoDestroy.get()) engine().Destroy(o);
+        if (makeChild) {
+            makeChild = false;
+            gameObject->AddChild(gameObject->name + " child")->AddComponent<Mortal>(log);
+        }
+    }
+};
+
+struct LifetimeTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> log;
+    Mortal* Make(const std::string& name, GameObject* parent = nullptr) {
+        auto* o = parent ? parent->AddChild(name) : engine.CreateObject(name);
+        return o->AddComponent<Mortal>(&log);
+    }
+    // The Update calls of one frame.
+    std::vector<std::string> Updates() {
+        log.clear();
+        engine.Step(0.016f);
+        return log;
+    }
+};
+
+TEST_F(LifetimeTest, DestroyDuringDestroyFreesEachAtOnceAndTheRestKeepUpdating) {
+    auto* a = Make("a");
+    auto* b = Make("b");
+    auto* c = Make("c");
+    Make("d");
+    engine.Step(0.016f);
+    a->alsoDestroy = c->gameObject;
+    b->watched = a->gameObject;
+    b->watching = true;
+    Ref<Mortal> aRef = a, cRef = c;
+    engine.Destroy(a->gameObject);
+    engine.Destroy(b->gameObject);
+    log.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "d", "a:destroy", "b:destroy after it", "c:destroy"}))
+        << "a is gone before b hears of its own end; c, destroyed by a, goes in the same frame";
+    EXPECT_FALSE(aRef);
+    EXPECT_FALSE(cRef);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"d"}));
+}
+
+TEST_F(LifetimeTest, AChildMadeWhileItsParentDiesGoesWithIt) {
+    auto* parent = Make("p");
+    parent->makeChild = true;
+    Make("q");
+    engine.Step(0.016f);
+    engine.Destroy(parent->gameObject);
+    log.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"q", "p:destroy", "p child:destroy"}));
+    EXPECT_EQ(engine.Find("p child"), nullptr);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"q"}));
+}
+
+TEST_F(LifetimeTest, ParentsAndChildrenDestroyedInTheSameFrameInEitherOrder) {
+    for (bool childFirst : {true, false}) {
+        log.clear();
+        auto* parent = Make("parent");
+        auto* child = Make("child", parent->gameObject);
+        auto* other = Make("other");
+        engine.Step(0.016f);
+        Ref<Mortal> childRef = child;
+        engine.Destroy(childFirst ? child->gameObject : parent->gameObject);
+        engine.Destroy(childFirst ? parent->gameObject : child->gameObject);
+        log.clear();
+        engine.Step(0.016f);
+        const auto destroyed = std::count_if(log.begin(), log.end(), [](auto& l) { return l.ends_with(":destroy"); });
+        EXPECT_EQ(destroyed, 2) << "child first: " << childFirst;
+        EXPECT_FALSE(childRef);
+        EXPECT_EQ(Updates(), (std::vector<std::string>{"other"})) << "child first: " << childFirst;
+        engine.Destroy(other->gameObject);
+        engine.Step(0.016f);
+    }
+}
+
+TEST_F(LifetimeTest, AnObjectDestroyedInTheFrameItWasMadeNeverStarts) {
+    // Makes an object in its Update and destroys it in its LateUpdate, once armed.
+    struct Spawner : Component {
+        std::vector<std::string>* log;
+        bool armed = false;
+        Ref<GameObject> made;
+        explicit Spawner(std::vector<std::string>* l) : log(l) {}
+        void Update() override {
+            if (armed) made = engine().CreateObject("flash")->AddComponent<Mortal>(log)->gameObject;
+        }
+        void LateUpdate() override {
+            if (armed) engine().Destroy(made.get()), armed = false;
+        }
+    };
+    auto* spawner = engine.CreateObject("spawner")->AddComponent<Spawner>(&log);
+    Make("steady");
+    engine.Step(0.016f);
+    spawner->armed = true;
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"steady", "flash:destroy"}));
+    EXPECT_FALSE(spawner->made);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"steady"}));
+}
+
+TEST_F(LifetimeTest, DestroyedCollidersLeaveThePointQuery) {
+    std::vector<Ref<BoxCollider2D>> boxes;
+    for (int i = 0; i < 4; ++i) {
+        auto* o = engine.CreateObject("box " + std::to_string(i));
+        o->AddComponent<SpriteRenderer>()->sortingOrder = i;
+        boxes.emplace_back(o->AddComponent<BoxCollider2D>(Vec2{1, 1}));
+    }
+    engine.Destroy(boxes[3]->gameObject);
+    engine.Destroy(boxes[1]->gameObject);
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), boxes[2].get());
+    engine.Destroy(boxes[2]->gameObject);
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.OverlapPoint({0, 0}), boxes[0].get());
+}
+
+}  // namespace
