@@ -2,6 +2,7 @@
 // The board controller of the play scene (the object "Board"): builds the grid from the
 // level description, turns touches into swaps, runs the destroy–drop–refill cycle, counts
 // targets, moves and score, decides the level, looks for hints and regenerates a dead board.
+#include "board/flight_path.h"
 #include "board/level_loader.h"
 #include "board/node.h"
 #include "board/piece_types.h"
@@ -91,9 +92,12 @@ public:
 
     static Board* Find();  // the scene's "Board", or null
 
+    Board() { wantsFixedUpdate = true; }
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Moves the collected pieces' pictures along their flights.
+    void FixedUpdate() override;
 
     // --- grid ---
     int NodeOrder(int i, int j) const;
@@ -154,7 +158,8 @@ public:
     void CollectWaffle(const Node& node);
     void CollectCage(const Node& node);
     bool CollectCollectible();
-    engine::Routine CollectItemAnim(engine::Ref<engine::GameObject> flying, int order);
+    // Sends `flying` to the icon of target `order`; it sets off on the next fixed step.
+    void CollectItemAnim(engine::GameObject* flying, int order);
     void AddScore(int points);
     bool IsLevelCompleted() const;
     void SaveLevelInfo();
@@ -204,6 +209,16 @@ private:
     void CountTarget(TARGET_TYPE type, int color, engine::Vec3 position, const char* flyingName,
                      const std::string& picture, float scale);
     engine::Vec3 TargetIconPosition(int order) const;
+    // A collected piece's picture on its way to the icon of target `order`.
+    struct Flight {
+        engine::Ref<engine::GameObject> flying;
+        int order = 0;
+        bool started = false;  // the path is drawn on the first fixed step
+        bool landed = false;
+        FlightPath path;
+        double divisor = 0;  // seconds of game time per unit of the path
+        double began = 0;
+    };
     static void ClosePopup(const char* name);
     // What the hint searches read of a cell, taken once per search.
     struct HintCell {
@@ -240,6 +255,7 @@ private:
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
+    std::vector<Flight> flights;  // in start order, the order in which they step
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;

@@ -60,7 +60,7 @@ void Board::CountTarget(TARGET_TYPE type, int color, Vec3 position, const char* 
         flying->localScale = Vec3(scale, scale, 1);
         auto* sprite = flying->AddComponent<engine::SpriteRenderer>(picture);
         sprite->sortingLayer = engine().SortingLayer("On Top UI");
-        StartRoutine(CollectItemAnim(flying, order));
+        CollectItemAnim(flying, order);
         return;
     }
 }
@@ -119,7 +119,7 @@ bool Board::CollectCollectible() {
             flying->SetPosition(piece->gameObject->position());
             flying->AddComponent<engine::SpriteRenderer>(Configure::ItemPath(piece->type))->sortingLayer =
                 engine().SortingLayer("On Top UI");
-            StartRoutine(CollectItemAnim(flying, order));
+            CollectItemAnim(flying, order);
             piece->Destroy(true);
             return true;
         }
@@ -127,60 +127,45 @@ bool Board::CollectCollectible() {
     return false;
 }
 
-namespace {
+void Board::CollectItemAnim(engine::GameObject* flying, int order) {
+    flights.push_back({.flying = flying, .order = order});
+}
 
-// The flight of a collected piece over u in [0, kEnd]: on each axis a curve through the
-// start at 0, the middle at kMid and the end at kEnd, flat at both ends with a smoothed
-// middle slope. A step evaluates the shared basis once for both axes.
-class FlightPath {
-  public:
-    static constexpr float kMid = 0.2f, kEnd = 0.4f;
-
-    FlightPath(Vec3 from, Vec3 via, Vec3 to)
-        : start(from), middle(via), end(to), middleSlope((to.x - from.x) / kEnd, (to.y - from.y) / kEnd, 0) {}
-
-    Vec3 At(float u) const {
-        u = std::clamp(u, 0.f, kEnd);
-        if (u <= kMid) return Hermite(u / kMid, start, {}, middle, middleSlope, kMid);
-        return Hermite((u - kMid) / (kEnd - kMid), middle, middleSlope, end, {}, kEnd - kMid);
+// The flights step in the order they started: each draws its middle point from the
+// generator and reads the number of flights in the air on its first step. A flight started
+// during the walk sets off on the next step.
+void Board::FixedUpdate() {
+    if (flights.empty()) return;
+    const double now = engine().time.time;
+    const std::size_t count = flights.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        Flight& flight = flights[k];
+        engine::GameObject* flying = flight.flying.get();
+        if (!flight.started) {
+            flight.started = true;
+            flyingItems += 1;
+            const Vec3 start = flying ? flying->position() : Vec3::Zero();
+            auto& random = engine().random;
+            const float middleX = start.x + random.Range(-2.f, 2.f);
+            const float middleY = start.y + random.Range(-1.f, 0.f);
+            flight.path = FlightPath(start, {middleX, middleY, 0}, TargetIconPosition(flight.order));
+            flight.divisor = 2.0 + 0.25 * flyingItems;
+            flight.began = now;
+            continue;
+        }
+        const auto u = static_cast<float>((now - flight.began) / flight.divisor);
+        if (flying) flying->SetPosition(flight.path.At(u));
+        if (u < FlightPath::kEnd) continue;
+        flight.landed = true;
+        // What follows may start flights and move the list.
+        const int order = flight.order;
+        const engine::Ref<engine::GameObject> landed = flight.flying;
+        PlaySound(BoardSound::COLLECT);
+        if (UITarget && order >= 1 && order <= 4) UITarget->UpdateTargetAmount(order);
+        if (landed) engine().Destroy(landed.get());
+        flyingItems -= 1;
     }
-
-  private:
-    static Vec3 Hermite(float t, Vec3 p0, Vec3 m0, Vec3 p1, Vec3 m1, float span) {
-        const float t2 = t * t, t3 = t2 * t;
-        const float h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
-        const auto axis = [&](float q0, float s0, float q1, float s1) {
-            return h00 * q0 + h10 * span * s0 + h01 * q1 + h11 * span * s1;
-        };
-        return {axis(p0.x, m0.x, p1.x, m1.x), axis(p0.y, m0.y, p1.y, m1.y), 0};
-    }
-
-    Vec3 start, middle, end;
-    Vec3 middleSlope;
-};
-
-}  // namespace
-
-Routine Board::CollectItemAnim(engine::Ref<engine::GameObject> flying, int order) {
-    co_await engine::FixedStep();
-    flyingItems += 1;
-    const Vec3 start = flying ? flying->position() : Vec3::Zero();
-    auto& random = engine().random;
-    const float middleX = start.x + random.Range(-2.f, 2.f);
-    const float middleY = start.y + random.Range(-1.f, 0.f);
-    const FlightPath path(start, {middleX, middleY, 0}, TargetIconPosition(order));
-    const double divisor = 2.0 + 0.25 * flyingItems;
-    const double began = engine().time.time;
-    while (true) {
-        co_await engine::FixedStep();
-        const auto u = static_cast<float>((engine().time.time - began) / divisor);
-        if (flying) flying->SetPosition(path.At(u));
-        if (u >= FlightPath::kEnd) break;
-    }
-    PlaySound(BoardSound::COLLECT);
-    if (UITarget && order >= 1 && order <= 4) UITarget->UpdateTargetAmount(order);
-    if (flying) engine().Destroy(flying.get());
-    flyingItems -= 1;
+    std::erase_if(flights, [](const Flight& flight) { return flight.landed; });
 }
 
 void Board::AddScore(int points) {

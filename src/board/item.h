@@ -19,8 +19,10 @@ enum class SWAP_DIRECTION : int { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT
 
 class Item : public engine::Component, public ItemRules {
 public:
+    // What the drops and the board scans read of every piece comes first, close together.
     Board* board = nullptr;  // the board outlives its pieces
     engine::Ref<Node> node;
+    std::vector<engine::Vec3> dropPath;
     int color = 0;
     ITEM_TYPE type = ITEM_TYPE::NONE;
     ITEM_TYPE next = ITEM_TYPE::NONE;  // what the cell gets when this piece is destroyed
@@ -35,7 +37,6 @@ public:
     engine::Vec3 swapDirection;
     engine::Ref<Node> neighborNode;
     engine::Ref<Item> swapItem;
-    std::vector<engine::Vec3> dropPath;
 
     using ItemRules::IsBombBreaker;
     using ItemRules::IsBreaker;

@@ -1,0 +1,119 @@
+// The flights of collected pieces to their target icons: when they set off, how long they
+// take with others in the air, where they land and what they leave behind.
+#include "play_fixture.h"
+
+namespace board::testing {
+namespace {
+
+class CollectFlightTest : public PlayFixture {
+protected:
+    // A piece's picture in the air, watched frame by frame.
+    struct Watched {
+        engine::Ref<engine::GameObject> picture;
+        engine::Vec3 lastSeen;  // the picture's world position on the last frame it was there
+        double collected = 0;
+        double landed = -1;  // game time of the first frame without the picture
+    };
+
+    void SetUp() override {
+        PlayFixture::SetUp();
+        settings.showHint = false;
+        // Blue (1) counts for target 1, red (5) for target 2; no runs on the board.
+        Level({"BRG", "RGB", "GBR"}, {1, 2, 5});
+        levelData.target1Amount = 10;
+        levelData.target1Color = 1;
+        levelData.target2Type = TARGET_TYPE::COOKIE;
+        levelData.target2Amount = 10;
+        levelData.target2Color = 5;
+        OpenAndWait();
+        for (std::size_t k = 0; k < 2; ++k) {
+            engine::GameObject* icon = engine.CreateObject("Target Icon");
+            icon->localPosition = kIcons[k];
+            board->targetIcons[k] = icon;
+        }
+    }
+
+    // Collects the piece at (i, j) and returns its picture, watched from now on.
+    Watched& Collect(int i, int j) {
+        board->CollectItem(*At(i, j));
+        engine::GameObject* picture = engine.Roots().back().get();
+        EXPECT_EQ(picture->name, "Flying Cookie");
+        watched.push_back({picture, picture->position(), engine.time.time});
+        return watched.back();
+    }
+
+    void StepFrame() {
+        engine.Step(1.0f / 60);
+        for (Watched& w : watched) {
+            if (w.picture) w.lastSeen = w.picture->position();
+            else if (w.landed < 0) w.landed = engine.time.time;
+        }
+    }
+
+    static constexpr engine::Vec3 kIcons[2] = {{3, 5, 0}, {-3, 4, 0}};
+    std::vector<Watched> watched;
+};
+
+TEST_F(CollectFlightTest, AFlightSetsOffOnTheNextFixedStepAndLandsOnItsTargetsIcon) {
+    Collect(0, 0);
+    Collect(0, 1);
+    EXPECT_EQ(board->target1Left, 9);
+    EXPECT_EQ(board->target2Left, 9);
+    EXPECT_EQ(board->flyingItems, 0);
+    const double stepBefore = engine.time.fixedTime;
+    while (engine.time.fixedTime == stepBefore) StepFrame();
+    EXPECT_EQ(board->flyingItems, 2);
+    while (board->flyingItems > 0 && engine.time.time < 5) StepFrame();
+    StepFrame();
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_GE(watched[k].landed, 0) << "flight " << k;
+        EXPECT_NEAR(watched[k].lastSeen.x, kIcons[k].x, 0.1) << "flight " << k;
+        EXPECT_NEAR(watched[k].lastSeen.y, kIcons[k].y, 0.1) << "flight " << k;
+    }
+    EXPECT_EQ(board->flyingItems, 0);
+    EXPECT_TRUE(board->IsStill());
+}
+
+// A flight lasts 0.4 units of path at 2 s + 0.25 s per flight in the air, itself included,
+// counted when it sets off.
+TEST_F(CollectFlightTest, AFlightTakesLongerTheMoreFlightsAreInTheAir) {
+    struct Case {
+        const char* name;
+        double secondAfter;  // seconds between the two collections
+        double firstTakes, secondTakes;
+    };
+    for (const Case& c : {Case{"together", 0, 0.9, 1.0}, Case{"while the first flies", 0.5, 0.9, 1.0},
+                          Case{"after the first landed", 1.2, 0.9, 0.9}}) {
+        watched.clear();
+        Collect(0, 0);
+        const double start = engine.time.time;
+        while (engine.time.time < start + c.secondAfter - 1e-9) StepFrame();
+        Collect(2, 2);
+        while ((watched[0].landed < 0 || watched[1].landed < 0) && engine.time.time < start + 5) StepFrame();
+        // Setting off and landing each wait for a fixed step; a landing shows a frame late.
+        const double slack = 2 * 0.02 + 1.0 / 60;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const double takes = watched[k].landed - watched[k].collected;
+            const double expected = k == 0 ? c.firstTakes : c.secondTakes;
+            EXPECT_GE(takes, expected - 1e-6) << c.name << ", flight " << k;
+            EXPECT_LE(takes, expected + slack) << c.name << ", flight " << k;
+        }
+        EXPECT_EQ(board->flyingItems, 0) << c.name;
+    }
+}
+
+TEST_F(CollectFlightTest, AFlightWhosePictureIsRemovedStillLands) {
+    Watched& flight = Collect(0, 0);
+    while (board->flyingItems == 0 && engine.time.time < flight.collected + 1) StepFrame();
+    ASSERT_EQ(board->flyingItems, 1);
+    engine.Destroy(flight.picture.get());
+    engine.Step(1.0f / 60);
+    const double removed = engine.time.time;
+    while (board->flyingItems > 0 && engine.time.time < removed + 5) StepFrame();
+    EXPECT_EQ(board->flyingItems, 0);
+    EXPECT_NEAR(engine.time.time - removed, 0.9, 0.05);
+    EXPECT_TRUE(board->IsStill());
+}
+
+}  // namespace
+}  // namespace board::testing
