@@ -141,10 +141,36 @@ void ScrollView::Apply() {
 
 // --- colliders ---------------------------------------------------------------------
 
+namespace {
+// What a point query needs of an object's world transform.
+struct WorldPose {
+    Vec3 position, scale;
+    float rotation;
+};
+
+// position(), lossyScale() and rotation() of an object, bit for bit. Under parents that are
+// neither scaled nor rotated, the usual case, they come from one walk up the tree: the
+// products by 1 are exact and the offsets add from the root down, as position() adds them.
+WorldPose PoseOf(const GameObject& object) {
+    constexpr int kMaxDepth = 16;
+    const GameObject* parents[kMaxDepth];  // nearest first
+    int depth = 0;
+    float rotation = object.localRotation;
+    for (const GameObject* p = object.parent(); p; p = p->parent()) {
+        if (depth == kMaxDepth || p->localScale != Vec3::One() || p->localRotation != 0)
+            return {object.position(), object.lossyScale(), object.rotation()};
+        rotation += p->localRotation;
+        parents[depth++] = p;
+    }
+    if (depth == 0) return {object.localPosition, object.localScale, rotation};
+    Vec3 world = parents[depth - 1]->localPosition;
+    for (int level = depth - 2; level >= 0; --level) world = world + parents[level]->localPosition;
+    return {world + object.localPosition, object.localScale, rotation};
+}
+}  // namespace
+
 bool BoxCollider2D::Contains(Vec2 world) const {
-    Vec3 centre = gameObject->position();
-    Vec3 scale = gameObject->lossyScale();
-    const float degrees = gameObject->rotation();
+    const auto [centre, scale, degrees] = PoseOf(*gameObject);
     Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
     Vec2 local = d;  // unrotated, the box is axis-aligned: no trigonometry
     if (degrees != 0) {
@@ -155,8 +181,7 @@ bool BoxCollider2D::Contains(Vec2 world) const {
 }
 
 bool CircleCollider2D::Contains(Vec2 world) const {
-    Vec3 centre = gameObject->position();
-    Vec3 scale = gameObject->lossyScale();
+    const auto [centre, scale, degrees] = PoseOf(*gameObject);
     float r = radius * std::max(std::abs(scale.x), std::abs(scale.y));
     Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
     return d.x * d.x + d.y * d.y <= r * r;

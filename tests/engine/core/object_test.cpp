@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 
+#include <cmath>
 #include <functional>
 
 using namespace engine;
@@ -200,6 +201,59 @@ TEST(ObjectTest, PointQueryFollowsScaledRotatedAndOffsetParents) {
         box->offset = c.boxOffset;
         for (Vec2 p : c.inside) EXPECT_EQ(engine.OverlapPoint(p), box) << c.what << " at " << p.x << "," << p.y;
         for (Vec2 p : c.outside) EXPECT_EQ(engine.OverlapPoint(p), nullptr) << c.what << " at " << p.x << "," << p.y;
+    }
+}
+
+// A box's edge falls exactly where the object's world position and scale put it, to the
+// last bit, whatever the tree above it: offsets that round differently in another order
+// of addition, a scaled or rotated parent, a very deep tree.
+TEST(ObjectTest, PointQueryEdgesSitExactlyWhereTheWorldTransformPutsThem) {
+    struct Case {
+        const char* what;
+        std::vector<Vec3> offsets;  // local positions from the root down to the box
+        Vec3 rootScale;
+        float rootRotation, boxRotation;
+    };
+    const std::vector<Case> cases = {
+        {"alone", {{0.3f, 0.7f, 0}}, {1, 1, 1}, 0, 0},
+        {"offsets that round apart", {{100.1f, -100.1f, 0}, {0.3f, -0.3f, 0}, {0.3f, -0.3f, 0}}, {1, 1, 1}, 0, 0},
+        {"under a scaled root", {{3.3f, 1.1f, 0}, {0.7f, 0.3f, 0}, {0.11f, 0.9f, 0}}, {1.3f, 0.7f, 1}, 0, 0},
+        {"under a rotated root, turned back level", {{2.5f, 1.5f, 0}, {0.7f, 0.3f, 0}}, {1, 1, 1}, 30, -30},
+        {"twenty levels deep", std::vector<Vec3>(20, Vec3{0.1f, 0.3f, 0}), {1, 1, 1}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        GameObject* object = nullptr;
+        for (Vec3 offset : c.offsets) {
+            object = object ? object->AddChild("level") : engine.CreateObject("root");
+            object->localPosition = offset;
+        }
+        GameObject& root = *engine.Roots().front();
+        root.localScale = c.rootScale;
+        root.localRotation = c.rootRotation;
+        object->localRotation = c.boxRotation;
+        auto* box = object->AddComponent<BoxCollider2D>(Vec2{0.5f, 0.25f});
+        ASSERT_EQ(object->rotation(), 0) << c.what;
+        const Vec3 centre = object->position(), scale = object->lossyScale();
+        const Vec2 half{0.5f * std::abs(scale.x) / 2, 0.25f * std::abs(scale.y) / 2};
+        const auto inside = [&](Vec2 p) { return std::abs(p.x - centre.x) <= half.x && std::abs(p.y - centre.y) <= half.y; };
+        // A few representable points on each side of every edge.
+        for (float edgeX : {centre.x - half.x, centre.x + half.x}) {
+            float x = edgeX;
+            for (int i = 0; i < 3; ++i) x = std::nextafter(x, -1e9f);
+            for (int i = 0; i < 7; ++i, x = std::nextafter(x, 1e9f)) {
+                const Vec2 p{x, centre.y};
+                EXPECT_EQ(box->Contains(p), inside(p)) << c.what << " at x " << x;
+            }
+        }
+        for (float edgeY : {centre.y - half.y, centre.y + half.y}) {
+            float y = edgeY;
+            for (int i = 0; i < 3; ++i) y = std::nextafter(y, -1e9f);
+            for (int i = 0; i < 7; ++i, y = std::nextafter(y, 1e9f)) {
+                const Vec2 p{centre.x, y};
+                EXPECT_EQ(box->Contains(p), inside(p)) << c.what << " at y " << y;
+            }
+        }
     }
 }
 
