@@ -223,8 +223,9 @@ private:
     bool GetHintByBreaker();
     bool ColorHint();
     bool ColorPatternAt(int i, int j, int color);
-    // `partners`: which neighbours (left, right, top, bottom) hold a matchable piece of the colour.
-    bool NeighbourPattern(int i, int j, const std::array<bool, 4>& partners);
+    // `partners`: which neighbours hold a matchable piece of the colour, bits 0 … 3 for left,
+    // right, top, bottom.
+    bool NeighbourPattern(int i, int j, unsigned partners);
     engine::Routine Regenerate();
 
     LevelLoader& level() const { return *LevelLoader::instance; }
@@ -243,6 +244,8 @@ private:
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;
+    int hintRainbows = 0;  // movable rainbows among the taken hint cells
+    int hintBreakers = 0;  // movable breakers among them
 };
 
 }  // namespace board

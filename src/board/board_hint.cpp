@@ -6,6 +6,8 @@
 #include "board/level_loader.h"
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -35,7 +37,7 @@ bool Board::FindHint() {
 }
 
 bool Board::GetHintByRainbowItem() {
-    if (!Item::CanCombine()) return false;  // the board would swap it back
+    if (!Item::CanCombine() || hintRainbows == 0) return false;  // the board would swap it back
     for (Node* cell : nodes) {
         const HintCell& taken = HintCellAt(cell->i, cell->j);
         if (taken.type != ITEM_TYPE::COOKIE_RAINBOW || !taken.movable) continue;
@@ -50,7 +52,7 @@ bool Board::GetHintByRainbowItem() {
 }
 
 bool Board::GetHintByBreaker() {
-    if (!Item::CanCombine()) return false;
+    if (!Item::CanCombine() || hintBreakers == 0) return false;
     const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
     for (Node* cell : nodes) {
         const HintCell& taken = HintCellAt(cell->i, cell->j);
@@ -100,6 +102,17 @@ constexpr std::array<std::size_t, kLinePatterns.size()> kFirstPartnerSides = [] 
 }();
 static_assert(std::ranges::none_of(kFirstPartnerSides, [](std::size_t side) { return side == kSides.size(); }));
 
+// Per set of sides holding a partner (bit `side` for kSides[side]): the patterns whose first
+// partner is one of them (bit k for kLinePatterns[k]), the only ones that can apply.
+constexpr std::array<std::uint16_t, 1u << kSides.size()> kPatternsByPartners = [] {
+    std::array<std::uint16_t, 1u << kSides.size()> patterns{};
+    for (unsigned sides = 0; sides < patterns.size(); ++sides)
+        for (std::size_t k = 0; k < kLinePatterns.size(); ++k)
+            if (sides >> kFirstPartnerSides[k] & 1u) patterns[sides] |= static_cast<std::uint16_t>(1u << k);
+    return patterns;
+}();
+static_assert(kLinePatterns.size() <= 16);
+
 }  // namespace
 
 void Board::TakeHintCells() {
@@ -110,10 +123,14 @@ void Board::TakeHintCells() {
         hintCells.assign(size, HintCell{});
         hintCellsWidth = width;
     }
+    hintRainbows = hintBreakers = 0;
     for (const Node* cell : nodes) {
         Item* piece = cell->item.get();
-        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] =
+        const HintCell taken =
             piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
+        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] = taken;
+        hintRainbows += taken.movable && taken.type == ITEM_TYPE::COOKIE_RAINBOW;
+        hintBreakers += taken.movable && Item::IsBreaker(taken.type);
     }
 }
 
@@ -127,17 +144,15 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         return cell.matchable && cell.color == color && (!needMove || cell.movable);
     };
     // Every pattern needs a neighbour of the colour: its first partner, or three around.
-    std::array<bool, 4> partners{};
-    int around = 0;
+    unsigned partners = 0;
     for (std::size_t side = 0; side < kSides.size(); ++side)
-        around += partners[side] = qualifies(kSides[side][0], kSides[side][1], false);
-    if (around == 0) return false;
-    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
-        // The tests have no side effects: the first partner, known already, fails most.
-        const LinePattern& p = kLinePatterns[k];
-        if (!partners[kFirstPartnerSides[k]] || !qualifies(p.partner2I, p.partner2J, false) ||
-            !qualifies(p.moverI, p.moverJ, true))
-            continue;
+        partners |= static_cast<unsigned>(qualifies(kSides[side][0], kSides[side][1], false)) << side;
+    if (partners == 0) return false;
+    // The patterns in their order, skipping those whose first partner is missing; the tests
+    // have no side effects.
+    for (unsigned patterns = kPatternsByPartners[partners]; patterns != 0; patterns &= patterns - 1) {
+        const LinePattern& p = kLinePatterns[static_cast<std::size_t>(std::countr_zero(patterns))];
+        if (!qualifies(p.partner2I, p.partner2J, false) || !qualifies(p.moverI, p.moverJ, true)) continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
         CheckHintNode(GetNode(i + p.partner1I, j + p.partner1J), color, false);
@@ -145,15 +160,15 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         hintMove = {hintItems[0], GetNode(i, j)};
         return true;
     }
-    return around >= 3 && NeighbourPattern(i, j, partners);
+    return std::popcount(partners) >= 3 && NeighbourPattern(i, j, partners);
 }
 
-bool Board::NeighbourPattern(int i, int j, const std::array<bool, 4>& partners) {
+bool Board::NeighbourPattern(int i, int j, unsigned partners) {
     // The scanned cell between partners: the odd neighbour out moves into it.
     std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
     for (std::size_t side = 0; side < kSides.size(); ++side) {
-        if (!partners[side]) continue;
+        if (!(partners >> side & 1u)) continue;
         entries[static_cast<std::size_t>(count++)] = &HintCellAt(i + kSides[side][0], j + kSides[side][1]);
         (side < 2 ? horizontal : vertical) += 1;
     }
