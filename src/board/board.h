@@ -234,6 +234,7 @@ private:
     engine::Vec3 firstNodePosition;
     std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
     int runCellsWidth = 0;          // columns of runCells, margin included
+    std::vector<std::size_t> takenAt;  // per cell of `nodes`, its index in runCells
     // Per cell of runCells: the length of the same-colour stretch through it along its row
     // and its column, the most a run there can have.
     std::vector<int> rowSpans, columnSpans;

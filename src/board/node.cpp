@@ -89,12 +89,6 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     return piece;
 }
 
-RunCell Node::Joinable() const {
-    Item* piece = item.get();
-    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
-    return {piece, piece->color};
-}
-
 void Node::FindMoreMatches(int color, Run& counted, FIND_DIRECTION direction) {
     GrowRun(board->LiveRunCells(), i, j, color, direction, counted);
 }
