@@ -106,7 +106,12 @@ public:
     }
     static float NodeSize() { return kNodeSize; }
     engine::Vec3 CalculateFirstNodePosition() const;
-    engine::Vec3 NodeLocalPosition(int i, int j);
+    // Inline: the drops ask it for every falling piece at each step.
+    engine::Vec3 NodeLocalPosition(int i, int j) {
+        const engine::Vec3 p = firstNodePosition;
+        if (p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f) firstNodePosition = CalculateFirstNodePosition();
+        return {firstNodePosition.x + j * kNodeSize, firstNodePosition.y - i * kNodeSize, 0};
+    }
     // Board-space position of the first piece from (i, j) down its column; zero when none.
     engine::Vec3 ColumnFirstItemPosition(int i, int j);
     std::vector<Item*> GetListItems() const;
