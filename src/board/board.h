@@ -227,7 +227,9 @@ private:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool ColorHint();
-    bool ColorPatternAt(int i, int j, int color);
+    // `partners`: which neighbours hold a matchable piece of the colour, as NeighbourPattern
+    // takes them; not 0.
+    bool ColorPatternAt(int i, int j, int color, unsigned partners);
     // `partners`: which neighbours hold a matchable piece of the colour, bits 0 … 3 for left,
     // right, top, bottom.
     bool NeighbourPattern(int i, int j, unsigned partners);

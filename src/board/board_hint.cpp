@@ -134,20 +134,32 @@ void Board::TakeHintCells() {
     }
 }
 
-bool Board::ColorPatternAt(int i, int j, int color) {
-    // The test of CheckHintNode, on the cells taken for this search, `di` rows and `dj`
-    // columns away (only a piece can be matchable).
+namespace {
+
+// The test of CheckHintNode on a taken hint cell.
+bool Qualifies(const auto& cell, int color, bool needMove) {
+    return cell.matchable && cell.color == color && (!needMove || cell.movable);
+}
+
+// Which neighbours of the taken cell `scanned`, in a grid `width` cells wide, qualify as
+// partners of `color`: bit `side` for kSides[side].
+unsigned PartnerSides(const auto* scanned, int width, int color) {
+    unsigned partners = 0;
+    for (std::size_t side = 0; side < kSides.size(); ++side)
+        partners |= static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
+                    << side;
+    return partners;
+}
+
+}  // namespace
+
+bool Board::ColorPatternAt(int i, int j, int color, unsigned partners) {
+    // Qualifies, of the cell `di` rows and `dj` columns away.
     const HintCell* const scanned = &HintCellAt(i, j);
     const int width = hintCellsWidth;
     const auto qualifies = [&](int di, int dj, bool needMove) {
-        const HintCell& cell = scanned[di * width + dj];
-        return cell.matchable && cell.color == color && (!needMove || cell.movable);
+        return Qualifies(scanned[di * width + dj], color, needMove);
     };
-    // Every pattern needs a neighbour of the colour: its first partner, or three around.
-    unsigned partners = 0;
-    for (std::size_t side = 0; side < kSides.size(); ++side)
-        partners |= static_cast<unsigned>(qualifies(kSides[side][0], kSides[side][1], false)) << side;
-    if (partners == 0) return false;
     // The patterns in their order, skipping those whose first partner is missing; the tests
     // have no side effects.
     for (unsigned patterns = kPatternsByPartners[partners]; patterns != 0; patterns &= patterns - 1) {
@@ -206,7 +218,9 @@ bool Board::ColorHint() {
             for (int i = 0; i < level().row; ++i) {
                 const HintCell& cell = HintCellAt(i, j);
                 if (!cell.piece || !cell.movable) continue;
-                if (ColorPatternAt(i, j, color)) return true;
+                // Every pattern needs a neighbour of the colour: its first partner, or three around.
+                const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
+                if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
             }
         }
     }
