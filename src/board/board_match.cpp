@@ -28,7 +28,7 @@ void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t st
     }
 }
 
-RunCell JoinableCell(const Node& cell) {
+inline RunCell JoinableCell(const Node& cell) {
     Item* piece = cell.item.get();
     if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
     return {piece, piece->color};
