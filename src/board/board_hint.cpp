@@ -113,6 +113,14 @@ constexpr std::array<std::uint16_t, 1u << kSides.size()> kPatternsByPartners = [
 }();
 static_assert(kLinePatterns.size() <= 16);
 
+// The number of sides in each set of them: std::popcount would be a library call on the
+// baseline instruction set.
+constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
+    std::array<int, 1u << kSides.size()> counts{};
+    for (unsigned sides = 0; sides < counts.size(); ++sides) counts[sides] = std::popcount(sides);
+    return counts;
+}();
+
 }  // namespace
 
 void Board::TakeHintCells() {
@@ -172,7 +180,7 @@ bool Board::ColorPatternAt(int i, int j, int color, unsigned partners) {
         hintMove = {hintItems[0], GetNode(i, j)};
         return true;
     }
-    return std::popcount(partners) >= 3 && NeighbourPattern(i, j, partners);
+    return kSideCounts[partners] >= 3 && NeighbourPattern(i, j, partners);
 }
 
 bool Board::NeighbourPattern(int i, int j, unsigned partners) {
@@ -213,9 +221,10 @@ bool Board::GetHintByColor() {
 
 bool Board::ColorHint() {
     auto& colors = Shuffle(level().usingColors);
+    const int rows = level().row, columns = level().column;
     for (int color : colors) {
-        for (int j = 0; j < level().column; ++j) {
-            for (int i = 0; i < level().row; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            for (int i = 0; i < rows; ++i) {
                 const HintCell& cell = HintCellAt(i, j);
                 if (!cell.piece || !cell.movable) continue;
                 // Every pattern needs a neighbour of the colour: its first partner, or three around.
