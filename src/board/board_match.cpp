@@ -76,7 +76,9 @@ RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>&
         Run& run = buffer[count];
         const auto i = static_cast<int>(at / static_cast<std::size_t>(runCellsWidth)) - 1;
         const auto j = static_cast<int>(at % static_cast<std::size_t>(runCellsWidth)) - 1;
-        FindRun(TakenRunCells(), i, j, start.color, direction, matches, run);
+        // A direction whose stretch is too short gives no run: only the others are tried.
+        const FIND_DIRECTION tried = !rowMay ? FIND_DIRECTION::COLUMN : !columnMay ? FIND_DIRECTION::ROW : direction;
+        FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
         if (static_cast<int>(run.size()) >= matches) ++count;
     }
     RunList list;
