@@ -154,8 +154,9 @@ bool Qualifies(const auto& cell, int color, bool needMove) {
 unsigned PartnerSides(const auto* scanned, int width, int color) {
     unsigned partners = 0;
     for (std::size_t side = 0; side < kSides.size(); ++side)
-        partners |= static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
-                    << side;
+        partners |=
+            static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
+            << side;
     return partners;
 }
 

@@ -77,7 +77,9 @@ RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>&
         const auto i = static_cast<int>(at / static_cast<std::size_t>(runCellsWidth)) - 1;
         const auto j = static_cast<int>(at % static_cast<std::size_t>(runCellsWidth)) - 1;
         // A direction whose stretch is too short gives no run: only the others are tried.
-        const FIND_DIRECTION tried = !rowMay ? FIND_DIRECTION::COLUMN : !columnMay ? FIND_DIRECTION::ROW : direction;
+        const FIND_DIRECTION tried = !rowMay      ? FIND_DIRECTION::COLUMN
+                                     : !columnMay ? FIND_DIRECTION::ROW
+                                                  : direction;
         FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
         if (static_cast<int>(run.size()) >= matches) ++count;
     }
