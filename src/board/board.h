@@ -110,7 +110,12 @@ public:
     }
     static float NodeSize() { return kNodeSize; }
     engine::Vec3 CalculateFirstNodePosition() const;
-    engine::Vec3 NodeLocalPosition(int i, int j);
+    // Inline: the drops ask it for every falling piece at each step.
+    engine::Vec3 NodeLocalPosition(int i, int j) {
+        const engine::Vec3 p = firstNodePosition;
+        if (p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f) firstNodePosition = CalculateFirstNodePosition();
+        return {firstNodePosition.x + j * kNodeSize, firstNodePosition.y - i * kNodeSize, 0};
+    }
     // Board-space position of the first piece from (i, j) down its column; zero when none.
     engine::Vec3 ColumnFirstItemPosition(int i, int j);
     std::vector<Item*> GetListItems() const;
@@ -237,9 +242,12 @@ private:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool ColorHint();
-    bool ColorPatternAt(int i, int j, int color);
-    // `partners`: which neighbours (left, right, top, bottom) hold a matchable piece of the colour.
-    bool NeighbourPattern(int i, int j, const std::array<bool, 4>& partners);
+    // `partners`: which neighbours hold a matchable piece of the colour, as NeighbourPattern
+    // takes them; not 0.
+    bool ColorPatternAt(int i, int j, int color, unsigned partners);
+    // `partners`: which neighbours hold a matchable piece of the colour, bits 0 … 3 for left,
+    // right, top, bottom.
+    bool NeighbourPattern(int i, int j, unsigned partners);
     engine::Routine Regenerate();
 
     LevelLoader& level() const { return *LevelLoader::instance; }
@@ -248,6 +256,7 @@ private:
     engine::Vec3 firstNodePosition;
     std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
     int runCellsWidth = 0;          // columns of runCells, margin included
+    std::vector<std::size_t> takenAt;  // per cell of `nodes`, its index in runCells
     // Per cell of runCells: the length of the same-colour stretch through it along its row
     // and its column, the most a run there can have.
     std::vector<int> rowSpans, columnSpans;
@@ -259,6 +268,8 @@ private:
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;
+    int hintRainbows = 0;  // movable rainbows among the taken hint cells
+    int hintBreakers = 0;  // movable breakers among them
 };
 
 }  // namespace board

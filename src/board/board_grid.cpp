@@ -28,12 +28,6 @@ Vec3 Board::CalculateFirstNodePosition() const {
     return {-(description.column - 1) * kNodeSize / 2, (description.row - 1) * kNodeSize / 2 - 1.0f, 0};
 }
 
-Vec3 Board::NodeLocalPosition(int i, int j) {
-    const Vec3 p = firstNodePosition;
-    if (p.x * p.x + p.y * p.y + p.z * p.z < 1e-10f) firstNodePosition = CalculateFirstNodePosition();
-    return {firstNodePosition.x + j * kNodeSize, firstNodePosition.y - i * kNodeSize, 0};
-}
-
 Vec3 Board::ColumnFirstItemPosition(int i, int j) {
     for (Node* cell = GetNode(i, j); cell; cell = cell->BottomNeighbor())
         if (Item* piece = cell->item.get()) return piece->gameObject->localPosition;

@@ -6,6 +6,8 @@
 #include "board/level_loader.h"
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -35,7 +37,7 @@ bool Board::FindHint() {
 }
 
 bool Board::GetHintByRainbowItem() {
-    if (!Item::CanCombine()) return false;  // the board would swap it back
+    if (!Item::CanCombine() || hintRainbows == 0) return false;  // the board would swap it back
     for (Node* cell : nodes) {
         const HintCell& taken = HintCellAt(cell->i, cell->j);
         if (taken.type != ITEM_TYPE::COOKIE_RAINBOW || !taken.movable) continue;
@@ -50,7 +52,7 @@ bool Board::GetHintByRainbowItem() {
 }
 
 bool Board::GetHintByBreaker() {
-    if (!Item::CanCombine()) return false;
+    if (!Item::CanCombine() || hintBreakers == 0) return false;
     const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
     for (Node* cell : nodes) {
         const HintCell& taken = HintCellAt(cell->i, cell->j);
@@ -100,6 +102,25 @@ constexpr std::array<std::size_t, kLinePatterns.size()> kFirstPartnerSides = [] 
 }();
 static_assert(std::ranges::none_of(kFirstPartnerSides, [](std::size_t side) { return side == kSides.size(); }));
 
+// Per set of sides holding a partner (bit `side` for kSides[side]): the patterns whose first
+// partner is one of them (bit k for kLinePatterns[k]), the only ones that can apply.
+constexpr std::array<std::uint16_t, 1u << kSides.size()> kPatternsByPartners = [] {
+    std::array<std::uint16_t, 1u << kSides.size()> patterns{};
+    for (unsigned sides = 0; sides < patterns.size(); ++sides)
+        for (std::size_t k = 0; k < kLinePatterns.size(); ++k)
+            if (sides >> kFirstPartnerSides[k] & 1u) patterns[sides] |= static_cast<std::uint16_t>(1u << k);
+    return patterns;
+}();
+static_assert(kLinePatterns.size() <= 16);
+
+// The number of sides in each set of them: std::popcount would be a library call on the
+// baseline instruction set.
+constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
+    std::array<int, 1u << kSides.size()> counts{};
+    for (unsigned sides = 0; sides < counts.size(); ++sides) counts[sides] = std::popcount(sides);
+    return counts;
+}();
+
 }  // namespace
 
 void Board::TakeHintCells() {
@@ -110,34 +131,49 @@ void Board::TakeHintCells() {
         hintCells.assign(size, HintCell{});
         hintCellsWidth = width;
     }
+    hintRainbows = hintBreakers = 0;
     for (const Node* cell : nodes) {
         Item* piece = cell->item.get();
-        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] =
+        const HintCell taken =
             piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
+        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] = taken;
+        hintRainbows += taken.movable && taken.type == ITEM_TYPE::COOKIE_RAINBOW;
+        hintBreakers += taken.movable && Item::IsBreaker(taken.type);
     }
 }
 
-bool Board::ColorPatternAt(int i, int j, int color) {
-    // The test of CheckHintNode, on the cells taken for this search, `di` rows and `dj`
-    // columns away (only a piece can be matchable).
+namespace {
+
+// The test of CheckHintNode on a taken hint cell.
+bool Qualifies(const auto& cell, int color, bool needMove) {
+    return cell.matchable && cell.color == color && (!needMove || cell.movable);
+}
+
+// Which neighbours of the taken cell `scanned`, in a grid `width` cells wide, qualify as
+// partners of `color`: bit `side` for kSides[side].
+unsigned PartnerSides(const auto* scanned, int width, int color) {
+    unsigned partners = 0;
+    for (std::size_t side = 0; side < kSides.size(); ++side)
+        partners |=
+            static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
+            << side;
+    return partners;
+}
+
+}  // namespace
+
+bool Board::ColorPatternAt(int i, int j, int color, unsigned partners) {
+    // Qualifies, of the cell `di` rows and `dj` columns away.
     const HintCell* const scanned = &HintCellAt(i, j);
     const int width = hintCellsWidth;
     const auto qualifies = [&](int di, int dj, bool needMove) {
-        const HintCell& cell = scanned[di * width + dj];
-        return cell.matchable && cell.color == color && (!needMove || cell.movable);
+        return Qualifies(scanned[di * width + dj], color, needMove);
     };
-    // Every pattern needs a neighbour of the colour: its first partner, or three around.
-    std::array<bool, 4> partners{};
-    int around = 0;
-    for (std::size_t side = 0; side < kSides.size(); ++side)
-        around += partners[side] = qualifies(kSides[side][0], kSides[side][1], false);
-    if (around == 0) return false;
-    for (std::size_t k = 0; k < kLinePatterns.size(); ++k) {
-        // The tests have no side effects: the first partner, known already, fails most.
-        const LinePattern& p = kLinePatterns[k];
-        if (!partners[kFirstPartnerSides[k]] || !qualifies(p.partner2I, p.partner2J, false) ||
-            !qualifies(p.moverI, p.moverJ, true))
-            continue;
+    // The patterns in their order, skipping those whose first partner is missing; the tests
+    // have no side effects.
+    for (unsigned patterns = kPatternsByPartners[partners]; patterns != 0; patterns &= patterns - 1) {
+        const LinePattern& p = kLinePatterns[static_cast<std::size_t>(std::countr_zero(patterns))];
+        if (!qualifies(p.partner2I, p.partner2J, false) || !qualifies(p.moverI, p.moverJ, true)) continue;
         hintItems.clear();
         CheckHintNode(GetNode(i + p.moverI, j + p.moverJ), color, true);
         CheckHintNode(GetNode(i + p.partner1I, j + p.partner1J), color, false);
@@ -145,15 +181,15 @@ bool Board::ColorPatternAt(int i, int j, int color) {
         hintMove = {hintItems[0], GetNode(i, j)};
         return true;
     }
-    return around >= 3 && NeighbourPattern(i, j, partners);
+    return kSideCounts[partners] >= 3 && NeighbourPattern(i, j, partners);
 }
 
-bool Board::NeighbourPattern(int i, int j, const std::array<bool, 4>& partners) {
+bool Board::NeighbourPattern(int i, int j, unsigned partners) {
     // The scanned cell between partners: the odd neighbour out moves into it.
     std::array<const HintCell*, 4> entries{};
     int count = 0, horizontal = 0, vertical = 0;
     for (std::size_t side = 0; side < kSides.size(); ++side) {
-        if (!partners[side]) continue;
+        if (!(partners >> side & 1u)) continue;
         entries[static_cast<std::size_t>(count++)] = &HintCellAt(i + kSides[side][0], j + kSides[side][1]);
         (side < 2 ? horizontal : vertical) += 1;
     }
@@ -186,12 +222,15 @@ bool Board::GetHintByColor() {
 
 bool Board::ColorHint() {
     auto& colors = Shuffle(level().usingColors);
+    const int rows = level().row, columns = level().column;
     for (int color : colors) {
-        for (int j = 0; j < level().column; ++j) {
-            for (int i = 0; i < level().row; ++i) {
+        for (int j = 0; j < columns; ++j) {
+            for (int i = 0; i < rows; ++i) {
                 const HintCell& cell = HintCellAt(i, j);
                 if (!cell.piece || !cell.movable) continue;
-                if (ColorPatternAt(i, j, color)) return true;
+                // Every pattern needs a neighbour of the colour: its first partner, or three around.
+                const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
+                if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
             }
         }
     }

@@ -28,7 +28,15 @@ void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t st
     }
 }
 
+inline RunCell JoinableCell(const Node& cell) {
+    Item* piece = cell.item.get();
+    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
+    return {piece, piece->color};
+}
+
 }  // namespace
+
+RunCell Node::Joinable() const { return JoinableCell(*this); }
 
 void Board::TakeRunCells() {
     const int width = level().column + 2, height = level().row + 2;
@@ -40,7 +48,12 @@ void Board::TakeRunCells() {
         columnSpans.assign(size, 0);
         runCellsWidth = width;
     }
-    for (Node* cell : nodes) runCells[TakenIndex(cell->i, cell->j)] = cell->Joinable();
+    takenAt.resize(nodes.size());
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const Node& cell = *nodes[k];
+        takenAt[k] = TakenIndex(cell.i, cell.j);
+        runCells[takenAt[k]] = JoinableCell(cell);
+    }
     for (int row = 1; row < height - 1; ++row) {
         const auto first = static_cast<std::size_t>(row * width);
         CountStretches(&runCells[first], &rowSpans[first], width, 1);
@@ -52,16 +65,22 @@ void Board::TakeRunCells() {
 RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
     std::size_t count = 0;
-    for (Node* cell : nodes) {
-        const std::size_t at = TakenIndex(cell->i, cell->j);
-        const RunCell start = runCells[at];
-        // A run is never longer than the stretch it lies in.
+    for (const std::size_t at : takenAt) {
+        // A run is never longer than the stretch it lies in (an empty cell's stretches are 0).
         const bool rowMay = direction != FIND_DIRECTION::COLUMN && rowSpans[at] >= matches;
         const bool columnMay = direction != FIND_DIRECTION::ROW && columnSpans[at] >= matches;
-        if (!start.piece || (!rowMay && !columnMay)) continue;
+        if (!rowMay && !columnMay) continue;
+        const RunCell start = runCells[at];
+        if (!start.piece) continue;
         if (count == buffer.size()) buffer.emplace_back();
         Run& run = buffer[count];
-        FindRun(TakenRunCells(), cell->i, cell->j, start.color, direction, matches, run);
+        const auto i = static_cast<int>(at / static_cast<std::size_t>(runCellsWidth)) - 1;
+        const auto j = static_cast<int>(at % static_cast<std::size_t>(runCellsWidth)) - 1;
+        // A direction whose stretch is too short gives no run: only the others are tried.
+        const FIND_DIRECTION tried = !rowMay      ? FIND_DIRECTION::COLUMN
+                                     : !columnMay ? FIND_DIRECTION::ROW
+                                                  : direction;
+        FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
         if (static_cast<int>(run.size()) >= matches) ++count;
     }
     RunList list;

@@ -23,21 +23,6 @@ Node* Node::BottomRightNeighbor() const { return board->GetNode(i + 1, j + 1); }
 
 int Node::OrderOnBoard() const { return board->NodeOrder(i, j); }
 
-bool Node::CanStoreItem() const {
-    Tile* t = tile.get();
-    return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
-}
-
-bool Node::CanGoThrough() const {
-    Tile* t = tile.get();
-    return t && t->type != TILE_TYPE::NONE;
-}
-
-bool Node::HasCage() const {
-    Cage* c = cage.get();
-    return c && c->type == CAGE_TYPE::CAGE_1;
-}
-
 bool Node::CanGenerateNewItem() const {
     if (!CanStoreItem()) return false;
     for (int row = i - 1; row >= 0; --row) {
@@ -87,12 +72,6 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     piece->color = ItemRules::ColorOf(type);
     item = piece;
     return piece;
-}
-
-RunCell Node::Joinable() const {
-    Item* piece = item.get();
-    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
-    return {piece, piece->color};
 }
 
 void Node::FindMoreMatches(int color, Run& counted, FIND_DIRECTION direction) {

@@ -1,6 +1,8 @@
 #pragma once
 // One cell of the grid: it owns its tile, waffle, piece and cage, answers the neighbour
 // and passability queries, grows runs and finds the source of a diagonal refill.
+#include "board/layers/cage.h"
+#include "board/layers/tile.h"
 #include "board/piece_types.h"
 #include "engine/object.h"
 
@@ -10,9 +12,7 @@
 namespace board {
 
 class Board;
-class Cage;
 class Item;
-class Tile;
 class Waffle;
 
 enum class FIND_DIRECTION : int { NONE = 0, ROW = 1, COLUMN = 2 };
@@ -62,11 +62,21 @@ public:
     Node* BottomRightNeighbor() const;
 
     int OrderOnBoard() const;
-    bool CanStoreItem() const;
-    bool CanGoThrough() const;
+    // Inline, the three of them: the drops and the hint search ask them of every cell.
+    bool CanStoreItem() const {
+        const Tile* t = tile.get();
+        return t && (t->type == TILE_TYPE::LIGHT_TILE || t->type == TILE_TYPE::DARD_TILE);
+    }
+    bool CanGoThrough() const {
+        const Tile* t = tile.get();
+        return t && t->type != TILE_TYPE::NONE;
+    }
+    bool HasCage() const {
+        const Cage* c = cage.get();
+        return c && c->type == CAGE_TYPE::CAGE_1;
+    }
     // Storable, and every cell above is passable and holds no immovable piece.
     bool CanGenerateNewItem() const;
-    bool HasCage() const;
 
     Item* GenerateItem(ITEM_TYPE type);
     Item* GenerateRandomCookie();

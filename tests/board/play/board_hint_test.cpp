@@ -113,6 +113,32 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"ThreeAroundOddOneMoves", {"BGYP", "GBOY", "OGPY", "BYOP"}, {{1, 0}, {0, 1}, {2, 1}}, {}, 2}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(HintTest, EveryLineShapeIsFound) {
+    // A mover one step from the swapped cell and two partners in line beyond it, as offsets
+    // from the swapped cell (2, 2) of a board with no other red piece.
+    struct Shape {
+        int moverI, moverJ, partner1I, partner1J, partner2I, partner2J;
+    };
+    const std::vector<Shape> shapes = {
+        {1, 0, 0, -1, 0, -2}, {-1, 0, 0, -1, 0, -2}, {1, 0, 0, 1, 0, 2},    {-1, 0, 0, 1, 0, 2},
+        {0, 1, -1, 0, -2, 0}, {0, 1, 1, 0, 2, 0},    {0, -1, -1, 0, -2, 0}, {0, -1, 1, 0, 2, 0},
+        {0, -1, 0, 1, 0, 2},  {0, 1, 0, -1, 0, -2},  {-1, 0, 1, 0, 2, 0},   {1, 0, -1, 0, -2, 0},
+    };
+    for (const Shape& shape : shapes) {
+        std::vector<std::string> rows = {"BGOPB", "GOPBG", "OPBGO", "PBGOP", "BGOPB"};
+        const std::vector<std::pair<int, int>> hint = {{2 + shape.moverI, 2 + shape.moverJ},
+                                                       {2 + shape.partner1I, 2 + shape.partner1J},
+                                                       {2 + shape.partner2I, 2 + shape.partner2J}};
+        for (const auto& [i, j] : hint) rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = 'R';
+        levelData = LevelLoader();
+        Level(rows, {5});
+        Open();
+        ASSERT_TRUE(board->GetHintByColor()) << rows[0] << "/" << rows[1] << "/" << rows[2] << "/" << rows[3];
+        EXPECT_EQ(HintCells(), hint) << "mover at " << shape.moverI << ", " << shape.moverJ;
+        EXPECT_EQ(board->hintMove.target.get(), board->GetNode(2, 2));
+    }
+}
+
 TEST_F(HintTest, NoMoveMeansNoHint) {
     Level({"BGO",
            "OBG",
