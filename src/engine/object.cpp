@@ -84,12 +84,21 @@ void GameObject::SetActive(bool value) {
 // from the top down. A loop, not a recursion: it is asked for very often.
 Vec3 GameObject::position() const {
     int depth = 0;
+    bool plain = true;  // no parent scales or rotates: each offset adds as it is
     const GameObject* root = this;
-    for (; root->parentObject; root = root->parentObject) ++depth;
+    for (; root->parentObject; root = root->parentObject) {
+        ++depth;
+        const GameObject& parent = *root->parentObject;
+        plain = plain && parent.localScale.x == 1 && parent.localScale.y == 1 && parent.localRotation == 0;
+    }
     Vec3 world = root->localPosition;
     for (int level = depth - 1; level >= 0; --level) {
         const GameObject* o = this;
         for (int up = 0; up < level; ++up) o = o->parentObject;
+        if (plain) {
+            world = world + o->localPosition;
+            continue;
+        }
         const GameObject& parent = *o->parentObject;
         const Vec3 scale = parent.lossyScale();
         const Vec3 scaled{o->localPosition.x * scale.x, o->localPosition.y * scale.y, o->localPosition.z};
