@@ -1,8 +1,10 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -41,6 +43,49 @@ SlotTable& Slots() {
     return table;
 }
 
+// Freed blocks of engine objects, one list per size class (steps of 16 bytes); larger
+// objects use the heap directly. Under AddressSanitizer every block goes back to the heap,
+// so a use after destruction is still reported.
+class BlockPool {
+public:
+    static constexpr std::size_t kStep = 16, kClasses = 64;
+
+    void* Take(std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator new(size);
+        if (FreeBlock* block = free[sizeClass]) {
+            free[sizeClass] = block->next;
+            return block;
+        }
+        return ::operator new((sizeClass + 1) * kStep);
+    }
+    void Give(void* block, std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator delete(block, size);
+        free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::array<FreeBlock*, kClasses> free{};
+};
+constinit BlockPool pool;
+
+#if defined(__SANITIZE_ADDRESS__)  // g++
+#define ENGINE_ADDRESS_SANITIZER
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define ENGINE_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef ENGINE_ADDRESS_SANITIZER
+constexpr bool kReuseBlocks = false;
+#else
+constexpr bool kReuseBlocks = true;
+#endif
+
 Vec3 RotateBy(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.f;
     float c = std::cos(r), s = std::sin(r);
@@ -52,6 +97,14 @@ inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v
 
 Object::Object() : selfHandle(Slots().Acquire()) {}
 Object::~Object() { Slots().Release(selfHandle); }
+
+void* Object::operator new(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
+void Object::operator delete(void* block, std::size_t size) {
+    if (kReuseBlocks)
+        pool.Give(block, size);
+    else
+        ::operator delete(block, size);
+}
 
 // --- GameObject --------------------------------------------------------------------
 

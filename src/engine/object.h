@@ -52,6 +52,10 @@ class Object {
 public:
     Object();
     virtual ~Object();
+    // Objects and components come and go by the thousand: the memory of a destroyed one
+    // is kept by size and given to the next of that size instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
