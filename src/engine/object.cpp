@@ -98,13 +98,15 @@ inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v
 Object::Object() : selfHandle(Slots().Acquire()) {}
 Object::~Object() { Slots().Release(selfHandle); }
 
-void* Object::operator new(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
-void Object::operator delete(void* block, std::size_t size) {
+namespace detail {
+void* TakeBlock(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
+void GiveBlock(void* block, std::size_t size) {
     if (kReuseBlocks)
         pool.Give(block, size);
     else
         ::operator delete(block, size);
 }
+}  // namespace detail
 
 // --- GameObject --------------------------------------------------------------------
 
