@@ -290,6 +290,7 @@ private:
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
+    std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
 };

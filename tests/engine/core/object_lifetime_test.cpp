@@ -132,6 +132,7 @@ TEST_F(LifetimeTest, DestroyedCollidersLeaveThePointQuery) {
     std::vector<Ref<BoxCollider2D>> boxes;
     for (int i = 0; i < 4; ++i) {
         auto* o = engine.CreateObject("box " + std::to_string(i));
+        if (i == 1) o->SetActive(false);  // its collider is listed but never wakes
         o->AddComponent<SpriteRenderer>()->sortingOrder = i;
         boxes.emplace_back(o->AddComponent<BoxCollider2D>(Vec2{1, 1}));
     }
