@@ -74,12 +74,13 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
 }
 
 // Once the outermost build is done, everything it attached wakes, in the order attached.
+// A component already awake was woken with its object by an earlier one of the queue.
 void Engine::FinishBuilding() {
     if (--building > 0) return;
     auto queue = std::move(awakeQueue);
     awakeQueue.clear();
     for (auto& c : queue)
-        if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+        if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
     ReturnBuffer(queue, awakeQueue);
 }
 
