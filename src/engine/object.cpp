@@ -15,7 +15,7 @@ namespace {
 // Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
 // handle taken earlier no longer matches once its object died, even if the slot is reused.
 struct SlotTable {
-    std::vector<std::uint32_t>& generations = detail::slotGenerations;
+    std::vector<std::uint32_t>& generations;
     std::vector<std::uint32_t> freeList;
 
     void Step(std::uint32_t index) {
@@ -38,10 +38,9 @@ struct SlotTable {
         freeList.push_back(h.index);
     }
 };
-SlotTable& Slots() {
-    static SlotTable table;
-    return table;
-}
+// Built before any dynamic initialisation and destroyed after all of it, so objects made or
+// destroyed by other globals still find it.
+constinit SlotTable slots{detail::slotGenerations, {}};
 
 // Freed blocks of engine objects, one list per size class (steps of 16 bytes); larger
 // objects use the heap directly. Under AddressSanitizer every block goes back to the heap,
@@ -95,8 +94,8 @@ Vec3 RotateBy(Vec3 v, float degrees) {
 inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
-Object::Object() : selfHandle(Slots().Acquire()) {}
-Object::~Object() { Slots().Release(selfHandle); }
+Object::Object() : selfHandle(slots.Acquire()) {}
+Object::~Object() { slots.Release(selfHandle); }
 
 namespace detail {
 void* TakeBlock(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
