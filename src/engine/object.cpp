@@ -60,7 +60,7 @@ public:
     }
     void Give(void* block, std::size_t size) {
         const std::size_t sizeClass = (size - 1) / kStep;
-        if (sizeClass >= kClasses) return ::operator delete(block, size);
+        if (sizeClass >= kClasses) return ::operator delete(block);
         free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
     }
 
@@ -103,7 +103,7 @@ void GiveBlock(void* block, std::size_t size) {
     if (kReuseBlocks)
         pool.Give(block, size);
     else
-        ::operator delete(block, size);
+        ::operator delete(block);
 }
 }  // namespace detail
 
