@@ -74,12 +74,13 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
 }
 
 // Once the outermost build is done, everything it attached wakes, in the order attached.
+// A component already awake was woken with its object by an earlier one of the queue.
 void Engine::FinishBuilding() {
     if (--building > 0) return;
     auto queue = std::move(awakeQueue);
     awakeQueue.clear();
     for (auto& c : queue)
-        if (c && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+        if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
     ReturnBuffer(queue, awakeQueue);
 }
 
@@ -90,6 +91,7 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec
 }
 
 void Engine::RegisterComponent(Component& component) {
+    component.attachOrder = ++attachCount;
     if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
     if (building > 0) {
         awakeQueue.emplace_back(&component);
@@ -181,19 +183,17 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::Unlist(Component& c) {
-    if (c.collider) {
-        const auto at = std::find(colliders.begin(), colliders.end(), static_cast<Collider2D*>(&c));
-        if (at != colliders.end()) colliders.erase(at);
-    }
-    if (!c.awoken) return;
-    // The other lists hold awoken components only, in wake order.
-    const auto erase = [&c](std::vector<Component*>& list) {
-        const auto at = std::lower_bound(list.begin(), list.end(), c.wakeOrder,
-                                         [](const Component* e, std::uint64_t order) { return e->wakeOrder < order; });
+    // Each list is kept in the order of one of the component's counters.
+    const auto erase = [&c](auto& list, std::uint64_t Component::*order) {
+        const auto at = std::lower_bound(list.begin(), list.end(), c.*order,
+                                         [order](const Component* e, std::uint64_t o) { return e->*order < o; });
         if (at != list.end() && *at == &c) list.erase(at);
     };
-    if (c.inBehaviours) erase(behaviours);
-    if (c.inFixedBehaviours) erase(fixedBehaviours);
+    if (c.collider) erase(colliders, &Component::attachOrder);
+    if (!c.awoken) return;
+    // The other lists hold awoken components only, in wake order.
+    if (c.inBehaviours) erase(behaviours, &Component::wakeOrder);
+    if (c.inFixedBehaviours) erase(fixedBehaviours, &Component::wakeOrder);
     SetUpdating(c, false);
 }
 

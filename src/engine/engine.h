@@ -173,6 +173,7 @@ private:
     std::uint64_t wakeCount = 0;
     std::vector<Component*> fixedBehaviours; // those that asked for FixedUpdate, same order
     std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
+    std::uint64_t attachCount = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyQueue;
     struct Delayed {

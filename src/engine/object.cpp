@@ -1,8 +1,10 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -13,7 +15,7 @@ namespace {
 // Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
 // handle taken earlier no longer matches once its object died, even if the slot is reused.
 struct SlotTable {
-    std::vector<std::uint32_t>& generations = detail::slotGenerations;
+    std::vector<std::uint32_t>& generations;
     std::vector<std::uint32_t> freeList;
 
     void Step(std::uint32_t index) {
@@ -36,10 +38,52 @@ struct SlotTable {
         freeList.push_back(h.index);
     }
 };
-SlotTable& Slots() {
-    static SlotTable table;
-    return table;
-}
+// Built before any dynamic initialisation and destroyed after all of it, so objects made or
+// destroyed by other globals still find it.
+constinit SlotTable slots{detail::slotGenerations, {}};
+
+// Freed blocks of engine objects, one list per size class (steps of 16 bytes); larger
+// objects use the heap directly. Under AddressSanitizer every block goes back to the heap,
+// so a use after destruction is still reported.
+class BlockPool {
+public:
+    static constexpr std::size_t kStep = 16, kClasses = 64;
+
+    void* Take(std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator new(size);
+        if (FreeBlock* block = free[sizeClass]) {
+            free[sizeClass] = block->next;
+            return block;
+        }
+        return ::operator new((sizeClass + 1) * kStep);
+    }
+    void Give(void* block, std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator delete(block);
+        free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::array<FreeBlock*, kClasses> free{};
+};
+constinit BlockPool pool;
+
+#if defined(__SANITIZE_ADDRESS__)  // g++
+#define ENGINE_ADDRESS_SANITIZER
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define ENGINE_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef ENGINE_ADDRESS_SANITIZER
+constexpr bool kReuseBlocks = false;
+#else
+constexpr bool kReuseBlocks = true;
+#endif
 
 Vec3 RotateBy(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.f;
@@ -50,8 +94,18 @@ Vec3 RotateBy(Vec3 v, float degrees) {
 inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
-Object::Object() : selfHandle(Slots().Acquire()) {}
-Object::~Object() { Slots().Release(selfHandle); }
+Object::Object() : selfHandle(slots.Acquire()) {}
+Object::~Object() { slots.Release(selfHandle); }
+
+namespace detail {
+void* TakeBlock(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
+void GiveBlock(void* block, std::size_t size) {
+    if (kReuseBlocks)
+        pool.Give(block, size);
+    else
+        ::operator delete(block);
+}
+}  // namespace detail
 
 // --- GameObject --------------------------------------------------------------------
 
@@ -84,12 +138,21 @@ void GameObject::SetActive(bool value) {
 // from the top down. A loop, not a recursion: it is asked for very often.
 Vec3 GameObject::position() const {
     int depth = 0;
+    bool plain = true;  // no parent scales or rotates: each offset adds as it is
     const GameObject* root = this;
-    for (; root->parentObject; root = root->parentObject) ++depth;
+    for (; root->parentObject; root = root->parentObject) {
+        ++depth;
+        const GameObject& parent = *root->parentObject;
+        plain = plain && parent.localScale.x == 1 && parent.localScale.y == 1 && parent.localRotation == 0;
+    }
     Vec3 world = root->localPosition;
     for (int level = depth - 1; level >= 0; --level) {
         const GameObject* o = this;
         for (int up = 0; up < level; ++up) o = o->parentObject;
+        if (plain) {
+            world = world + o->localPosition;
+            continue;
+        }
         const GameObject& parent = *o->parentObject;
         const Vec3 scale = parent.lossyScale();
         const Vec3 scaled{o->localPosition.x * scale.x, o->localPosition.y * scale.y, o->localPosition.z};

@@ -46,12 +46,34 @@ inline std::vector<std::uint32_t> slotGenerations{1};
 // One address per component type: tells a component's exact type without a runtime type lookup.
 template <typename T>
 inline const char typeTag = 0;
+
+// The memory of engine objects: blocks by size, handed to the next taker of that size once
+// given back, as objects come and go by the thousand.
+void* TakeBlock(std::size_t size);
+void GiveBlock(void* block, std::size_t size);
+
+// Keeps a container's storage among those blocks, for lists that live and die with an object.
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) { GiveBlock(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const {
+        return true;
+    }
+};
 }  // namespace detail
 
 class Object {
 public:
     Object();
     virtual ~Object();
+    static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) { detail::GiveBlock(block, size); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
@@ -87,6 +109,8 @@ private:
 
 class GameObject final : public Object {
 public:
+    using ComponentList = std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
+
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -107,7 +131,7 @@ public:
     Engine& engine() const { return *owner; }
     GameObject* parent() const { return parentObject; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return childObjects; }
-    const std::vector<std::unique_ptr<Component>>& components() const { return componentList; }
+    const ComponentList& components() const { return componentList; }
 
     bool activeSelf() const { return active; }
     // This object and every parent active; kept up to date by SetActive and SetParent.
@@ -187,7 +211,7 @@ private:
     Engine* owner;
     GameObject* parentObject = nullptr;
     std::vector<std::unique_ptr<GameObject>> childObjects;
-    std::vector<std::unique_ptr<Component>> componentList;
+    ComponentList componentList;
     bool active = true;
     bool activeInTree = true;
     bool pendingDestroy = false;
@@ -266,6 +290,7 @@ private:
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
+    std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
     std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
 };

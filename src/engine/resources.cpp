@@ -1,6 +1,7 @@
 #include "engine/resources.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -48,8 +49,13 @@ void Resources::RegisterTemplate(const std::string& path, Builder builder) {
 }
 
 const Resources::Template* Resources::FindTemplate(const std::string& path) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(&path);
+    RecentFind& recent = recentFinds[(address / sizeof(std::string)) % recentFinds.size()];
+    if (recent.asked == &path && *recent.path == path) return recent.found;
     auto it = templates.find(path);
-    return it == templates.end() ? nullptr : &it->second;
+    if (it == templates.end()) return nullptr;
+    recent = {&path, &it->first, &it->second};
+    return &it->second;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Resources by path: text files (level files, data), picture sizes, and templates —
 // registered factories that build an object tree, instantiated by path.
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,9 @@ public:
     };
 
     explicit Resources(AssetLocator locator = {}) : locator(std::move(locator)) {}
+    // The memory of recent finds points into this instance's own table.
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
 
     // The text of "<path>.json" (or "<path>.txt") from the asset folders.
     Result<std::string> LoadText(const std::string& path) const;
@@ -48,7 +52,15 @@ public:
 
 private:
     AssetLocator locator;
-    std::unordered_map<std::string, Template> templates;
+    std::unordered_map<std::string, Template> templates;  // entries stay put: they are never erased
+    // Templates are mostly asked for by the same long-lived path strings (a table of piece
+    // paths): the last find for each string's address, used while its text still matches.
+    struct RecentFind {
+        const std::string* asked = nullptr;
+        const std::string* path = nullptr;  // the key of the entry found
+        const Template* found = nullptr;
+    };
+    mutable std::array<RecentFind, 64> recentFinds{};
     mutable std::unordered_map<std::string, Vec2> spriteSizes;
     std::unordered_map<std::string, std::string> replacedTextures;
 };

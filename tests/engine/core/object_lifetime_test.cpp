@@ -5,6 +5,8 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,7 @@ TEST_F(LifetimeTest, DestroyedCollidersLeaveThePointQuery) {
     std::vector<Ref<BoxCollider2D>> boxes;
     for (int i = 0; i < 4; ++i) {
         auto* o = engine.CreateObject("box " + std::to_string(i));
+        if (i == 1) o->SetActive(false);  // its collider is listed but never wakes
         o->AddComponent<SpriteRenderer>()->sortingOrder = i;
         boxes.emplace_back(o->AddComponent<BoxCollider2D>(Vec2{1, 1}));
     }
@@ -140,6 +143,61 @@ TEST_F(LifetimeTest, DestroyedCollidersLeaveThePointQuery) {
     engine.Destroy(boxes[2]->gameObject);
     engine.Step(0.016f);
     EXPECT_EQ(engine.OverlapPoint({0, 0}), boxes[0].get());
+}
+
+// A component of a chosen size, so that objects of neighbouring sizes are made and destroyed.
+template <std::size_t bytes>
+struct Payload : Component {
+    std::array<unsigned char, bytes> data{};
+};
+using Part = std::pair<Ref<Component>, std::size_t>;  // a component and its size
+template <std::size_t bytes>
+Part AddPayload(GameObject& o) {
+    return {o.AddComponent<Payload<bytes>>(), sizeof(Payload<bytes>)};
+}
+
+// The memory of destroyed objects is handed to new ones: no two live objects may share a byte.
+TEST_F(LifetimeTest, ObjectsMadeWhereOthersDiedOverlapNothingAndOldHandlesStayNull) {
+    struct Made {
+        Ref<GameObject> object;
+        std::vector<Part> parts;
+    };
+    const auto make = [](GameObject& o) {
+        // 3000 bytes is beyond the sizes kept for reuse.
+        return Made{&o, {AddPayload<8>(o), AddPayload<24>(o), AddPayload<40>(o), AddPayload<3000>(o)}};
+    };
+    std::vector<Made> alive, dead;
+    for (int round = 0; round < 6; ++round) {
+        while (alive.size() < 16) alive.push_back(make(*engine.CreateObject("made")));
+        std::vector<std::pair<std::uintptr_t, std::uintptr_t>> extents;  // first and past-the-end byte
+        const auto add = [&](const void* at, std::size_t size) {
+            const auto first = reinterpret_cast<std::uintptr_t>(at);
+            extents.emplace_back(first, first + size);
+        };
+        for (const Made& m : alive) {
+            add(m.object.get(), sizeof(GameObject));
+            for (const auto& [part, size] : m.parts) add(part.get(), size);
+        }
+        std::sort(extents.begin(), extents.end());
+        for (std::size_t i = 1; i < extents.size(); ++i) EXPECT_LE(extents[i - 1].second, extents[i].first);
+
+        // Every third goes, a different third each round.
+        std::vector<Made> kept;
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if ((i + static_cast<std::size_t>(round)) % 3 == 0) {
+                engine.Destroy(alive[i].object.get());
+                dead.push_back(alive[i]);
+            } else {
+                kept.push_back(alive[i]);
+            }
+        }
+        alive = std::move(kept);
+        engine.Step(0.016f);
+        for (const Made& m : dead) {
+            EXPECT_FALSE(m.object);
+            for (const auto& [part, size] : m.parts) EXPECT_FALSE(part);
+        }
+    }
 }
 
 }  // namespace

@@ -309,6 +309,16 @@ TEST(ObjectTest, TemplatesStayFoundAsMoreAreRegisteredAndCanBeReplaced) {
     EXPECT_EQ(engine.Instantiate("Prefabs/Cookies/blue")->name, "blue(Clone)");
     EXPECT_EQ(built, "second");
     EXPECT_EQ(engine.resources.FindTemplate("Prefabs/Cookies"), nullptr);
+
+    // One string object asked again after its text changed finds what the new text names.
+    std::string asked = "Solo";
+    const auto* solo = engine.resources.FindTemplate(asked);
+    EXPECT_EQ(engine.resources.FindTemplate(asked), solo);
+    asked = "Prefabs/Filler/7";
+    EXPECT_NE(engine.resources.FindTemplate(asked), solo);
+    EXPECT_EQ(engine.resources.FindTemplate(asked), engine.resources.FindTemplate(std::string("Prefabs/Filler/7")));
+    asked = "Prefabs/Missing";
+    EXPECT_EQ(engine.resources.FindTemplate(asked), nullptr);
 }
 
 TEST(ObjectTest, PointerToWorldThroughTheCameraAndPointQuery) {
