@@ -80,32 +80,43 @@ engine::Result<std::pair<int, int>> DirectionStep(const std::string& word) {
     return Fail("'" + word + "' is not a direction (up, down, left or right)");
 }
 
-Status Swap(engine::ScriptRunner& runner, const Args& a) {
-    if (a.size() != 4) return Fail("expects a row, a column and a direction");
+// The open board and its cell at the words a[1] (row) and a[2] (column).
+struct BoardCell {
+    Board* board;
+    Node* cell;
+};
+engine::Result<BoardCell> OpenBoardCell(const Args& a) {
     auto board = OpenBoard();
     if (!board) return Fail(board.error());
     auto cell = CellAt(**board, a[1], a[2]);
     if (!cell) return Fail(cell.error());
+    return BoardCell{*board, *cell};
+}
+
+Status Swap(engine::ScriptRunner& runner, const Args& a) {
+    if (a.size() != 4) return Fail("expects a row, a column and a direction");
+    auto at = OpenBoardCell(a);
+    if (!at) return Fail(at.error());
+    auto [board, cell] = *at;
     auto step = DirectionStep(a[3]);
     if (!step) return Fail(step.error());
-    const int toI = (*cell)->i + step->first, toJ = (*cell)->j + step->second;
-    if (!(*board)->GetNode(toI, toJ))
+    const int toI = cell->i + step->first, toJ = cell->j + step->second;
+    if (!board->GetNode(toI, toJ))
         return Fail("cell (" + std::to_string(toI) + ", " + std::to_string(toJ) + ") is outside the board");
-    if (!TakesInput(**board))
-        return Fail(std::string("the board takes no swap now (state ") + std::string(ToString((*board)->state)) +
+    if (!TakesInput(*board))
+        return Fail(std::string("the board takes no swap now (state ") + std::string(ToString(board->state)) +
                     "); wait-still first");
-    DragCell(runner.engine, **board, (*cell)->i, (*cell)->j, toI, toJ);
+    DragCell(runner.engine, *board, cell->i, cell->j, toI, toJ);
     return Ok{};
 }
 
 Status Tap(engine::ScriptRunner& runner, const Args& a) {
     if (a.size() != 3) return Fail("expects a row and a column");
-    auto board = OpenBoard();
-    if (!board) return Fail(board.error());
-    auto cell = CellAt(**board, a[1], a[2]);
-    if (!cell) return Fail(cell.error());
+    auto at = OpenBoardCell(a);
+    if (!at) return Fail(at.error());
+    auto [board, cell] = *at;
     engine::Engine& engine = runner.engine;
-    const engine::Vec3 world = (*board)->gameObject->position() + (*board)->NodeLocalPosition((*cell)->i, (*cell)->j);
+    const engine::Vec3 world = board->gameObject->position() + board->NodeLocalPosition(cell->i, cell->j);
     for (auto kind : {PlatformEvent::Kind::POINTER_DOWN, PlatformEvent::Kind::POINTER_UP}) {
         engine.PushEvent({.kind = kind, .position = engine.WorldToScreen(world)});
         runner.RunFrames(1);
