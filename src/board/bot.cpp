@@ -81,7 +81,7 @@ BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
         HintMove move;
         const bool hinted = board->FindHint();
         if (hinted && !bounced) move = board->hintMove;
-        else if (hinted && !AnySwap(engine, *board, move)) move = {};
+        else if (hinted) AnySwap(engine, *board, move);  // leaves `move` empty when there is none
         board->hintItems = shownHint;
         board->hintMove = shownMove;
         if (!move.mover || !move.target || !move.mover->node) {
