@@ -239,6 +239,11 @@ private:
         return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
     }
     // The searches of FindHint, on the cells it took.
+    // The first cell, in board order, whose taken piece `first` accepts next to one that
+    // `partner` accepts, in the order of kSides: the first piece is to move onto the
+    // partner's cell. `partnerShown`: the partner is part of the hint too.
+    template <typename First, typename Partner>
+    bool NeighbourPairHint(const First& first, const Partner& partner, bool partnerShown);
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool ColorHint();

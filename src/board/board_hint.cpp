@@ -36,14 +36,16 @@ bool Board::FindHint() {
     return GetHintByRainbowItem() || GetHintByBreaker() || ColorHint();
 }
 
-bool Board::GetHintByRainbowItem() {
-    if (!Item::CanCombine() || hintRainbows == 0) return false;  // the board would swap it back
+template <typename First, typename Partner>
+bool Board::NeighbourPairHint(const First& first, const Partner& partner, bool partnerShown) {
     for (Node* cell : nodes) {
         const HintCell& taken = HintCellAt(cell->i, cell->j);
-        if (taken.type != ITEM_TYPE::COOKIE_RAINBOW || !taken.movable) continue;
+        if (!first(taken)) continue;
         for (const auto& [di, dj] : kSides) {
-            if (!HintCellAt(cell->i + di, cell->j + dj).movable) continue;
-            hintItems.assign(1, taken.piece);
+            const HintCell& neighbour = HintCellAt(cell->i + di, cell->j + dj);
+            if (!partner(neighbour)) continue;
+            if (partnerShown) hintItems = {neighbour.piece, taken.piece};
+            else hintItems.assign(1, taken.piece);
             hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
             return true;
         }
@@ -51,21 +53,18 @@ bool Board::GetHintByRainbowItem() {
     return false;
 }
 
+bool Board::GetHintByRainbowItem() {
+    if (!Item::CanCombine() || hintRainbows == 0) return false;  // the board would swap it back
+    const auto movableRainbow = [](const HintCell& taken) {
+        return taken.type == ITEM_TYPE::COOKIE_RAINBOW && taken.movable;
+    };
+    return NeighbourPairHint(movableRainbow, [](const HintCell& taken) { return taken.movable; }, false);
+}
+
 bool Board::GetHintByBreaker() {
     if (!Item::CanCombine() || hintBreakers == 0) return false;
     const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
-    for (Node* cell : nodes) {
-        const HintCell& taken = HintCellAt(cell->i, cell->j);
-        if (!movableBreaker(taken)) continue;
-        for (const auto& [di, dj] : kSides) {
-            const HintCell& neighbour = HintCellAt(cell->i + di, cell->j + dj);
-            if (!movableBreaker(neighbour)) continue;
-            hintItems = {neighbour.piece, taken.piece};
-            hintMove = {taken.piece, GetNode(cell->i + di, cell->j + dj)};
-            return true;
-        }
-    }
-    return false;
+    return NeighbourPairHint(movableBreaker, movableBreaker, true);
 }
 
 void Board::CheckHintNode(Node* node, int color, bool needMove) {
