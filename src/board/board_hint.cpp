@@ -226,7 +226,7 @@ bool Board::ColorHint() {
         for (int j = 0; j < columns; ++j) {
             for (int i = 0; i < rows; ++i) {
                 const HintCell& cell = HintCellAt(i, j);
-                if (!cell.piece || !cell.movable) continue;
+                if (!cell.movable) continue;  // only a piece is movable
                 // Every pattern needs a neighbour of the colour: its first partner, or three around.
                 const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
                 if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
