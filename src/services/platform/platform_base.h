@@ -16,7 +16,6 @@ class PlatformBase {
 
     bool IsNetConnect = false;
     std::string Name;
-    std::string deviceUniqueID;  // identifier cache; "" until first asked
 
     virtual void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) = 0;
     virtual void IShowAlertDialog(const std::string& title, const std::string& message,
