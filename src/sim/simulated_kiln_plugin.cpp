@@ -14,6 +14,12 @@ std::string SimulatedKilnPlugin::TextArg(const std::vector<engine::JavaArg>& arg
     return text ? *text : "";
 }
 
+bool SimulatedKilnPlugin::BoolArg(const std::vector<engine::JavaArg>& args, std::size_t index) {
+    if (index >= args.size()) return false;
+    const auto* flag = std::get_if<bool>(&args[index]);
+    return flag && *flag;
+}
+
 void SimulatedKilnPlugin::CallStatic(const std::string& className, const std::string& method,
                                      const std::vector<engine::JavaArg>& args) {
     calls.push_back({className, method, args});
@@ -28,9 +34,7 @@ void SimulatedKilnPlugin::CallStatic(const std::string& className, const std::st
             networkRegistered = false;
         } else if (method == "showToastOnKiln") {
             std::string text = TextArg(args, 0);
-            bool isLong = args.size() > 1 && std::holds_alternative<bool>(args[1]) && std::get<bool>(args[1]);
-            bool isCenter =
-                args.size() > 2 && std::holds_alternative<bool>(args[2]) && std::get<bool>(args[2]);
+            bool isLong = BoolArg(args, 1), isCenter = BoolArg(args, 2);
             engine::Log("[plug-in toast] {}", text);
             if (showToast) showToast(text, isLong, isCenter);
         } else if (method == "showAlertDialogOnKiln") {

@@ -65,6 +65,7 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     void Answer(std::string method, std::string text);
     void ReportNetwork();
     static std::string TextArg(const std::vector<engine::JavaArg>& args, std::size_t index);
+    static bool BoolArg(const std::vector<engine::JavaArg>& args, std::size_t index);
 
     std::string callbackObject;  // from ActivityTool.init
     std::string networkMethod;   // from ActivityTool.init, "ReceiveNetworkChange"

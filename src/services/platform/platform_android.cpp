@@ -35,8 +35,7 @@ void PlatformAndroid::IShowAlertDialog(const std::string& title, const std::stri
 }
 
 void PlatformAndroid::IRegisterNetworkChange(std::function<void(bool)> callback) {
-    IsNetConnect = false;
-    networkCallBack = std::move(callback);
+    ArmNetworkCallBack(std::move(callback));
     bridge->CallStatic(ActivityTool(), "registerNetworkChange", {});
 }
 
@@ -65,7 +64,7 @@ void PlatformAndroid::IReceiveNetworkChange(bool isNetConnect) {
         control.ShowAlertDialogPositive("提示", "当前无法连接网络，请检查网络设置是否正常");
         return;
     }
-    if (networkCallBack) std::exchange(networkCallBack, nullptr)(true);
+    FireNetworkCallBack(true);
 }
 
 void PlatformAndroid::IUCInit() {

@@ -49,6 +49,7 @@ class PlatformAndroid final : public PlatformBase {
     PlatformControl& control;
     std::unique_ptr<engine::JavaBridge> bridge;
     std::string activityTool;  // empty until first used
+    std::string deviceUniqueID;  // identifier cache; "" until first asked
     const std::string aliLoginControl = ClassName("AliLoginControl");
     const std::string tencentAdControl = ClassName("TencentAdControl");
 };

@@ -3,6 +3,7 @@
 // or the Android one. PlatformControl forwards every call to exactly one of them.
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace pemmora {
 
@@ -15,8 +16,6 @@ class PlatformBase {
 
     bool IsNetConnect = false;
     std::string Name;
-    std::function<void(bool)> networkCallBack;  // one-shot, cleared once called
-    std::string deviceUniqueID;                 // identifier cache; "" until first asked
 
     virtual void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) = 0;
     virtual void IShowAlertDialog(const std::string& title, const std::string& message,
@@ -36,6 +35,20 @@ class PlatformBase {
     virtual void ICacheTencentRewardAd() = 0;
     virtual void IShowTencentRewardAd() = 0;
     virtual void IReceiveTencentAdInfo(const std::string& adInfo) = 0;
+
+  protected:
+    // What every IRegisterNetworkChange starts with: the flag is down until the next report.
+    void ArmNetworkCallBack(std::function<void(bool)> callback) {
+        IsNetConnect = false;
+        networkCallBack = std::move(callback);
+    }
+    // Calls the waiting callback, if any, and forgets it.
+    void FireNetworkCallBack(bool isNetConnect) {
+        if (networkCallBack) std::exchange(networkCallBack, nullptr)(isNetConnect);
+    }
+
+  private:
+    std::function<void(bool)> networkCallBack;  // one-shot, cleared once called
 };
 
 }  // namespace pemmora

@@ -30,8 +30,7 @@ void PlatformEditor::IShowAlertDialog(const std::string& title, const std::strin
 }
 
 void PlatformEditor::IRegisterNetworkChange(std::function<void(bool)> callback) {
-    IsNetConnect = false;
-    networkCallBack = std::move(callback);
+    ArmNetworkCallBack(std::move(callback));
     StartProbe(0);
 }
 
@@ -43,22 +42,18 @@ void PlatformEditor::StartProbe(double delaySeconds) {
 engine::Routine PlatformEditor::Probe(double delaySeconds) {
     if (delaySeconds > 0) co_await engine::WaitForSeconds(delaySeconds);
     probe.Start();
-    int polls = 0;
-    _isNetConnect = false;
-    while (true) {
+    auto state = NetworkProbe::State::PENDING;
+    for (int polls = 0; state == NetworkProbe::State::PENDING && polls <= _timeOut * 10; ++polls) {
         co_await engine::WaitForSeconds(0.1);
-        auto state = probe.Poll();
-        if (state == NetworkProbe::State::PENDING && ++polls <= _timeOut * 10) continue;
-        _isNetConnect = state == NetworkProbe::State::UP;
-        break;
+        state = probe.Poll();
     }
     probing = {};
-    control.ReceiveNetworkChange(_isNetConnect ? "1" : "0");
+    control.ReceiveNetworkChange(state == NetworkProbe::State::UP ? "1" : "0");
 }
 
 void PlatformEditor::IReceiveNetworkChange(bool isNetConnect) {
     IsNetConnect = isNetConnect;
-    if (networkCallBack) std::exchange(networkCallBack, nullptr)(isNetConnect);
+    FireNetworkCallBack(isNetConnect);
     if (!isNetConnect) engine::LogLine("It looks like there is no internet!");
     StartProbe(_timeInterval);
 }

@@ -19,8 +19,6 @@ class PlatformEditor final : public PlatformBase {
     // `deviceId` is this installation's identifier, answered for both identifier calls.
     PlatformEditor(PlatformControl& control, ProbeTarget probeTarget, std::string deviceId);
 
-    bool _isNetConnect = false;
-
     void IShowToast(const std::string& toastMsg, bool isLong, bool isCenter) override;
     void IShowAlertDialog(const std::string& title, const std::string& message,
                           const std::string& eventPositiveName,

@@ -46,6 +46,15 @@ class MessageHandler {
         return parsed;
     }
 
+    // Take, for handlers that act on an accepted answer only: nullopt for any other
+    // answer, which Take has already reported.
+    template <typename Record>
+    std::optional<Record> TakeAccepted(const std::string& res) const {
+        auto answer = Take<Record>(res);
+        if (!answer || !*answer || (*answer)->code != 0) return std::nullopt;
+        return std::move(**answer);
+    }
+
     // The malformed-answer toast and the reason in the engine log.
     void Malformed(const std::string& reason) const;
 

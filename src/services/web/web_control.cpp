@@ -7,15 +7,7 @@
 
 namespace pemmora {
 
-WebControl::WebControl() : http(std::make_unique<engine::HttpClient>()) {
-    handleLogin.Init();
-    handleSwitchAd.Init();
-    handlePointMoney.Init();
-    handleAdEcpm.Init();
-    handleExcPoint.Init();
-    handSaveAlipay.Init();
-    handleTakeMoney.Init();
-}
+WebControl::WebControl() : http(std::make_unique<engine::HttpClient>()) {}
 
 WebControl::~WebControl() = default;
 

@@ -34,10 +34,10 @@ std::string HandleAdEcpm::GetPostData(const std::string& appId, int transId, int
 }
 
 void HandleAdEcpm::Receive(const std::string& res) {
-    auto answer = Take<RecvAdEcpmInfo>(res);
-    if (!answer || !*answer || (*answer)->code != 0) return;
-    if (!(*answer)->data) return Malformed("data is missing");
-    float total = (*answer)->data->totalPoint;
+    auto answer = TakeAccepted<RecvAdEcpmInfo>(res);
+    if (!answer) return;
+    if (!answer->data) return Malformed("data is missing");
+    float total = answer->data->totalPoint;
     float gained = total - PlayerInfo::Points;
     PlayerInfo::Points = total;
     EventManager::DispatchEvent(EventKey::UPDATE_PTS_BLAS);

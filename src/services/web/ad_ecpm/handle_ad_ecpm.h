@@ -29,7 +29,6 @@ struct RecvAdEcpmInfo {
 class HandleAdEcpm : public MessageHandler {
   public:
     HandleAdEcpm();
-    void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
     std::string GetPostData(const std::string& appId, int transId, int ecpm);
     // Takes the new total, refreshes the screens, and tells a gain with "获得 {0} 彩钻".

@@ -20,7 +20,6 @@ struct RecvExcPointInfo {
 class HandleExcPoint : public MessageHandler {
   public:
     HandleExcPoint();
-    void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
     std::string GetPostData(int point);
     // The parsed answer (also a refused one); nullopt for an empty or malformed answer.

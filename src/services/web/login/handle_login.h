@@ -27,7 +27,6 @@ struct RecvLoginInfo {
 class HandleLogin : public MessageHandler {
   public:
     HandleLogin();
-    void Init() { record = {}; }
     // deviceId = PlayerInfo::GetOAID(), fromInviteCode = "".
     std::string GetPostData();
     // The parsed answer, also a refused one; nullopt for an empty or malformed answer.

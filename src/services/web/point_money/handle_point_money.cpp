@@ -29,10 +29,10 @@ std::string HandlePointMoney::GetPostData() {
 }
 
 void HandlePointMoney::Receive(const std::string& res) {
-    auto answer = Take<RecvPointMoneyInfo>(res);
-    if (!answer || !*answer || (*answer)->code != 0) return;
-    if (!(*answer)->data) return Malformed("data is missing");
-    const auto& data = *(*answer)->data;
+    auto answer = TakeAccepted<RecvPointMoneyInfo>(res);
+    if (!answer) return;
+    if (!answer->data) return Malformed("data is missing");
+    const auto& data = *answer->data;
     PlayerInfo::Points = data.currentPoint;
     PlayerInfo::Money = data.money;
     PlayerInfo::aliPayAccount = data.alipayAccount;

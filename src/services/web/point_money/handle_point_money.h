@@ -30,7 +30,6 @@ struct RecvPointMoneyInfo {
 class HandlePointMoney : public MessageHandler {
   public:
     HandlePointMoney();
-    void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
     std::string GetPostData();
     void Receive(const std::string& res);

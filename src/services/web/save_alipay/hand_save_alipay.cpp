@@ -27,8 +27,7 @@ std::string HandSaveAlipay::GetPostData(const std::string& alipayAccount, const 
 }
 
 void HandSaveAlipay::Receive(const std::string& res) {
-    auto answer = Take<RecvSaveAlipay>(res);
-    if (!answer || !*answer || (*answer)->code != 0) return;
+    if (!TakeAccepted<RecvSaveAlipay>(res)) return;
     PlayerInfo::aliPayAccount = record.alipayAccount.value_or("");
     PlayerInfo::aliPayName = record.alipayName.value_or("");
     EventManager::DispatchEvent(EventKey::UPDATE_ALIPAY);

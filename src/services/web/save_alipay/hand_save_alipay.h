@@ -24,7 +24,6 @@ struct RecvSaveAlipay {
 class HandSaveAlipay : public MessageHandler {
   public:
     HandSaveAlipay();
-    void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
     std::string GetPostData(const std::string& alipayAccount, const std::string& alipayName);
     void Receive(const std::string& res);

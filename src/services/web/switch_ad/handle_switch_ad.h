@@ -21,7 +21,6 @@ struct RecvSwitchAd {
 class HandleSwitchAd : public MessageHandler {
   public:
     HandleSwitchAd();
-    void Init() {}
     std::string GetPostData() const { return ""; }
     // "0" switches a feature on. SWITCH_AD_LOG_SUCCESS follows every answer that could be
     // read, also an empty or refused one.

@@ -14,8 +14,7 @@ std::string HandleTakeMoney::GetPostData(float money) {
 }
 
 void HandleTakeMoney::Receive(const std::string& res) {
-    auto answer = Take<RecvTakeMoneyInfo>(res);
-    if (!answer || !*answer || (*answer)->code != 0) return;
+    if (!TakeAccepted<RecvTakeMoneyInfo>(res)) return;
     ShowNoticeAlert("提现成功，请查收");
     if (auto* web = WebControl::Instance.get()) web->RequestPointMoney();
 }

@@ -19,7 +19,6 @@ struct RecvTakeMoneyInfo {
 class HandleTakeMoney : public MessageHandler {
   public:
     HandleTakeMoney();
-    void Init() { record = {}; }
     void UserId(int userId) { record.userId = userId; }
     std::string GetPostData(float money);
     void Receive(const std::string& res);
