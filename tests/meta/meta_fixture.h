@@ -39,6 +39,14 @@ class EngineFixture : public ::testing::Test {
     void Run(double seconds) { engine.Advance(seconds); }
     void Frame() { engine.Step(1.0f / 60); }
 
+    // A real tap at the object's centre, as a finger would.
+    void PressAt(engine::GameObject& object) {
+        engine::RectF r = engine.ScreenRect(object);
+        engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_DOWN, centre, {}});
+        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_UP, centre, {}});
+    }
+
     int CountEffects(const std::string& path) const {
         int n = 0;
         for (auto& e : audio->log) n += e.kind == "effect" && e.path == path;
@@ -56,13 +64,6 @@ class MetaFixture : public EngineFixture {
     MetaFixture() : EngineFixture({.width = 720, .height = 1280}) {
         canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
-    }
-
-    void PressAt(engine::GameObject& object) {
-        engine::RectF r = engine.ScreenRect(object);
-        engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_DOWN, centre, {}});
-        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_UP, centre, {}});
     }
 
     engine::GameObject* canvas = nullptr;
