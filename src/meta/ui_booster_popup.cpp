@@ -160,8 +160,9 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         if (Text* text = AmountLabel(*bar, booster)->get()) text->text = std::to_string(amount);
         bar->ActiveBooster(booster);
     }
-    if (GameObject* popup = FindOpenPopup(PathOf(*offer)))
-        if (auto* window = popup->GetComponent<Popup>()) window->Close();
+    // The window is on this object; one already on its way out is left alone.
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy())
+        window->Close();
     if (InGame(booster)) BackToPlay();
 }
 

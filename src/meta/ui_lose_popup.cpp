@@ -69,8 +69,9 @@ void UILosePopup::KeepButtonClick() {
         board->checkHintCall = 0;
         board->Hint();
     }
-    if (GameObject* popup = FindOpenPopup(kLosePopup))
-        if (auto* window = popup->GetComponent<Popup>()) window->Close();
+    // The window is on this object; one already on its way out is left alone.
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy())
+        window->Close();
 }
 
 void UILosePopup::SkipButtonClick() {
