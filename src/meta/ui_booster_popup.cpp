@@ -82,10 +82,8 @@ void BackToPlay() {
 }
 
 void RegisterOffer(Resources& resources, const Offer& offer) {
-    PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = {600, 450}, .title = offer.title,
-                     .ribbon = "UI/Popup/ribbon_blue"};
     const BOOSTER_TYPE type = offer.type;
-    RegisterPopupTemplate(resources, PathOf(offer), style, [type, icon = offer.icon](PopupBuilder& popup) {
+    RegisterPopupTemplate(resources, PathOf(offer), PopupStyle::SmallBlue(offer.title), [type, icon = offer.icon](PopupBuilder& popup) {
         auto* buy = popup.root.AddComponent<UIBoosterPopup>();
         buy->booster = type;
         buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
