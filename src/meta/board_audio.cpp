@@ -33,10 +33,9 @@ void SoundManagerBoardAudio::Play(BoardSound sound) {
         case BoardSound::POPUP_WIN: return audio->PopupWinAudio();
         case BoardSound::POPUP_LOSE: return audio->PopupLoseAudio();
         case BoardSound::POPUP_NO_MATCHES: return audio->PopupNoMatchesAudio();
-        // The encouragements and the single booster play their clips directly.
-        case BoardSound::POPUP_AMAZING: return audio->PlaySingleSound(audio->amazing);
-        case BoardSound::POPUP_EXCELLENT: return audio->PlaySingleSound(audio->exellent);
-        case BoardSound::POPUP_GREAT: return audio->PlaySingleSound(audio->great);
+        case BoardSound::POPUP_AMAZING: return audio->amazingAudio();
+        case BoardSound::POPUP_EXCELLENT: return audio->exellentAudio();
+        case BoardSound::POPUP_GREAT: return audio->greatAudio();
         case BoardSound::COLUMN_ROW_BREAKER_EXPLODE: return audio->ColRowBreakerExplodeAudio();
         case BoardSound::BOMB_EXPLODE: return audio->BombExplodeAudio();
         case BoardSound::RAINBOW_EXPLODE: return audio->RainbowExplodeAudio();
@@ -44,7 +43,7 @@ void SoundManagerBoardAudio::Play(BoardSound sound) {
         case BoardSound::CAGE_EXPLODE: return audio->CageExplodeAudio();
         case BoardSound::GINGERBREAD: return audio->GingerbreadAudio();
         case BoardSound::BUTTON_CLICK: return audio->ButtonClickAudio();
-        case BoardSound::SINGLE_BOOSTER: return audio->PlaySingleSound(audio->singleBooster);
+        case BoardSound::SINGLE_BOOSTER: return audio->SingleBoosterAudio();
         case BoardSound::ROW_BOOSTER: return audio->RowBoosterAudio();
         case BoardSound::COLUMN_BOOSTER: return audio->ColumnBoosterAudio();
         case BoardSound::RAINBOW_BOOSTER: return audio->RainbowBoosterAudio();

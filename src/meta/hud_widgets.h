@@ -1,5 +1,5 @@
 #pragma once
-// Small builders shared by the play scene's interface: labels and pictures under a canvas
+// Small builders shared by the interface (popups and the play scene): labels and pictures under a canvas
 // object, the world position of a canvas object, and effects shown on the canvas.
 #include <string>
 

@@ -12,17 +12,12 @@ using namespace engine;
 
 namespace {
 
-constexpr Vec2 kSmallSize{600, 450};
 constexpr std::size_t kTargetLineWidth = 24;  // characters of the target text per line
-
-PopupStyle SmallStyle(const std::string& title) {
-    return {.frame = PopupStyle::kSmallFrame, .size = kSmallSize, .title = title, .ribbon = "UI/Popup/ribbon_blue"};
-}
 
 // A short message in a small frame, shown a moment and closed by the board.
 void RegisterAnnouncement(Resources& resources, const std::string& path, const std::string& title,
                           const std::string& message) {
-    RegisterPopupTemplate(resources, path, SmallStyle(title), [message](PopupBuilder& popup) {
+    RegisterPopupTemplate(resources, path, PopupStyle::SmallBlue(title), [message](PopupBuilder& popup) {
         OnFrame(popup.AddText("Message", message, {0, -20}, 52, {540, 120}));
     });
 }
@@ -45,7 +40,7 @@ void RegisterEncouragement(Resources& resources, const std::string& path, const 
 
 void RegisterAnnouncementPopups(Resources& resources) {
     // The target popup reads the level as it opens.
-    RegisterPopupTemplate(resources, kTargetPopup, SmallStyle("Targets"), [](PopupBuilder& popup) {
+    RegisterPopupTemplate(resources, kTargetPopup, PopupStyle::SmallBlue("Targets"), [](PopupBuilder& popup) {
         const board::LevelLoader* level = board::LevelLoader::instance;
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);

@@ -2,6 +2,7 @@
 
 #include "meta/animated_button.h"
 #include "meta/audio_manager.h"
+#include "meta/hud_widgets.h"
 #include "meta/popup.h"
 
 namespace meta {
@@ -27,9 +28,7 @@ PopupBuilder::PopupBuilder(GameObject& root, const PopupStyle& style)
     if (style.title.empty()) return;
     Vec3 top{0, style.size.y / 2 - kRibbonSize.y * 0.3f};
     AddImage("Ribbon", style.ribbon, top, kRibbonSize);
-    title = AddText("Title", style.title, top + Vec3{0, 8}, 44, {kRibbonSize.x - 40, kRibbonSize.y});
-    title->bold = true;
-    title->outline = {0, 0, 0, 0.5f};
+    title = AddLabel(root, "Title", style.title, top + Vec3{0, 8}, 44, {kRibbonSize.x - 40, kRibbonSize.y});
 }
 
 Text* PopupBuilder::AddText(const std::string& name, const std::string& text, Vec3 position, float fontSize,
@@ -41,12 +40,7 @@ Text* PopupBuilder::AddText(const std::string& name, const std::string& text, Ve
 }
 
 Image* PopupBuilder::AddImage(const std::string& name, const std::string& sprite, Vec3 position, Vec2 size) {
-    GameObject* object = root.AddChild(name);
-    object->localPosition = position;
-    object->size = size;
-    auto* image = object->AddComponent<Image>(sprite);
-    image->raycastTarget = false;
-    return image;
+    return AddPicture(root, name, sprite, position, size);
 }
 
 AnimatedButton* PopupBuilder::AddButton(const std::string& name, const std::string& caption,

@@ -11,6 +11,7 @@
 //   });
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 
@@ -21,13 +22,20 @@ class Popup;
 
 struct PopupStyle {
     static constexpr const char* kLargeFrame = "UI/Popup/frame_large";  // 650 × 850 units
-    static constexpr const char* kSmallFrame = "UI/Popup/frame_small";  // 600 × 450 units
+    static constexpr const char* kSmallFrame = "UI/Popup/frame_small";
+    static constexpr engine::Vec2 kSmallSize{600, 450};
+    static constexpr const char* kBlueRibbon = "UI/Popup/ribbon_blue";
 
     std::string frame = kLargeFrame;
     engine::Vec2 size{650, 850};
     std::string title;                             // empty: no ribbon
-    std::string ribbon = "UI/Popup/ribbon_red";    // or "UI/Popup/ribbon_blue"
+    std::string ribbon = "UI/Popup/ribbon_red";    // or kBlueRibbon
     engine::Color backgroundColor{0, 0, 0, 0.6f};  // the dimming layer behind the popup
+
+    // The small frame under a blue ribbon: the board's announcements and the buy popups.
+    static PopupStyle SmallBlue(std::string title) {
+        return {.frame = kSmallFrame, .size = kSmallSize, .title = std::move(title), .ribbon = kBlueRibbon};
+    }
 };
 
 class PopupBuilder {

@@ -82,10 +82,8 @@ void BackToPlay() {
 }
 
 void RegisterOffer(Resources& resources, const Offer& offer) {
-    PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = {600, 450}, .title = offer.title,
-                     .ribbon = "UI/Popup/ribbon_blue"};
     const BOOSTER_TYPE type = offer.type;
-    RegisterPopupTemplate(resources, PathOf(offer), style, [type, icon = offer.icon](PopupBuilder& popup) {
+    RegisterPopupTemplate(resources, PathOf(offer), PopupStyle::SmallBlue(offer.title), [type, icon = offer.icon](PopupBuilder& popup) {
         auto* buy = popup.root.AddComponent<UIBoosterPopup>();
         buy->booster = type;
         buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
@@ -160,8 +158,9 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         if (Text* text = AmountLabel(*bar, booster)->get()) text->text = std::to_string(amount);
         bar->ActiveBooster(booster);
     }
-    if (GameObject* popup = FindOpenPopup(PathOf(*offer)))
-        if (auto* window = popup->GetComponent<Popup>()) window->Close();
+    // The window is on this object; one already on its way out is left alone.
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy())
+        window->Close();
     if (InGame(booster)) BackToPlay();
 }
 

@@ -21,8 +21,6 @@ using board::Configure;
 using board::GameData;
 
 namespace {
-constexpr int kKeepPlayingMoves = 5;
-
 int Coins() { return GameData::instance ? GameData::instance->playerCoin : 0; }
 int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0; }
 }  // namespace
@@ -62,15 +60,16 @@ bool UILosePopup::Pay(int cost) {
 void UILosePopup::KeepButtonClick() {
     if (!Configure::instance || !Pay(Configure::instance->keepPlayingCost)) return;
     if (board::Board* board = board::Board::Find()) {
-        board->moveLeft = kKeepPlayingMoves;
+        board->moveLeft = UITop::kKeepPlayingMoves;
         if (auto* top = dynamic_cast<UITop*>(board->UITop.get())) top->Set5Moves();
         board->levelLost = false;
         board->state = board::GAME_STATE::WAITING_USER_SWAP;
         board->checkHintCall = 0;
         board->Hint();
     }
-    if (GameObject* popup = FindOpenPopup(kLosePopup))
-        if (auto* window = popup->GetComponent<Popup>()) window->Close();
+    // The window is on this object; one already on its way out is left alone.
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy())
+        window->Close();
 }
 
 void UILosePopup::SkipButtonClick() {

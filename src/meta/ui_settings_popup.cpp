@@ -35,7 +35,7 @@ void UISettingsPopup::CloseButtonClick() {
 }
 
 void UISettingsPopup::RegisterTemplate(Resources& resources) {
-    PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = {600, 450}, .title = "Settings"};
+    PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = PopupStyle::kSmallSize, .title = "Settings"};
     RegisterPopupTemplate(resources, kSettingsPopup, style, [](PopupBuilder& popup) {
         auto* settings = popup.root.AddComponent<UISettingsPopup>();
         auto* transition = popup.root.AddComponent<SceneTransition>();

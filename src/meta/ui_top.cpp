@@ -159,7 +159,7 @@ void UITop::DecreaseMoves(bool effect) {
 
 void UITop::Set5Moves() {
     PlayMovesRing();
-    moves = 5;
+    moves = kKeepPlayingMoves;
     ShowMoves();
 }
 

@@ -12,6 +12,7 @@ class UITop : public board::TopStrip {
   public:
     static constexpr const char* kStarMarkSprite = "UI/Map/star_grey";
     static constexpr engine::Vec2 kMovesRingSize{180, 180};
+    static constexpr int kKeepPlayingMoves = 5;  // what Set5Moves shows and the lose popup grants
 
     engine::Ref<engine::Text> levelText, scoreText, movesText;
     engine::Ref<engine::Image> progess, cake, progressStar1, progressStar2, progressStar3;

@@ -76,9 +76,6 @@ Routine UIWinPopup::ShowStars(int stars) {
         co_await WaitForSeconds(0.5);
         RevealStar(star3.get(), 3);
     }
-    if (stars < 3) Show(star3.get(), false);
-    if (stars < 2) Show(star2.get(), false);
-    if (stars < 1) Show(star1.get(), false);
     co_await WaitForSeconds(1.0);
     co_await WaitForSeconds(1.0);
     if (auto* label = buttonText.get()) label->gameObject->parent()->SetActive(true);

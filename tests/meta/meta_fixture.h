@@ -1,9 +1,10 @@
 #pragma once
-// An engine on the logic-only backends with a recording audio backend, a key-value store
-// in a temp folder and a scene "Canvas", stepped by hand in 1/60 s frames.
+// An engine on the logic-only backends with a recording audio backend and a key-value store
+// in a temp folder, stepped by hand in 1/60 s frames; MetaFixture adds a scene "Canvas".
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "../engine/io/temp_dir.h"
 #include "engine/engine.h"
@@ -11,7 +12,8 @@
 
 namespace meta::testing {
 
-class MetaFixture : public ::testing::Test {
+// The engine every interface test runs on, with its store already open.
+class EngineFixture : public ::testing::Test {
   protected:
     static engine::Backends MakeBackends(engine::RecordingAudioBackend*& audio) {
         engine::Backends backends;
@@ -21,17 +23,14 @@ class MetaFixture : public ::testing::Test {
         return backends;
     }
 
-    MetaFixture() : engine({.width = 720, .height = 1280}, MakeBackends(audio)) {
-        OpenStore();
-        canvas = engine.CreateObject("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-    }
+    explicit EngineFixture(engine::EngineConfig config) : engine(config, MakeBackends(audio)) { OpenStore(); }
 
+    // (Re)opens the store file and points the engine at it.
     void OpenStore() {
         engine.store = nullptr;
         store.reset();
         auto opened = engine::KeyValueStore::Open(dir.Path() / "prefs.db", [](const std::string&) {});
-        EXPECT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened) << opened.error();
         store = std::move(*opened);
         engine.store = store.get();
     }
@@ -40,6 +39,7 @@ class MetaFixture : public ::testing::Test {
     void Run(double seconds) { engine.Advance(seconds); }
     void Frame() { engine.Step(1.0f / 60); }
 
+    // A real tap at the object's centre, as a finger would.
     void PressAt(engine::GameObject& object) {
         engine::RectF r = engine.ScreenRect(object);
         engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
@@ -57,6 +57,15 @@ class MetaFixture : public ::testing::Test {
     engine::RecordingAudioBackend* audio = nullptr;
     std::unique_ptr<engine::KeyValueStore> store;  // outlives the engine that points at it
     engine::Engine engine;
+};
+
+class MetaFixture : public EngineFixture {
+  protected:
+    MetaFixture() : EngineFixture({.width = 720, .height = 1280}) {
+        canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+
     engine::GameObject* canvas = nullptr;
 };
 

@@ -26,12 +26,9 @@ class BoosterBarTest : public HudFixture {
     BoosterBar* Bar() { return Get<BoosterBar>("BoosterBar"); }
     AnimatedButton* Button(BOOSTER_TYPE type) { return Bar()->ButtonOf(type); }
 
-    // A real tap on the button, as a finger would.
+    // A real tap on the button, and the time its action waits for.
     void Tap(BOOSTER_TYPE type) {
-        const RectF r = engine.ScreenRect(*Button(type)->gameObject);
-        const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-        engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, centre, {}});
-        engine.PushEvent({PlatformEvent::Kind::POINTER_UP, centre, {}});
+        PressAt(*Button(type)->gameObject);
         Run(AnimatedButton::kActionDelay + 0.05);
     }
 

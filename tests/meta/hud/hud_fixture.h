@@ -6,11 +6,10 @@
 // Letters: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "../../engine/io/temp_dir.h"
+#include "../meta_fixture.h"
 #include "board/board.h"
 #include "board/bot.h"
 #include "board/configure.h"
@@ -19,7 +18,6 @@
 #include "board/level_loader.h"
 #include "board/play_scene.h"
 #include "engine/engine.h"
-#include "engine/io/key_value_store.h"
 #include "meta/interface_setup.h"
 #include "meta/play_interface.h"
 #include "meta/play_popups.h"
@@ -31,23 +29,11 @@ namespace meta::testing {
 // A board with no run on it; swapping (0, 2) with (0, 3) makes one run of three reds.
 inline const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "BOGOB", "GBOBG"};
 
-class HudFixture : public ::testing::Test {
+class HudFixture : public EngineFixture {
   protected:
-    static engine::Backends MakeBackends(engine::RecordingAudioBackend*& audio) {
-        engine::Backends backends;
-        auto recording = std::make_unique<engine::RecordingAudioBackend>();
-        audio = recording.get();
-        backends.audio = std::move(recording);
-        return backends;
-    }
-
-    HudFixture() : engine({.width = 720, .height = 1280, .seed = 11}, MakeBackends(audio)) {}
+    HudFixture() : EngineFixture({.width = 720, .height = 1280, .seed = 11}) {}
 
     void SetUp() override {
-        auto opened = engine::KeyValueStore::Open(dir.Path() / "prefs.db", [](const std::string&) {});
-        ASSERT_TRUE(opened) << opened.error();
-        store = std::move(*opened);
-        engine.store = store.get();
         auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
         ASSERT_TRUE(loaded) << loaded.error();
         settings = *loaded;
@@ -134,9 +120,6 @@ class HudFixture : public ::testing::Test {
         });
     }
 
-    void Run(double seconds) { engine.Advance(seconds); }
-    void Frame() { engine.Step(1.0f / 60); }
-
     template <typename T>
     T* Get(const std::string& object) const {
         engine::GameObject* found = engine.Find(object);
@@ -151,18 +134,8 @@ class HudFixture : public ::testing::Test {
         return text ? text->text : "<none>";
     }
 
-    int CountEffects(const std::string& path) const {
-        int n = 0;
-        for (auto& e : audio->log) n += e.kind == "effect" && e.path == path;
-        return n;
-    }
-
     bool IsOpen(const std::string& templatePath) const { return FindOpenPopup(templatePath) != nullptr; }
 
-    engine::testing::TempDir dir;
-    engine::RecordingAudioBackend* audio = nullptr;
-    std::unique_ptr<engine::KeyValueStore> store;  // outlives the engine that points at it
-    engine::Engine engine;
     board::Configure settings;
     board::LevelLoader levelData;
     board::GameData progress;
