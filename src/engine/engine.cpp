@@ -182,18 +182,28 @@ void Engine::DestroyNow(GameObject& object) {
     owned.reset();
 }
 
+namespace {
+// Where `c` is, or would go, in `list`: each of the engine's component lists is kept in the
+// order of one of the components' counters, `Order`.
+template <auto Order, typename T>
+auto PlaceOf(std::vector<T*>& list, const Component& c) {
+    return std::lower_bound(list.begin(), list.end(), c.*Order,
+                            [](const Component* e, std::uint64_t o) { return e->*Order < o; });
+}
+
+template <auto Order, typename T>
+void EraseFrom(std::vector<T*>& list, const Component& c) {
+    const auto at = PlaceOf<Order>(list, c);
+    if (at != list.end() && *at == &c) list.erase(at);
+}
+}  // namespace
+
 void Engine::Unlist(Component& c) {
-    // Each list is kept in the order of one of the component's counters.
-    const auto erase = [&c](auto& list, std::uint64_t Component::*order) {
-        const auto at = std::lower_bound(list.begin(), list.end(), c.*order,
-                                         [order](const Component* e, std::uint64_t o) { return e->*order < o; });
-        if (at != list.end() && *at == &c) list.erase(at);
-    };
-    if (c.collider) erase(colliders, &Component::attachOrder);
+    if (c.collider) EraseFrom<&Component::attachOrder>(colliders, c);
     if (!c.awoken) return;
     // The other lists hold awoken components only, in wake order.
-    if (c.inBehaviours) erase(behaviours, &Component::wakeOrder);
-    if (c.inFixedBehaviours) erase(fixedBehaviours, &Component::wakeOrder);
+    if (c.inBehaviours) EraseFrom<&Component::wakeOrder>(behaviours, c);
+    if (c.inFixedBehaviours) EraseFrom<&Component::wakeOrder>(fixedBehaviours, c);
     SetUpdating(c, false);
 }
 
@@ -364,8 +374,7 @@ void Engine::WalkUpdating(Call call) {
 // Keeps `updating` in wake order; a walk under way goes on with the component after
 // the one it called last.
 void Engine::SetUpdating(Component& component, bool on) {
-    const auto at = std::lower_bound(updating.begin(), updating.end(), component.wakeOrder,
-                                     [](const Component* c, std::uint64_t order) { return c->wakeOrder < order; });
+    const auto at = PlaceOf<&Component::wakeOrder>(updating, component);
     const auto index = static_cast<std::size_t>(at - updating.begin());
     if (on) {
         updating.insert(at, &component);
