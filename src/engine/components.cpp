@@ -141,49 +141,47 @@ void ScrollView::Apply() {
 
 // --- colliders ---------------------------------------------------------------------
 
-namespace {
-// What a point query needs of an object's world transform.
-struct WorldPose {
-    Vec3 position, scale;
-    float rotation;
-};
-
-// position(), lossyScale() and rotation() of an object, bit for bit. Under parents that are
-// neither scaled nor rotated, the usual case, they come from one walk up the tree: the
-// products by 1 are exact and the offsets add from the root down, as position() adds them.
-WorldPose PoseOf(const GameObject& object) {
-    constexpr int kMaxDepth = 16;
-    const GameObject* parents[kMaxDepth];  // nearest first
-    int depth = 0;
-    float rotation = object.localRotation;
-    for (const GameObject* p = object.parent(); p; p = p->parent()) {
-        if (depth == kMaxDepth || p->localScale != Vec3::One() || p->localRotation != 0)
-            return {object.position(), object.lossyScale(), object.rotation()};
-        rotation += p->localRotation;
-        parents[depth++] = p;
-    }
-    if (depth == 0) return {object.localPosition, object.localScale, rotation};
-    Vec3 world = parents[depth - 1]->localPosition;
-    for (int level = depth - 2; level >= 0; --level) world = world + parents[level]->localPosition;
-    return {world + object.localPosition, object.localScale, rotation};
+// Under parents that neither scale nor rotate, the usual case, the products by 1 are exact
+// and the turns by 0 change nothing: the object's own scale and rotation are its world ones.
+Collider2D::Pose Collider2D::PoseOf(const GameObject& object) {
+    bool parentsPlain;
+    const Vec2 centre = object.position(parentsPlain).xy();
+    if (parentsPlain) return {centre, object.localScale.xy(), object.localRotation};
+    return {centre, object.lossyScale().xy(), object.rotation()};
 }
-}  // namespace
 
-bool BoxCollider2D::Contains(Vec2 world) const {
-    const auto [centre, scale, degrees] = PoseOf(*gameObject);
-    Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
+Collider2D::Pose Collider2D::PoseCache::Of(const GameObject& object) {
+    const GameObject* parent = object.parent();
+    const GameObject* grandparent = parent ? parent->parent() : nullptr;
+    if (grandparent && parent->KeepsAxes()) {
+        if (grandparent != shared) {
+            shared = grandparent;
+            bool aboveShared;
+            sharedWorld = grandparent->position(aboveShared);
+            sharedKeepsAxes = aboveShared && grandparent->KeepsAxes();
+        }
+        // Added from the root down, as position() adds them.
+        if (sharedKeepsAxes)
+            return {(sharedWorld + parent->localPosition + object.localPosition).xy(), object.localScale.xy(), object.localRotation};
+    }
+    return PoseOf(object);
+}
+
+bool BoxCollider2D::ShapeContains(Vec2 world, const Pose& pose) const {
+    const Vec2 scale = pose.scale;
+    Vec2 d{world.x - pose.centre.x - offset.x * scale.x, world.y - pose.centre.y - offset.y * scale.y};
     Vec2 local = d;  // unrotated, the box is axis-aligned: no trigonometry
-    if (degrees != 0) {
-        const float r = -degrees * std::numbers::pi_v<float> / 180.f;
+    if (pose.rotation != 0) {
+        const float r = -pose.rotation * std::numbers::pi_v<float> / 180.f;
         local = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
     }
     return std::abs(local.x) <= size.x * std::abs(scale.x) / 2 && std::abs(local.y) <= size.y * std::abs(scale.y) / 2;
 }
 
-bool CircleCollider2D::Contains(Vec2 world) const {
-    const auto [centre, scale, degrees] = PoseOf(*gameObject);
+bool CircleCollider2D::ShapeContains(Vec2 world, const Pose& pose) const {
+    const Vec2 scale = pose.scale;
     float r = radius * std::max(std::abs(scale.x), std::abs(scale.y));
-    Vec2 d{world.x - centre.x - offset.x * scale.x, world.y - centre.y - offset.y * scale.y};
+    Vec2 d{world.x - pose.centre.x - offset.x * scale.x, world.y - pose.centre.y - offset.y * scale.y};
     return d.x * d.x + d.y * d.y <= r * r;
 }
 

@@ -147,23 +147,44 @@ private:
 // Shapes for point queries in world space (Engine::OverlapPoint).
 class Collider2D : public Component {
 public:
+    // What a point query needs of its object's world transform: position(), lossyScale()
+    // and rotation(), in x and y.
+    struct Pose {
+        Vec2 centre, scale;
+        float rotation;  // degrees
+    };
+    static Pose PoseOf(const GameObject& object);
+    // Poses for one query over many colliders. Most sit two levels below one shared object
+    // (pieces in their cells on a board): its world position is found once.
+    class PoseCache {
+    public:
+        Pose Of(const GameObject& object);
+
+    private:
+        const GameObject* shared = nullptr;
+        Vec3 sharedWorld;
+        bool sharedKeepsAxes = false;  // it and everything above it
+    };
+
     Collider2D() { wantsUpdate = false; }
     Vec2 offset{0, 0};
-    virtual bool Contains(Vec2 world) const = 0;
+    bool Contains(Vec2 world) const { return ShapeContains(world, PoseOf(*gameObject)); }
+    // The shape's own test, its object's pose given.
+    virtual bool ShapeContains(Vec2 world, const Pose& pose) const = 0;
 };
 
 class BoxCollider2D : public Collider2D {
 public:
     explicit BoxCollider2D(Vec2 size = {1, 1}) : size(size) {}
     Vec2 size;
-    bool Contains(Vec2 world) const override;
+    bool ShapeContains(Vec2 world, const Pose& pose) const override;
 };
 
 class CircleCollider2D : public Collider2D {
 public:
     explicit CircleCollider2D(float radius = 0.5f) : radius(radius) {}
     float radius;
-    bool Contains(Vec2 world) const override;
+    bool ShapeContains(Vec2 world, const Pose& pose) const override;
 };
 
 // Named animation states ("Open", "Close", "Pressed"): each is a function of normalised

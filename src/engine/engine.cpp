@@ -557,9 +557,11 @@ Collider2D* Engine::OverlapPoint(Vec2 world) const {
     // the tree, or attached later to the same object).
     Collider2D* best = nullptr;
     std::pair<int, int> bestKey;
+    Collider2D::PoseCache poses;
     for (Collider2D* col : colliders) {
         GameObject& o = *col->gameObject;
-        if (!col->enabled || !o.activeInHierarchy() || o.IsPendingDestroy() || !col->Contains(world)) continue;
+        if (!col->enabled || !o.activeInHierarchy() || o.IsPendingDestroy() || !col->ShapeContains(world, poses.Of(o)))
+            continue;
         auto* sprite = o.GetComponent<SpriteRenderer>();
         std::pair<int, int> key = sprite ? std::pair{sprite->sortingLayer, sprite->sortingOrder} : std::pair{0, 0};
         if (best && (key < bestKey || (key == bestKey && best->gameObject != &o && ComesAfterInTree(*best->gameObject, o))))

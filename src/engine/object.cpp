@@ -134,31 +134,36 @@ void GameObject::SetActive(bool value) {
     if (!wasActive && isActive) owner->Activated(*this);
 }
 
-// The root's position plus each level's offset, in the parent's scale and rotation, added
-// from the top down. A loop, not a recursion: it is asked for very often.
-Vec3 GameObject::position() const {
+// The root's position plus each level's offset, in the parent's world scale and rotation,
+// added from the root down. Where nothing above a level scales or rotates, its offset adds
+// as it is: the products by 1 and turns by 0 would leave it so anyway.
+Vec3 GameObject::position(bool& parentsPlain) const {
+    // The usual case, in one walk: a short chain of parents that neither scale nor rotate.
+    constexpr int kShortChain = 16;
+    const GameObject* parents[kShortChain];  // nearest first
     int depth = 0;
-    bool plain = true;  // no parent scales or rotates: each offset adds as it is
-    const GameObject* root = this;
-    for (; root->parentObject; root = root->parentObject) {
-        ++depth;
-        const GameObject& parent = *root->parentObject;
-        plain = plain && parent.localScale.x == 1 && parent.localScale.y == 1 && parent.localRotation == 0;
+    const GameObject* p = parentObject;
+    for (; p && depth < kShortChain && p->KeepsAxes(); p = p->parentObject) parents[depth++] = p;
+    if (!p) {
+        parentsPlain = true;
+        if (depth == 0) return localPosition;
+        Vec3 world = parents[depth - 1]->localPosition;
+        for (int level = depth - 2; level >= 0; --level) world = world + parents[level]->localPosition;
+        return world + localPosition;
     }
-    Vec3 world = root->localPosition;
-    for (int level = depth - 1; level >= 0; --level) {
-        const GameObject* o = this;
-        for (int up = 0; up < level; ++up) o = o->parentObject;
-        if (plain) {
-            world = world + o->localPosition;
-            continue;
-        }
-        const GameObject& parent = *o->parentObject;
-        const Vec3 scale = parent.lossyScale();
-        const Vec3 scaled{o->localPosition.x * scale.x, o->localPosition.y * scale.y, o->localPosition.z};
-        world = world + Rotate(scaled, parent.rotation());
-    }
-    return world;
+    // Otherwise level by level: the parent's world position plus this offset.
+    bool aboveParentPlain;
+    const Vec3 base = parentObject->position(aboveParentPlain);
+    parentsPlain = aboveParentPlain && parentObject->KeepsAxes();
+    if (parentsPlain) return base + localPosition;
+    const Vec3 scale = parentObject->lossyScale();
+    const Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z};
+    return base + Rotate(scaled, parentObject->rotation());
+}
+
+Vec3 GameObject::position() const {
+    bool parentsPlain;
+    return position(parentsPlain);
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -166,7 +171,13 @@ void GameObject::SetPosition(Vec3 world) {
         localPosition = world;
         return;
     }
-    Vec3 rel = Rotate(world - parentObject->position(), -parentObject->rotation());
+    bool aboveParentPlain;
+    const Vec3 parentWorld = parentObject->position(aboveParentPlain);
+    if (aboveParentPlain && parentObject->KeepsAxes()) {
+        localPosition = world - parentWorld;
+        return;
+    }
+    Vec3 rel = Rotate(world - parentWorld, -parentObject->rotation());
     Vec3 scale = parentObject->lossyScale();
     localPosition = {scale.x != 0 ? rel.x / scale.x : 0, scale.y != 0 ? rel.y / scale.y : 0, rel.z};
 }

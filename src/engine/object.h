@@ -2,6 +2,7 @@
 // Scene objects: GameObject (name, active flag, transform, children, components) and
 // Component (the base of every behaviour). Objects refer to each other through Ref<T>,
 // a weak handle that reads as null once its target is destroyed.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,15 @@ public:
     bool IsPendingDestroy() const { return pendingDestroy; }
 
     Vec3 position() const;  // world position
+    // Scale 1 in x and y and rotation +0: the offsets of the children add to this object's
+    // position as they are. Compared as bits, so a rotation of -0 (the same turn) answers no.
+    bool KeepsAxes() const {
+        return std::bit_cast<std::uint64_t>(Vec2{localScale.x, localScale.y}) == std::bit_cast<std::uint64_t>(Vec2{1, 1}) &&
+               std::bit_cast<std::uint32_t>(localRotation) == 0;
+    }
+    // The world position, and whether no parent scales (x, y) or rotates: lossyScale() and
+    // rotation() are then this object's own, in x and y.
+    Vec3 position(bool& parentsPlain) const;
     void SetPosition(Vec3 world);
     // World scale and z rotation (degrees); inline, as hit tests and tweens ask for them often.
     Vec3 lossyScale() const {
