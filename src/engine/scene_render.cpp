@@ -132,34 +132,49 @@ RenderList Engine::BuildRenderList() const {
     return list;
 }
 
-Component* Engine::HitTest(Vec2 point) const {
+namespace {
+// Finds the last graphic under a point in drawing order: later means on top.
+struct PointHit {
+    const Resources& resources;
+    Vec2 point;
     const GameObject* hit = nullptr;
-    std::vector<const GameObject*> canvases;
-    for (auto& root : roots)
-        if (root->activeSelf() && root->GetComponent<Canvas>()) canvases.push_back(root.get());
-    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
-    });
-    float s = CanvasScale();
-    auto screen = ScreenSize();
-    // Later in drawing order means on top: the last graphic under the point wins.
-    std::function<void(const GameObject&, const UiFrame&)> visit = [&](const GameObject& o, const UiFrame& frame) {
-        bool inside = frame.rect.Contains(point) && (!frame.clip || frame.clip->Contains(point));
-        for (auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g && g->enabled && g->raycastTarget && inside) hit = &o;
-        }
+
+    void Visit(const GameObject& o, const UiFrame& frame) {
+        const bool inside = frame.rect.Contains(point) && (!frame.clip || frame.clip->Contains(point));
+        if (inside)
+            for (auto& c : o.components())
+                if (auto* g = c->As<Graphic>(); g && g->enabled && g->raycastTarget) hit = &o;
         UiFrame inner = frame;
         if (o.GetComponent<ScrollView>()) inner.clip = frame.clip ? Intersect(*frame.clip, frame.rect) : frame.rect;
         for (auto& child : o.children())
-            if (child->activeSelf() && !child->IsPendingDestroy()) visit(*child, ChildFrame(resources, *child, inner));
-    };
+            if (child->activeSelf() && !child->IsPendingDestroy()) Visit(*child, ChildFrame(resources, *child, inner));
+    }
+};
+}  // namespace
+
+Component* Engine::HitTest(Vec2 point) const {
+    // Only what is on a canvas can be hit: canvases with nothing on them are passed over.
+    std::vector<const GameObject*> canvases;  // in drawing order
+    for (auto& root : roots) {
+        if (!root->activeSelf() || root->children().empty()) continue;
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (!canvas) continue;
+        // After every canvas of the same order, as a stable sort would put it.
+        const auto at = std::find_if(canvases.begin(), canvases.end(), [&](const GameObject* c) {
+            return canvas->sortingOrder < c->GetComponent<Canvas>()->sortingOrder;
+        });
+        canvases.insert(at, root.get());
+    }
+    if (canvases.empty()) return nullptr;
+    const float s = CanvasScale();
+    const auto screen = ScreenSize();
+    PointHit search{resources, point};
     for (auto* canvas : canvases) {
         UiFrame root{{0, 0, screen.x, screen.y}, {s, s}, std::nullopt};
         for (auto& child : canvas->children())
-            if (child->activeSelf()) visit(*child, ChildFrame(resources, *child, root));
+            if (child->activeSelf()) search.Visit(*child, ChildFrame(resources, *child, root));
     }
-    for (const GameObject* o = hit; o; o = o->parent())
+    for (const GameObject* o = search.hit; o; o = o->parent())
         for (auto& c : o->components())
             if (c->enabled && c->HandlesPointer()) return c.get();
     return nullptr;
