@@ -150,7 +150,8 @@ Collider2D::Pose Collider2D::PoseOf(const GameObject& object) {
     return {centre, object.lossyScale().xy(), object.rotation()};
 }
 
-Collider2D::Pose Collider2D::PoseCache::Of(const GameObject& object) {
+// Inline: a query over many colliders spends its time here.
+inline Collider2D::Pose Collider2D::PointQuery::PoseOf(const GameObject& object) {
     const GameObject* parent = object.parent();
     const GameObject* grandparent = parent ? parent->parent() : nullptr;
     if (grandparent && parent->KeepsAxes()) {
@@ -164,19 +165,32 @@ Collider2D::Pose Collider2D::PoseCache::Of(const GameObject& object) {
         if (sharedKeepsAxes)
             return {(sharedWorld + parent->localPosition + object.localPosition).xy(), object.localScale.xy(), object.localRotation};
     }
-    return PoseOf(object);
+    return Collider2D::PoseOf(object);
 }
 
-bool BoxCollider2D::ShapeContains(Vec2 world, const Pose& pose) const {
-    const Vec2 scale = pose.scale;
-    Vec2 d{world.x - pose.centre.x - offset.x * scale.x, world.y - pose.centre.y - offset.y * scale.y};
-    Vec2 local = d;  // unrotated, the box is axis-aligned: no trigonometry
-    if (pose.rotation != 0) {
-        const float r = -pose.rotation * std::numbers::pi_v<float> / 180.f;
-        local = {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
-    }
-    return std::abs(local.x) <= size.x * std::abs(scale.x) / 2 && std::abs(local.y) <= size.y * std::abs(scale.y) / 2;
+namespace {
+// `d` as seen from a frame turned by `degrees`.
+Vec2 TurnBack(Vec2 d, float degrees) {
+    const float r = -degrees * std::numbers::pi_v<float> / 180.f;
+    return {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
 }
+
+inline bool BoxHolds(const BoxCollider2D& box, Vec2 world, const Collider2D::Pose& pose) {
+    const Vec2 scale = pose.scale;
+    Vec2 d{world.x - pose.centre.x - box.offset.x * scale.x, world.y - pose.centre.y - box.offset.y * scale.y};
+    if (pose.rotation != 0) d = TurnBack(d, pose.rotation);  // unrotated, the box is axis-aligned
+    return std::abs(d.x) <= box.size.x * std::abs(scale.x) / 2 && std::abs(d.y) <= box.size.y * std::abs(scale.y) / 2;
+}
+}  // namespace
+
+bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
+    const Pose pose = PoseOf(*collider.gameObject);
+    // Boxes are most colliders: tested here, with no virtual call.
+    if (collider.Is<BoxCollider2D>()) return BoxHolds(static_cast<const BoxCollider2D&>(collider), world, pose);
+    return collider.ShapeContains(world, pose);
+}
+
+bool BoxCollider2D::ShapeContains(Vec2 world, const Pose& pose) const { return BoxHolds(*this, world, pose); }
 
 bool CircleCollider2D::ShapeContains(Vec2 world, const Pose& pose) const {
     const Vec2 scale = pose.scale;

@@ -154,18 +154,20 @@ public:
         float rotation;  // degrees
     };
     static Pose PoseOf(const GameObject& object);
-    // Poses for one query over many colliders. Most sit two levels below one shared object
+    // One point query over many colliders. Most sit two levels below one shared object
     // (pieces in their cells on a board): its world position is found once.
-    class PoseCache {
+    class PointQuery {
     public:
-        Pose Of(const GameObject& object);
+        explicit PointQuery(Vec2 world) : world(world) {}
+        bool Hits(const Collider2D& collider);  // the shape alone: enabled and active are the caller's
 
     private:
+        Pose PoseOf(const GameObject& object);
+        Vec2 world;
         const GameObject* shared = nullptr;
         Vec3 sharedWorld;
         bool sharedKeepsAxes = false;  // it and everything above it
     };
-
     Collider2D() { wantsUpdate = false; }
     Vec2 offset{0, 0};
     bool Contains(Vec2 world) const { return ShapeContains(world, PoseOf(*gameObject)); }
@@ -173,14 +175,14 @@ public:
     virtual bool ShapeContains(Vec2 world, const Pose& pose) const = 0;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
 public:
     explicit BoxCollider2D(Vec2 size = {1, 1}) : size(size) {}
     Vec2 size;
     bool ShapeContains(Vec2 world, const Pose& pose) const override;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
 public:
     explicit CircleCollider2D(float radius = 0.5f) : radius(radius) {}
     float radius;
