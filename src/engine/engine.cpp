@@ -392,6 +392,7 @@ void Engine::PushEvent(PlatformEvent event) { eventQueue.push_back(std::move(eve
 void Engine::ProcessEvents() {
     input.pointerDown = input.pointerUp = input.backPressed = false;
     for (auto& e : backends.platform->PollEvents()) eventQueue.push_back(std::move(e));
+    if (eventQueue.empty()) return;  // most frames
     // One press or release per frame, so a frame always sees a down before its up.
     std::size_t used = 0;
     bool pointerChanged = false;

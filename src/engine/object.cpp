@@ -166,11 +166,7 @@ Vec3 GameObject::position() const {
     return position(parentsPlain);
 }
 
-void GameObject::SetPosition(Vec3 world) {
-    if (!parentObject) {
-        localPosition = world;
-        return;
-    }
+void GameObject::SetPositionUnderParent(Vec3 world) {
     bool aboveParentPlain;
     const Vec3 parentWorld = parentObject->position(aboveParentPlain);
     if (aboveParentPlain && parentObject->KeepsAxes()) {

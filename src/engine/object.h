@@ -150,7 +150,11 @@ public:
     // The world position, and whether no parent scales (x, y) or rotates: lossyScale() and
     // rotation() are then this object's own, in x and y.
     Vec3 position(bool& parentsPlain) const;
-    void SetPosition(Vec3 world);
+    // Inline for objects at the root, which move every step while they fly.
+    void SetPosition(Vec3 world) {
+        if (parentObject) SetPositionUnderParent(world);
+        else localPosition = world;
+    }
     // World scale and z rotation (degrees); inline, as hit tests and tweens ask for them often.
     Vec3 lossyScale() const {
         Vec3 s = localScale;
@@ -216,6 +220,7 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
+    void SetPositionUnderParent(Vec3 world);
     void RefreshActiveInTree();
 
     Engine* owner;
