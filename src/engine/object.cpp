@@ -137,6 +137,20 @@ void GameObject::SetActive(bool value) {
 // The root's position plus each level's offset, in the parent's world scale and rotation,
 // added from the root down. Where nothing above a level scales or rotates, its offset adds
 // as it is: the products by 1 and turns by 0 would leave it so anyway.
+namespace {
+// Level by level: the parent's world position plus the object's offset in it. Out of line,
+// so the usual case saves no registers for it.
+[[gnu::noinline]] Vec3 PositionByLevels(const GameObject& object, bool& parentsPlain) {
+    const GameObject& parent = *object.parent();
+    bool aboveParentPlain;
+    const Vec3 base = parent.position(aboveParentPlain);
+    parentsPlain = aboveParentPlain && parent.KeepsAxes();
+    if (parentsPlain) return base + object.localPosition;
+    const Vec3 scale = parent.lossyScale(), local = object.localPosition;
+    return base + Rotate({local.x * scale.x, local.y * scale.y, local.z}, parent.rotation());
+}
+}  // namespace
+
 Vec3 GameObject::position(bool& parentsPlain) const {
     // The usual case, in one walk: a short chain of parents that neither scale nor rotate.
     constexpr int kShortChain = 16;
@@ -144,21 +158,12 @@ Vec3 GameObject::position(bool& parentsPlain) const {
     int depth = 0;
     const GameObject* p = parentObject;
     for (; p && depth < kShortChain && p->KeepsAxes(); p = p->parentObject) parents[depth++] = p;
-    if (!p) {
-        parentsPlain = true;
-        if (depth == 0) return localPosition;
-        Vec3 world = parents[depth - 1]->localPosition;
-        for (int level = depth - 2; level >= 0; --level) world = world + parents[level]->localPosition;
-        return world + localPosition;
-    }
-    // Otherwise level by level: the parent's world position plus this offset.
-    bool aboveParentPlain;
-    const Vec3 base = parentObject->position(aboveParentPlain);
-    parentsPlain = aboveParentPlain && parentObject->KeepsAxes();
-    if (parentsPlain) return base + localPosition;
-    const Vec3 scale = parentObject->lossyScale();
-    const Vec3 scaled{localPosition.x * scale.x, localPosition.y * scale.y, localPosition.z};
-    return base + Rotate(scaled, parentObject->rotation());
+    if (p) return PositionByLevels(*this, parentsPlain);
+    parentsPlain = true;
+    if (depth == 0) return localPosition;
+    Vec3 world = parents[depth - 1]->localPosition;
+    for (int level = depth - 2; level >= 0; --level) world = world + parents[level]->localPosition;
+    return world + localPosition;
 }
 
 Vec3 GameObject::position() const {
