@@ -143,24 +143,27 @@ void ScrollView::Apply() {
 
 // Under parents that neither scale nor rotate, the usual case, the products by 1 are exact
 // and the turns by 0 change nothing: the object's own scale and rotation are its world ones.
-Collider2D::Pose Collider2D::PoseOf(const GameObject& object) {
+// Out of line: a point query finds most poses its own shorter way.
+[[gnu::noinline]] Collider2D::Pose Collider2D::PoseOf(const GameObject& object) {
     bool parentsPlain;
     const Vec2 centre = object.position(parentsPlain).xy();
     if (parentsPlain) return {centre, object.localScale.xy(), object.localRotation};
     return {centre, object.lossyScale().xy(), object.rotation()};
 }
 
-// Inline: a query over many colliders spends its time here.
+// Out of line: found once per query, or per board.
+[[gnu::noinline]] void Collider2D::PointQuery::Share(const GameObject& grandparent) {
+    shared = &grandparent;
+    bool aboveShared;
+    sharedWorld = grandparent.position(aboveShared);
+    sharedKeepsAxes = aboveShared && grandparent.KeepsAxes();
+}
+
 inline Collider2D::Pose Collider2D::PointQuery::PoseOf(const GameObject& object) {
     const GameObject* parent = object.parent();
     const GameObject* grandparent = parent ? parent->parent() : nullptr;
     if (grandparent && parent->KeepsAxes()) {
-        if (grandparent != shared) {
-            shared = grandparent;
-            bool aboveShared;
-            sharedWorld = grandparent->position(aboveShared);
-            sharedKeepsAxes = aboveShared && grandparent->KeepsAxes();
-        }
+        if (grandparent != shared) Share(*grandparent);
         // Added from the root down, as position() adds them.
         if (sharedKeepsAxes)
             return {(sharedWorld + parent->localPosition + object.localPosition).xy(), object.localScale.xy(), object.localRotation};
@@ -170,7 +173,7 @@ inline Collider2D::Pose Collider2D::PointQuery::PoseOf(const GameObject& object)
 
 namespace {
 // `d` as seen from a frame turned by `degrees`.
-Vec2 TurnBack(Vec2 d, float degrees) {
+[[gnu::noinline]] Vec2 TurnBack(Vec2 d, float degrees) {
     const float r = -degrees * std::numbers::pi_v<float> / 180.f;
     return {d.x * std::cos(r) - d.y * std::sin(r), d.x * std::sin(r) + d.y * std::cos(r)};
 }
@@ -183,11 +186,20 @@ inline bool BoxHolds(const BoxCollider2D& box, Vec2 world, const Collider2D::Pos
 }
 }  // namespace
 
-bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
+inline bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
     const Pose pose = PoseOf(*collider.gameObject);
     // Boxes are most colliders: tested here, with no virtual call.
     if (collider.Is<BoxCollider2D>()) return BoxHolds(static_cast<const BoxCollider2D&>(collider), world, pose);
     return collider.ShapeContains(world, pose);
+}
+
+Collider2D* Collider2D::PointQuery::NextHit() {
+    while (next < colliders.size()) {
+        Collider2D* collider = colliders[next++];
+        const GameObject& o = *collider->gameObject;
+        if (collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy() && Hits(*collider)) return collider;
+    }
+    return nullptr;
 }
 
 bool BoxCollider2D::ShapeContains(Vec2 world, const Pose& pose) const { return BoxHolds(*this, world, pose); }

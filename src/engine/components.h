@@ -154,16 +154,22 @@ public:
         float rotation;  // degrees
     };
     static Pose PoseOf(const GameObject& object);
-    // One point query over many colliders. Most sit two levels below one shared object
-    // (pieces in their cells on a board): its world position is found once.
+    // The colliders under one point, in the order listed, that are enabled on active objects
+    // not being destroyed. Most sit two levels below one shared object (pieces in their
+    // cells on a board): its world position is found once.
     class PointQuery {
     public:
-        explicit PointQuery(Vec2 world) : world(world) {}
-        bool Hits(const Collider2D& collider);  // the shape alone: enabled and active are the caller's
+        PointQuery(Vec2 world, const std::vector<Collider2D*>& colliders) : world(world), colliders(colliders) {}
+        Collider2D* NextHit();  // null once all are seen
 
     private:
+        bool Hits(const Collider2D& collider);
         Pose PoseOf(const GameObject& object);
+        void Share(const GameObject& grandparent);
+
         Vec2 world;
+        const std::vector<Collider2D*>& colliders;
+        std::size_t next = 0;
         const GameObject* shared = nullptr;
         Vec3 sharedWorld;
         bool sharedKeepsAxes = false;  // it and everything above it

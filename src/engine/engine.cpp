@@ -558,10 +558,9 @@ Collider2D* Engine::OverlapPoint(Vec2 world) const {
     // the tree, or attached later to the same object).
     Collider2D* best = nullptr;
     std::pair<int, int> bestKey;
-    Collider2D::PointQuery query(world);
-    for (Collider2D* col : colliders) {
+    Collider2D::PointQuery query(world, colliders);
+    while (Collider2D* col = query.NextHit()) {
         GameObject& o = *col->gameObject;
-        if (!col->enabled || !o.activeInHierarchy() || o.IsPendingDestroy() || !query.Hits(*col)) continue;
         auto* sprite = o.GetComponent<SpriteRenderer>();
         std::pair<int, int> key = sprite ? std::pair{sprite->sortingLayer, sprite->sortingOrder} : std::pair{0, 0};
         if (best && (key < bestKey || (key == bestKey && best->gameObject != &o && ComesAfterInTree(*best->gameObject, o))))
