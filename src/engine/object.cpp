@@ -134,9 +134,6 @@ void GameObject::SetActive(bool value) {
     if (!wasActive && isActive) owner->Activated(*this);
 }
 
-// The root's position plus each level's offset, in the parent's world scale and rotation,
-// added from the root down. Where nothing above a level scales or rotates, its offset adds
-// as it is: the products by 1 and turns by 0 would leave it so anyway.
 namespace {
 // Level by level: the parent's world position plus the object's offset in it. Out of line,
 // so the usual case saves no registers for it.
@@ -151,6 +148,9 @@ namespace {
 }
 }  // namespace
 
+// The root's position plus each level's offset, in the parent's world scale and rotation,
+// added from the root down. Where nothing above a level scales or rotates, its offset adds
+// as it is: the products by 1 and turns by 0 would leave it so anyway.
 Vec3 GameObject::position(bool& parentsPlain) const {
     // The usual case, in one walk: a short chain of parents that neither scale nor rotate.
     constexpr int kShortChain = 16;
