@@ -89,11 +89,14 @@ struct RandomTree {
     }
 };
 
+// Mostly shallow, as scenes are; now and then deeper than any shortcut reaches.
+int Depth(int round) { return round % 40 == 0 ? 24 : 1 + round % 7; }
+
 TEST(TransformTest, WorldPositionMatchesItsDefinitionBitForBit) {
     RandomTree tree(7);
     Engine engine;
     for (int round = 0; round < 400; ++round) {
-        const int depth = 1 + round % 7;
+        const int depth = Depth(round);
         GameObject* leaf = tree.Build(engine, depth);
         for (const GameObject* o = leaf; o; o = o->parent())
             ASSERT_TRUE(SameBits(o->position(), DefinedPosition(*o))) << "round " << round << ", depth " << depth;
@@ -104,7 +107,7 @@ TEST(TransformTest, SetPositionMatchesItsDefinitionBitForBit) {
     RandomTree tree(11);
     Engine engine;
     for (int round = 0; round < 400; ++round) {
-        GameObject* leaf = tree.Build(engine, 1 + round % 7);
+        GameObject* leaf = tree.Build(engine, Depth(round));
         const Vec3 target = tree.Offset();
         const Vec3 expected = DefinedLocalFor(*leaf, target);
         leaf->SetPosition(target);
