@@ -12,6 +12,7 @@
 #include "engine/routine.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace board {
@@ -194,6 +195,11 @@ private:
     void TakeRunCells();
     // The runs on the cells the latest TakeRunCells read.
     RunList ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
+    // Bit j: taken cell (i, j) lies in a stretch along its row (its column) of at least
+    // `matches` joinable pieces of one colour, the most a run there can have. Every bit when
+    // the grid is too wide to tell, or `matches` is at most 1.
+    std::uint64_t RowStretchCells(int i, int matches) const;
+    std::uint64_t ColumnStretchCells(int i, int matches) const;
     std::size_t TakenIndex(int i, int j) const { return static_cast<std::size_t>((i + 1) * runCellsWidth + j + 1); }
     // Run detection on the taken cells; (i, j) may lie up to one beyond the grid.
     auto TakenRunCells() const {
@@ -261,10 +267,10 @@ private:
     engine::Vec3 firstNodePosition;
     std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
     int runCellsWidth = 0;          // columns of runCells, margin included
-    std::vector<std::size_t> takenAt;  // per cell of `nodes`, its index in runCells
-    // Per cell of runCells: the length of the same-colour stretch through it along its row
-    // and its column, the most a run there can have.
-    std::vector<int> rowSpans, columnSpans;
+    std::vector<std::uint64_t> stretchKeys;  // per cell of runCells, what stretches compare
+    // Per row of the taken grid, bit j: cell (i, j) and its right (its lower) neighbour hold
+    // joinable pieces of one colour.
+    std::vector<std::uint64_t> sameRight, sameBelow;
     std::vector<Run> matchBuffer;   // reused by GetMatches
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;

@@ -5,27 +5,30 @@
 #include "board/level_loader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 
 namespace board {
 
 namespace {
 
-// Per cell of a line of the taken grid, `step` entries apart: the length of the same-colour
-// stretch of pieces through it, 0 for no piece. The line's first and last entries are the
-// frame: they end every stretch and keep their 0.
-void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
-    const RunCell* const frameEnd = cell + (length - 1) * step;
-    for (cell += step, out += step; cell != frameEnd;) {
-        if (!cell->piece) {
-            *out = 0;
-            cell += step, out += step;
-            continue;
-        }
-        int stretch = 1;
-        const RunCell* end = cell + step;
-        for (; end != frameEnd && end->piece && end->color == cell->color; end += step) ++stretch;
-        for (; cell != end; cell += step, out += step) *out = stretch;
-    }
+// The widest grid whose stretches the scan tells apart, one bit per column; on a wider one
+// it looks at every cell.
+constexpr int kMaskColumns = 64;
+constexpr std::uint64_t kAllColumns = ~std::uint64_t{0};
+
+// What the stretch masks compare of a taken cell: two keys are equal exactly when both
+// cells hold a joinable piece of the same colour. An empty cell's key is unique to it.
+std::uint64_t StretchKey(const RunCell& cell, std::size_t at) {
+    return cell.piece ? static_cast<std::uint32_t>(cell.color) : (std::uint64_t{1} << 32) | at;
+}
+
+// Bit j: the keys at `key` + j and at `key` + j + `offset` are equal, for j < `columns`.
+std::uint64_t SameKeys(const std::uint64_t* key, std::ptrdiff_t offset, int columns) {
+    std::uint64_t same = 0;
+    for (int j = 0; j < columns; ++j) same |= static_cast<std::uint64_t>(key[j] == key[j + offset]) << j;
+    return same;
 }
 
 inline RunCell JoinableCell(const Node& cell) {
@@ -39,49 +42,86 @@ inline RunCell JoinableCell(const Node& cell) {
 RunCell Node::Joinable() const { return JoinableCell(*this); }
 
 void Board::TakeRunCells() {
-    const int width = level().column + 2, height = level().row + 2;
-    const auto size = static_cast<std::size_t>(width * height);
+    const int rows = level().row, columns = level().column;
+    const int width = columns + 2;
+    const auto size = static_cast<std::size_t>(width * (rows + 2));
     // The frame stays empty: only the cells themselves are rewritten, unless the grid changed.
     if (runCells.size() != size || runCellsWidth != width) {
         runCells.assign(size, RunCell{});
-        rowSpans.assign(size, 0);
-        columnSpans.assign(size, 0);
+        stretchKeys.resize(size);
+        for (std::size_t at = 0; at < size; ++at) stretchKeys[at] = StretchKey(RunCell{}, at);
         runCellsWidth = width;
     }
-    takenAt.resize(nodes.size());
+    // The masks and the walk of ListRuns go by grid position, which is cell-number order.
+    assert(nodes.size() == static_cast<std::size_t>(rows * columns));
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         const Node& cell = *nodes[k];
-        takenAt[k] = TakenIndex(cell.i, cell.j);
-        runCells[takenAt[k]] = JoinableCell(cell);
+        assert(static_cast<std::size_t>(NodeOrder(cell.i, cell.j)) == k);
+        const std::size_t at = TakenIndex(cell.i, cell.j);
+        runCells[at] = JoinableCell(cell);
+        stretchKeys[at] = StretchKey(runCells[at], at);
     }
-    for (int row = 1; row < height - 1; ++row) {
-        const auto first = static_cast<std::size_t>(row * width);
-        CountStretches(&runCells[first], &rowSpans[first], width, 1);
+    const bool masked = columns <= kMaskColumns;
+    sameRight.resize(static_cast<std::size_t>(rows));
+    sameBelow.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const std::uint64_t* first = &stretchKeys[TakenIndex(i, 0)];
+        sameRight[static_cast<std::size_t>(i)] = masked ? SameKeys(first, 1, columns) : kAllColumns;
+        sameBelow[static_cast<std::size_t>(i)] = masked ? SameKeys(first, width, columns) : kAllColumns;
     }
-    for (int column = 1; column < width - 1; ++column)
-        CountStretches(&runCells[static_cast<std::size_t>(column)], &columnSpans[static_cast<std::size_t>(column)], height, width);
+}
+
+std::uint64_t Board::RowStretchCells(int i, int matches) const {
+    const int columns = level().column;
+    if (columns > kMaskColumns || matches <= 1) return kAllColumns;
+    if (matches > columns) return 0;
+    const std::uint64_t same = sameRight[static_cast<std::size_t>(i)];
+    std::uint64_t starts = same;  // bit j: cells j … j + matches - 1 are equal
+    for (int t = 1; t < matches - 1; ++t) starts &= same >> t;
+    std::uint64_t cells = starts;
+    for (int t = 1; t < matches; ++t) cells |= starts << t;
+    return cells;
+}
+
+std::uint64_t Board::ColumnStretchCells(int i, int matches) const {
+    const int rows = level().row;
+    if (level().column > kMaskColumns || matches <= 1) return kAllColumns;
+    std::uint64_t cells = 0;
+    // Every stretch of `matches` rows that holds row i, from its first row.
+    for (int first = std::max(0, i - matches + 1); first <= std::min(i, rows - matches); ++first) {
+        std::uint64_t starts = kAllColumns;
+        for (int t = 0; t < matches - 1; ++t) starts &= sameBelow[static_cast<std::size_t>(first + t)];
+        cells |= starts;
+    }
+    return cells;
 }
 
 RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
     std::size_t count = 0;
-    for (const std::size_t at : takenAt) {
-        // A run is never longer than the stretch it lies in (an empty cell's stretches are 0).
-        const bool rowMay = direction != FIND_DIRECTION::COLUMN && rowSpans[at] >= matches;
-        const bool columnMay = direction != FIND_DIRECTION::ROW && columnSpans[at] >= matches;
-        if (!rowMay && !columnMay) continue;
-        const RunCell start = runCells[at];
-        if (!start.piece) continue;
-        if (count == buffer.size()) buffer.emplace_back();
-        Run& run = buffer[count];
-        const auto i = static_cast<int>(at / static_cast<std::size_t>(runCellsWidth)) - 1;
-        const auto j = static_cast<int>(at % static_cast<std::size_t>(runCellsWidth)) - 1;
-        // A direction whose stretch is too short gives no run: only the others are tried.
-        const FIND_DIRECTION tried = !rowMay      ? FIND_DIRECTION::COLUMN
-                                     : !columnMay ? FIND_DIRECTION::ROW
-                                                  : direction;
-        FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
-        if (static_cast<int>(run.size()) >= matches) ++count;
+    const int rows = level().row, columns = level().column;
+    for (int i = 0; i < rows; ++i) {
+        // A run is never longer than the stretch it lies in: only cells in a long enough one are tried.
+        const std::uint64_t rowMay = direction != FIND_DIRECTION::COLUMN ? RowStretchCells(i, matches) : 0;
+        const std::uint64_t columnMay = direction != FIND_DIRECTION::ROW ? ColumnStretchCells(i, matches) : 0;
+        for (int first = 0; first < columns; first += kMaskColumns) {
+            const int chunk = std::min(kMaskColumns, columns - first);
+            std::uint64_t candidates = (rowMay | columnMay) & (kAllColumns >> (kMaskColumns - chunk));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int bit = std::countr_zero(candidates);
+                const int j = first + bit;
+                const RunCell start = runCells[TakenIndex(i, j)];
+                if (!start.piece) continue;
+                if (count == buffer.size()) buffer.emplace_back();
+                Run& run = buffer[count];
+                // A direction whose stretch is too short gives no run: only the others are tried.
+                const FIND_DIRECTION tried = !(rowMay >> bit & 1)      ? FIND_DIRECTION::COLUMN
+                                             : !(columnMay >> bit & 1) ? FIND_DIRECTION::ROW
+                                                                       : direction;
+                FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
+                if (static_cast<int>(run.size()) >= matches) ++count;
+            }
+        }
     }
     RunList list;
     list.runs = &buffer;
@@ -136,7 +176,8 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
             // The column run through the cell as the scan of `lists` saw it; a stretch shorter
             // than three holds none.
             const std::size_t at = TakenIndex(cell->i, cell->j);
-            if (!runCells[at].piece || columnSpans[at] < 3) continue;
+            const bool inStretch = ColumnStretchCells(cell->i, 3) >> (cell->j % kMaskColumns) & 1;
+            if (!runCells[at].piece || !inStretch) continue;
             Run& column = columnBuffer;
             FindRun(TakenRunCells(), cell->i, cell->j, runCells[at].color, FIND_DIRECTION::COLUMN, 3, column);
             if (column.size() < 3 || piece->next != ITEM_TYPE::NONE) continue;
