@@ -253,6 +253,9 @@ private:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool ColorHint();
+    // The taken cells of the hint grid that qualify as partners of `color`, and those of them
+    // that move, as column planes: bit i of a column for row i.
+    void TakeColorPlanes(int color);
     // `partners`: which neighbours hold a matchable piece of the colour, as NeighbourPattern
     // takes them; not 0.
     bool ColorPatternAt(int i, int j, int color, unsigned partners);
@@ -279,6 +282,7 @@ private:
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;
+    std::vector<std::uint64_t> hintPartners, hintMovers;  // the planes of TakeColorPlanes
     int hintRainbows = 0;  // movable rainbows among the taken hint cells
     int hintBreakers = 0;  // movable breakers among them
 };

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -122,6 +125,30 @@ constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
 
 }  // namespace
 
+namespace {
+
+// What the hint search asks of a piece type, one bit each, for every type of the enumeration.
+// Every rule is false outside it, as for NONE.
+enum : std::uint8_t { kMatchable = 1, kMovableType = 2, kRainbow = 4, kBreaker = 8 };
+const std::array<std::uint8_t, kItemTypeCount> kHintTraits = [] {
+    std::array<std::uint8_t, kItemTypeCount> traits{};
+    for (int v = 0; v < kItemTypeCount; ++v) {
+        const auto type = static_cast<ITEM_TYPE>(v);
+        traits[static_cast<std::size_t>(v)] =
+            static_cast<std::uint8_t>((Item::Matchable(type) ? kMatchable : 0) | (Item::Movable(type) ? kMovableType : 0) |
+                                      (type == ITEM_TYPE::COOKIE_RAINBOW ? kRainbow : 0) |
+                                      (Item::IsBreaker(type) ? kBreaker : 0));
+    }
+    return traits;
+}();
+
+std::uint8_t HintTraits(ITEM_TYPE type) {
+    const auto v = static_cast<unsigned>(type);
+    return v < kHintTraits.size() ? kHintTraits[v] : 0;
+}
+
+}  // namespace
+
 void Board::TakeHintCells() {
     const int width = level().column + 2 * kHintMargin;
     const auto size = static_cast<std::size_t>((level().row + 2 * kHintMargin) * width);
@@ -130,15 +157,25 @@ void Board::TakeHintCells() {
         hintCells.assign(size, HintCell{});
         hintCellsWidth = width;
     }
-    hintRainbows = hintBreakers = 0;
+    int rainbows = 0, breakers = 0;
     for (const Node* cell : nodes) {
+        HintCell& taken = hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)];
         Item* piece = cell->item.get();
-        const HintCell taken =
-            piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
-        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] = taken;
-        hintRainbows += taken.movable && taken.type == ITEM_TYPE::COOKIE_RAINBOW;
-        hintBreakers += taken.movable && Item::IsBreaker(taken.type);
+        if (!piece) {
+            taken = HintCell{};
+            continue;
+        }
+        const std::uint8_t traits = HintTraits(piece->type);
+        // A caged piece is immovable whatever its type, as Item::Movable says.
+        const Node* home = traits & kMovableType ? piece->node.get() : nullptr;
+        const bool movable = traits & kMovableType && !(home && home->HasCage());
+        assert(movable == piece->Movable() && static_cast<bool>(traits & kMatchable) == piece->Matchable());
+        taken = {piece, piece->type, piece->color, static_cast<bool>(traits & kMatchable), movable};
+        rainbows += movable && traits & kRainbow;
+        breakers += movable && traits & kBreaker;
     }
+    hintRainbows = rainbows;
+    hintBreakers = breakers;
 }
 
 namespace {
@@ -157,6 +194,38 @@ unsigned PartnerSides(const auto* scanned, int width, int color) {
             static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
             << side;
     return partners;
+}
+
+// A cell per bit of a column of the hint grid, bit i for row i: ColorHint picks out a
+// whole column's candidates at once. A board with more rows is looked at cell by cell.
+constexpr int kPlaneRows = 64;
+constexpr int kPlaneMargin = 2;  // empty columns each side, as far as a pattern looks
+
+// The column `dj` columns from j of `plane`, moved `di` rows: bit i tells of cell (i + di, j + dj).
+template <int di, int dj>
+std::uint64_t Shifted(const std::vector<std::uint64_t>& plane, int j) {
+    const std::uint64_t column = plane[static_cast<std::size_t>(j + kPlaneMargin + dj)];
+    if constexpr (di >= 0) return column >> di;
+    else return column << -di;
+}
+
+template <std::size_t k>
+std::uint64_t LinePatternCells(const std::vector<std::uint64_t>& partners, const std::vector<std::uint64_t>& movers,
+                               int j) {
+    constexpr LinePattern p = kLinePatterns[k];
+    return Shifted<p.moverI, p.moverJ>(movers, j) & Shifted<p.partner1I, p.partner1J>(partners, j) &
+           Shifted<p.partner2I, p.partner2J>(partners, j);
+}
+
+// Bit i: some pattern may apply at cell (i, j) of column planes of one colour — a line
+// pattern's mover and partners qualify, or three neighbours do. ColorPatternAt decides.
+template <std::size_t... k>
+std::uint64_t PatternCells(const std::vector<std::uint64_t>& partners, const std::vector<std::uint64_t>& movers,
+                           int j, std::index_sequence<k...>) {
+    const std::uint64_t left = Shifted<0, -1>(partners, j), right = Shifted<0, 1>(partners, j);
+    const std::uint64_t top = Shifted<-1, 0>(partners, j), bottom = Shifted<1, 0>(partners, j);
+    return (LinePatternCells<k>(partners, movers, j) | ...) | (left & right & (top | bottom)) |
+           (top & bottom & (left | right));
 }
 
 }  // namespace
@@ -219,17 +288,43 @@ bool Board::GetHintByColor() {
     return ColorHint();
 }
 
+void Board::TakeColorPlanes(int color) {
+    const int rows = level().row, columns = level().column;
+    const auto size = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
+    hintPartners.assign(size, 0);
+    hintMovers.assign(size, 0);
+    for (int j = 0; j < columns; ++j) {
+        std::uint64_t partners = 0, movers = 0;
+        for (int i = 0; i < rows; ++i) {
+            const HintCell& cell = HintCellAt(i, j);
+            const auto qualifies = static_cast<std::uint64_t>(Qualifies(cell, color, false));
+            partners |= qualifies << i;
+            movers |= (qualifies & cell.movable) << i;
+        }
+        hintPartners[static_cast<std::size_t>(j + kPlaneMargin)] = partners;
+        hintMovers[static_cast<std::size_t>(j + kPlaneMargin)] = movers;
+    }
+}
+
 bool Board::ColorHint() {
     auto& colors = Shuffle(level().usingColors);
     const int rows = level().row, columns = level().column;
+    const bool planes = rows <= kPlaneRows;
     for (int color : colors) {
+        if (planes) TakeColorPlanes(color);
         for (int j = 0; j < columns; ++j) {
-            for (int i = 0; i < rows; ++i) {
-                const HintCell& cell = HintCellAt(i, j);
-                if (!cell.movable) continue;  // only a piece is movable
-                // Every pattern needs a neighbour of the colour: its first partner, or three around.
-                const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
-                if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
+            for (int first = 0; first < rows; first += kPlaneRows) {
+                std::uint64_t candidates =
+                    planes ? PatternCells(hintPartners, hintMovers, j, std::make_index_sequence<kLinePatterns.size()>())
+                           : ~std::uint64_t{0} >> (kPlaneRows - std::min(kPlaneRows, rows - first));
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const int i = first + std::countr_zero(candidates);
+                    const HintCell& cell = HintCellAt(i, j);
+                    if (!cell.movable) continue;  // only a piece is movable
+                    // Every pattern needs a neighbour of the colour: its first partner, or three around.
+                    const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
+                    if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
+                }
             }
         }
     }
