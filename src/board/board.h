@@ -12,6 +12,7 @@
 #include "engine/routine.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -201,10 +202,11 @@ private:
     std::uint64_t RowStretchCells(int i, int matches) const;
     std::uint64_t ColumnStretchCells(int i, int matches) const;
     std::size_t TakenIndex(int i, int j) const { return static_cast<std::size_t>((i + 1) * runCellsWidth + j + 1); }
-    // Run detection on the taken cells; (i, j) may lie up to one beyond the grid.
+    // Run detection on the taken cells; (i, j) may lie up to one beyond the grid, where the
+    // empty frame ends every run that starts inside.
     auto TakenRunCells() const {
-        return [this, rows = level().row, columns = level().column](int i, int j) {
-            if (i < -1 || j < -1 || i > rows || j > columns) return RunCell{};
+        return [this](int i, int j) {
+            assert(i >= -1 && j >= -1 && i <= level().row && j <= level().column);
             return runCells[TakenIndex(i, j)];
         };
     }
@@ -253,9 +255,6 @@ private:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool ColorHint();
-    // The taken cells of the hint grid that qualify as partners of `color`, and those of them
-    // that move, as column planes: bit i of a column for row i.
-    void TakeColorPlanes(int color);
     // `partners`: which neighbours hold a matchable piece of the colour, as NeighbourPattern
     // takes them; not 0.
     bool ColorPatternAt(int i, int j, int color, unsigned partners);
@@ -282,9 +281,13 @@ private:
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;
-    std::vector<std::uint64_t> hintPartners, hintMovers;  // the planes of TakeColorPlanes
-    int hintRainbows = 0;  // movable rainbows among the taken hint cells
-    int hintBreakers = 0;  // movable breakers among them
+    std::vector<std::size_t> hintSpecials;  // cell numbers of the movable rainbows and breakers taken
+    // Per colour 0 … 31 the level uses, its plane number from 1; 0 for none. No plane when the
+    // grid has more rows than a word has bits: those colours are searched cell by cell.
+    std::array<std::uint8_t, 32> planeOfColor{};
+    // Per plane, a word per column of the taken hint cells (with two empty columns each
+    // side), bit i for row i: the matchable pieces of the colour, and those of them that move.
+    std::vector<std::uint64_t> hintPartners, hintMovers;
 };
 
 }  // namespace board
