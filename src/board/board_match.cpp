@@ -18,23 +18,17 @@ namespace {
 constexpr int kMaskColumns = 64;
 constexpr std::uint64_t kAllColumns = ~std::uint64_t{0};
 
-// What the stretch masks compare of a taken cell: two keys are equal exactly when both
-// cells hold a joinable piece of the same colour. An empty cell's key is unique to it.
+// What the stretch masks compare of the taken cell `at`: two keys are equal exactly when
+// both cells hold a joinable piece of the same colour. An empty cell's key is unique to it.
 std::uint64_t StretchKey(const RunCell& cell, std::size_t at) {
     return cell.piece ? static_cast<std::uint32_t>(cell.color) : (std::uint64_t{1} << 32) | at;
 }
 
-// Bit j: the keys at `key` + j and at `key` + j + `offset` are equal, for j < `columns`.
-std::uint64_t SameKeys(const std::uint64_t* key, std::ptrdiff_t offset, int columns) {
-    std::uint64_t same = 0;
-    for (int j = 0; j < columns; ++j) same |= static_cast<std::uint64_t>(key[j] == key[j + offset]) << j;
-    return same;
-}
 
 inline RunCell JoinableCell(const Node& cell) {
     Item* piece = cell.item.get();
-    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
-    return {piece, piece->color};
+    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) piece = nullptr;
+    return {piece, piece ? piece->color : 0};
 }
 
 }  // namespace
@@ -54,20 +48,32 @@ void Board::TakeRunCells() {
     }
     // The masks and the walk of ListRuns go by grid position, which is cell-number order.
     assert(nodes.size() == static_cast<std::size_t>(rows * columns));
+    RunCell* const cells = runCells.data();
+    std::uint64_t* const keys = stretchKeys.data();
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         const Node& cell = *nodes[k];
         assert(static_cast<std::size_t>(NodeOrder(cell.i, cell.j)) == k);
-        const std::size_t at = TakenIndex(cell.i, cell.j);
-        runCells[at] = JoinableCell(cell);
-        stretchKeys[at] = StretchKey(runCells[at], at);
+        const auto at = static_cast<std::size_t>((cell.i + 1) * width + cell.j + 1);
+        const RunCell taken = JoinableCell(cell);
+        cells[at] = taken;
+        keys[at] = StretchKey(taken, at);
     }
     const bool masked = columns <= kMaskColumns;
     sameRight.resize(static_cast<std::size_t>(rows));
     sameBelow.resize(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        const std::uint64_t* first = &stretchKeys[TakenIndex(i, 0)];
-        sameRight[static_cast<std::size_t>(i)] = masked ? SameKeys(first, 1, columns) : kAllColumns;
-        sameBelow[static_cast<std::size_t>(i)] = masked ? SameKeys(first, width, columns) : kAllColumns;
+        const std::uint64_t* key = &stretchKeys[TakenIndex(i, 0)];
+        std::uint64_t right = kAllColumns, below = kAllColumns;
+        if (masked) {
+            right = below = 0;
+            // From the last column down, so that bit j ends up at j.
+            for (int j = columns - 1; j >= 0; --j) {
+                right = right << 1 | static_cast<std::uint64_t>(key[j] == key[j + 1]);
+                below = below << 1 | static_cast<std::uint64_t>(key[j] == key[j + width]);
+            }
+        }
+        sameRight[static_cast<std::size_t>(i)] = right;
+        sameBelow[static_cast<std::size_t>(i)] = below;
     }
 }
 
