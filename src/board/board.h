@@ -196,11 +196,8 @@ private:
     void TakeRunCells();
     // The runs on the cells the latest TakeRunCells read.
     RunList ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
-    // Bit j: taken cell (i, j) lies in a stretch along its row (its column) of at least
-    // `matches` joinable pieces of one colour, the most a run there can have. Every bit when
-    // the grid is too wide to tell, or `matches` is at most 1.
-    std::uint64_t RowStretchCells(int i, int matches) const;
-    std::uint64_t ColumnStretchCells(int i, int matches) const;
+    // Fills rowStretches and columnStretches for runs of `matches` along `direction`.
+    void TakeStretches(FIND_DIRECTION direction, int matches);
     std::size_t TakenIndex(int i, int j) const { return static_cast<std::size_t>((i + 1) * runCellsWidth + j + 1); }
     // Run detection on the taken cells; (i, j) may lie up to one beyond the grid, where the
     // empty frame ends every run that starts inside.
@@ -273,6 +270,11 @@ private:
     // Per row of the taken grid, bit j: cell (i, j) and its right (its lower) neighbour hold
     // joinable pieces of one colour.
     std::vector<std::uint64_t> sameRight, sameBelow;
+    // Per row, bit j: taken cell (i, j) lies in a stretch along its row (its column) of at
+    // least the latest TakeStretches' `matches` pieces, the most a run there can have; none
+    // along a direction it was not asked for. Every bit when the grid is too wide to tell,
+    // or `matches` is at most 1.
+    std::vector<std::uint64_t> rowStretches, columnStretches;
     std::vector<Run> matchBuffer;   // reused by GetMatches
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;

@@ -77,39 +77,37 @@ void Board::TakeRunCells() {
     }
 }
 
-std::uint64_t Board::RowStretchCells(int i, int matches) const {
-    const int columns = level().column;
-    if (columns > kMaskColumns || matches <= 1) return kAllColumns;
-    if (matches > columns) return 0;
-    const std::uint64_t same = sameRight[static_cast<std::size_t>(i)];
-    std::uint64_t starts = same;  // bit j: cells j … j + matches - 1 are equal
-    for (int t = 1; t < matches - 1; ++t) starts &= same >> t;
-    std::uint64_t cells = starts;
-    for (int t = 1; t < matches; ++t) cells |= starts << t;
-    return cells;
-}
-
-std::uint64_t Board::ColumnStretchCells(int i, int matches) const {
-    const int rows = level().row;
-    if (level().column > kMaskColumns || matches <= 1) return kAllColumns;
-    std::uint64_t cells = 0;
-    // Every stretch of `matches` rows that holds row i, from its first row.
-    for (int first = std::max(0, i - matches + 1); first <= std::min(i, rows - matches); ++first) {
+void Board::TakeStretches(FIND_DIRECTION direction, int matches) {
+    const int rows = level().row, columns = level().column;
+    const bool rowsAsked = direction != FIND_DIRECTION::COLUMN, columnsAsked = direction != FIND_DIRECTION::ROW;
+    const bool everyCell = columns > kMaskColumns || matches <= 1;
+    rowStretches.assign(static_cast<std::size_t>(rows), rowsAsked && everyCell ? kAllColumns : 0);
+    columnStretches.assign(static_cast<std::size_t>(rows), columnsAsked && everyCell ? kAllColumns : 0);
+    if (everyCell) return;
+    for (int i = 0; rowsAsked && matches <= columns && i < rows; ++i) {
+        const std::uint64_t same = sameRight[static_cast<std::size_t>(i)];
+        std::uint64_t starts = same;  // bit j: cells j … j + matches - 1 are equal
+        for (int t = 1; t < matches - 1; ++t) starts &= same >> t;
+        std::uint64_t& cells = rowStretches[static_cast<std::size_t>(i)];
+        for (int t = 0; t < matches; ++t) cells |= starts << t;
+    }
+    // Every stretch of `matches` rows, from its first row.
+    for (int first = 0; columnsAsked && first + matches <= rows; ++first) {
         std::uint64_t starts = kAllColumns;
         for (int t = 0; t < matches - 1; ++t) starts &= sameBelow[static_cast<std::size_t>(first + t)];
-        cells |= starts;
+        for (int t = 0; t < matches; ++t) columnStretches[static_cast<std::size_t>(first + t)] |= starts;
     }
-    return cells;
 }
 
 RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
     std::size_t count = 0;
     const int rows = level().row, columns = level().column;
+    // A run is never longer than the stretch it lies in: only cells in a long enough one are tried.
+    TakeStretches(direction, matches);
     for (int i = 0; i < rows; ++i) {
-        // A run is never longer than the stretch it lies in: only cells in a long enough one are tried.
-        const std::uint64_t rowMay = direction != FIND_DIRECTION::COLUMN ? RowStretchCells(i, matches) : 0;
-        const std::uint64_t columnMay = direction != FIND_DIRECTION::ROW ? ColumnStretchCells(i, matches) : 0;
+        const std::uint64_t rowMay = rowStretches[static_cast<std::size_t>(i)];
+        const std::uint64_t columnMay = columnStretches[static_cast<std::size_t>(i)];
         for (int first = 0; first < columns; first += kMaskColumns) {
             const int chunk = std::min(kMaskColumns, columns - first);
             std::uint64_t candidates = (rowMay | columnMay) & (kAllColumns >> (kMaskColumns - chunk));
@@ -175,6 +173,7 @@ void Board::SetRainbowCombine(const Run& combine) {
 }
 
 void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
+    TakeStretches(FIND_DIRECTION::COLUMN, 3);
     for (const Run& row : lists) {
         for (Item* piece : row) {
             Node* cell = piece ? piece->node.get() : nullptr;
@@ -182,7 +181,7 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
             // The column run through the cell as the scan of `lists` saw it; a stretch shorter
             // than three holds none.
             const std::size_t at = TakenIndex(cell->i, cell->j);
-            const bool inStretch = ColumnStretchCells(cell->i, 3) >> (cell->j % kMaskColumns) & 1;
+            const bool inStretch = columnStretches[static_cast<std::size_t>(cell->i)] >> (cell->j % kMaskColumns) & 1;
             if (!runCells[at].piece || !inStretch) continue;
             Run& column = columnBuffer;
             FindRun(TakenRunCells(), cell->i, cell->j, runCells[at].color, FIND_DIRECTION::COLUMN, 3, column);
