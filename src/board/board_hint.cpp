@@ -129,10 +129,6 @@ constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
     return counts;
 }();
 
-}  // namespace
-
-namespace {
-
 // What the hint search asks of a piece type, one bit each, for every type of the enumeration.
 // Every rule is false outside it, as for NONE.
 enum : std::uint8_t { kMatchable = 1, kMovableType = 2, kRainbow = 4, kBreaker = 8 };
@@ -140,10 +136,9 @@ const std::array<std::uint8_t, kItemTypeCount> kHintTraits = [] {
     std::array<std::uint8_t, kItemTypeCount> traits{};
     for (int v = 0; v < kItemTypeCount; ++v) {
         const auto type = static_cast<ITEM_TYPE>(v);
-        traits[static_cast<std::size_t>(v)] =
-            static_cast<std::uint8_t>((Item::Matchable(type) ? kMatchable : 0) | (Item::Movable(type) ? kMovableType : 0) |
-                                      (type == ITEM_TYPE::COOKIE_RAINBOW ? kRainbow : 0) |
-                                      (Item::IsBreaker(type) ? kBreaker : 0));
+        traits[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(
+            (Item::Matchable(type) ? kMatchable : 0) | (Item::Movable(type) ? kMovableType : 0) |
+            (type == ITEM_TYPE::COOKIE_RAINBOW ? kRainbow : 0) | (Item::IsBreaker(type) ? kBreaker : 0));
     }
     return traits;
 }();
@@ -178,7 +173,8 @@ void Board::TakeHintCells() {
     hintMovers.assign(colorPlanes * stride, 0);
     for (std::size_t order = 0; order < nodes.size(); ++order) {
         const Node* cell = nodes[order];
-        HintCell& taken = hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)];
+        HintCell& taken =
+            hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)];
         Item* piece = cell->item.get();
         if (!piece) {
             taken = HintCell{};
@@ -194,7 +190,8 @@ void Board::TakeHintCells() {
         if (movable && traits & (kRainbow | kBreaker)) hintSpecials.push_back(order);
         const auto color = static_cast<unsigned>(piece->color);
         if (!matchable || color >= planeOfColor.size() || planeOfColor[color] == 0) continue;
-        const std::size_t column = (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(cell->j + kPlaneMargin);
+        const std::size_t column =
+            (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(cell->j + kPlaneMargin);
         hintPartners[column] |= std::uint64_t{1} << cell->i;
         hintMovers[column] |= static_cast<std::uint64_t>(movable) << cell->i;
     }
@@ -222,8 +219,10 @@ unsigned PartnerSides(const auto* scanned, int width, int color) {
 template <int di, int dj>
 std::uint64_t Shifted(const std::uint64_t* plane, int j) {
     const std::uint64_t column = plane[j + kPlaneMargin + dj];
-    if constexpr (di >= 0) return column >> di;
-    else return column << -di;
+    if constexpr (di >= 0)
+        return column >> di;
+    else
+        return column << -di;
 }
 
 template <std::size_t k>

@@ -24,7 +24,6 @@ std::uint64_t StretchKey(const RunCell& cell, std::size_t at) {
     return cell.piece ? static_cast<std::uint32_t>(cell.color) : (std::uint64_t{1} << 32) | at;
 }
 
-
 inline RunCell JoinableCell(const Node& cell) {
     Item* piece = cell.item.get();
     if (!piece || piece->destroying || !piece->Matchable() || !piece->node) piece = nullptr;
@@ -79,7 +78,8 @@ void Board::TakeRunCells() {
 
 void Board::TakeStretches(FIND_DIRECTION direction, int matches) {
     const int rows = level().row, columns = level().column;
-    const bool rowsAsked = direction != FIND_DIRECTION::COLUMN, columnsAsked = direction != FIND_DIRECTION::ROW;
+    const bool rowsAsked = direction != FIND_DIRECTION::COLUMN,
+               columnsAsked = direction != FIND_DIRECTION::ROW;
     const bool everyCell = columns > kMaskColumns || matches <= 1;
     rowStretches.assign(static_cast<std::size_t>(rows), rowsAsked && everyCell ? kAllColumns : 0);
     columnStretches.assign(static_cast<std::size_t>(rows), columnsAsked && everyCell ? kAllColumns : 0);
@@ -181,7 +181,8 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
             // The column run through the cell as the scan of `lists` saw it; a stretch shorter
             // than three holds none.
             const std::size_t at = TakenIndex(cell->i, cell->j);
-            const bool inStretch = columnStretches[static_cast<std::size_t>(cell->i)] >> (cell->j % kMaskColumns) & 1;
+            const bool inStretch =
+                columnStretches[static_cast<std::size_t>(cell->i)] >> (cell->j % kMaskColumns) & 1;
             if (!runCells[at].piece || !inStretch) continue;
             Run& column = columnBuffer;
             FindRun(TakenRunCells(), cell->i, cell->j, runCells[at].color, FIND_DIRECTION::COLUMN, 3, column);

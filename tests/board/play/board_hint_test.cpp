@@ -151,7 +151,8 @@ TEST_F(HintTest, ColourPlanesFindWhatTheCellByCellSearchFinds) {
            "GcPBG#BG",
            "OPBGOPBc"},
           {1, 2, 3, 4});
-    for (int cell : {3, 12, 26, 41, 50}) levelData.cageLayerData[static_cast<std::size_t>(cell)] = CAGE_TYPE::CAGE_1;
+    for (int cell : {3, 12, 26, 41, 50})
+        levelData.cageLayerData[static_cast<std::size_t>(cell)] = CAGE_TYPE::CAGE_1;
     Open();
     struct Found {
         bool any;
@@ -179,7 +180,8 @@ TEST_F(HintTest, ColourPlanesFindWhatTheCellByCellSearchFinds) {
     int hinted = 0;
     for (int pass = 0; pass < 60; ++pass) {
         for (Node* cell : board->nodes)
-            if (Item* piece = cell->item.get(); piece && piece->Matchable()) piece->color = 1 + engine.random.Range(0, 4);
+            if (Item* piece = cell->item.get(); piece && piece->Matchable())
+                piece->color = 1 + engine.random.Range(0, 4);
         const auto seed = static_cast<std::uint64_t>(pass);
         const Found planes = search(seed);
         moveColours(40);
@@ -194,7 +196,8 @@ TEST_F(HintTest, ABoardTallerThanAColumnPlaneIsSearchedToItsLastRow) {
     // Seventy rows without a red piece but for one move at the bottom: R from (68, 1) up next
     // to the two on its left.
     std::vector<std::string> rows;
-    for (int i = 0; i < 70; ++i) rows.push_back(std::string("BGOPBGOPB").substr(static_cast<std::size_t>(i % 4), 6));
+    for (int i = 0; i < 70; ++i)
+        rows.push_back(std::string("BGOPBGOPB").substr(static_cast<std::size_t>(i % 4), 6));
     rows[67] = "RRBGOP";
     rows[68] = "GORBGO";
     Level(rows, {5});

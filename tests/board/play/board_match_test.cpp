@@ -22,7 +22,8 @@ protected:
                         expected.push_back(Cells(run));
                 std::vector<std::vector<int>> scanned;
                 for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
-                EXPECT_EQ(scanned, expected) << when << ", direction " << static_cast<int>(direction) << ", matches " << matches;
+                EXPECT_EQ(scanned, expected)
+                    << when << ", direction " << static_cast<int>(direction) << ", matches " << matches;
             }
         }
     }
@@ -55,7 +56,8 @@ TEST_F(MatchTest, ARunIsListedOnceFromEachOfItsCells) {
 // Crowded boards of three colours with holes, gaps and pieces already going off: one of a
 // usual size, and rows as long as the scan tells stretches apart on and longer.
 std::vector<std::string> CrowdedBoard(int columns) {
-    const std::vector<std::string> pattern = {"RRGRRBR", "RG#GBBB", "RRRGB_G", "BGGGBRG", "RRBRGGG", "BRRRBGR"};
+    const std::vector<std::string> pattern = {"RRGRRBR", "RG#GBBB", "RRRGB_G",
+                                              "BGGGBRG", "RRBRGGG", "BRRRBGR"};
     std::vector<std::string> rows;
     for (const std::string& line : pattern) {
         std::string row;
