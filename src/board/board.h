@@ -12,6 +12,8 @@
 #include "engine/routine.h"
 
 #include <array>
+#include <cassert>
+#include <cstdint>
 #include <vector>
 
 namespace board {
@@ -194,11 +196,14 @@ private:
     void TakeRunCells();
     // The runs on the cells the latest TakeRunCells read.
     RunList ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
+    // Fills rowStretches and columnStretches for runs of `matches` along `direction`.
+    void TakeStretches(FIND_DIRECTION direction, int matches);
     std::size_t TakenIndex(int i, int j) const { return static_cast<std::size_t>((i + 1) * runCellsWidth + j + 1); }
-    // Run detection on the taken cells; (i, j) may lie up to one beyond the grid.
+    // Run detection on the taken cells; (i, j) may lie up to one beyond the grid, where the
+    // empty frame ends every run that starts inside.
     auto TakenRunCells() const {
-        return [this, rows = level().row, columns = level().column](int i, int j) {
-            if (i < -1 || j < -1 || i > rows || j > columns) return RunCell{};
+        return [this](int i, int j) {
+            assert(i >= -1 && j >= -1 && i <= level().row && j <= level().column);
             return runCells[TakenIndex(i, j)];
         };
     }
@@ -261,10 +266,15 @@ private:
     engine::Vec3 firstNodePosition;
     std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
     int runCellsWidth = 0;          // columns of runCells, margin included
-    std::vector<std::size_t> takenAt;  // per cell of `nodes`, its index in runCells
-    // Per cell of runCells: the length of the same-colour stretch through it along its row
-    // and its column, the most a run there can have.
-    std::vector<int> rowSpans, columnSpans;
+    std::vector<std::uint64_t> stretchKeys;  // per cell of runCells, what stretches compare
+    // Per row of the taken grid, bit j: cell (i, j) and its right (its lower) neighbour hold
+    // joinable pieces of one colour.
+    std::vector<std::uint64_t> sameRight, sameBelow;
+    // Per row, bit j: taken cell (i, j) lies in a stretch along its row (its column) of at
+    // least the latest TakeStretches' `matches` pieces, the most a run there can have; none
+    // along a direction it was not asked for. Every bit when the grid is too wide to tell,
+    // or `matches` is at most 1.
+    std::vector<std::uint64_t> rowStretches, columnStretches;
     std::vector<Run> matchBuffer;   // reused by GetMatches
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
@@ -273,8 +283,13 @@ private:
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;
-    int hintRainbows = 0;  // movable rainbows among the taken hint cells
-    int hintBreakers = 0;  // movable breakers among them
+    std::vector<std::size_t> hintSpecials;  // cell numbers of the movable rainbows and breakers taken
+    // Per colour 0 … 31 the level uses, its plane number from 1; 0 for none. No plane when the
+    // grid has more rows than a word has bits: those colours are searched cell by cell.
+    std::array<std::uint8_t, 32> planeOfColor{};
+    // Per plane, a word per column of the taken hint cells (with two empty columns each
+    // side), bit i for row i: the matchable pieces of the colour, and those of them that move.
+    std::vector<std::uint64_t> hintPartners, hintMovers;
 };
 
 }  // namespace board

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,6 +29,10 @@ constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
 // Row and column offsets of the neighbours in the order every search scans them: left,
 // right, top, bottom.
 constexpr std::array<std::array<int, 2>, 4> kSides = {{{0, -1}, {0, 1}, {-1, 0}, {1, 0}}};
+// A cell per bit of a column of the hint grid, bit i for row i: ColorHint picks out a
+// whole column's candidates at once. A board with more rows is looked at cell by cell.
+constexpr int kPlaneRows = 64;
+constexpr int kPlaneMargin = 2;  // empty columns each side, as far as a pattern looks
 
 }  // namespace
 
@@ -38,7 +45,9 @@ bool Board::FindHint() {
 
 template <typename First, typename Partner>
 bool Board::NeighbourPairHint(const First& first, const Partner& partner, bool partnerShown) {
-    for (Node* cell : nodes) {
+    // Only a movable special piece is ever a first piece.
+    for (const std::size_t order : hintSpecials) {
+        const Node* cell = nodes[order];
         const HintCell& taken = HintCellAt(cell->i, cell->j);
         if (!first(taken)) continue;
         for (const auto& [di, dj] : kSides) {
@@ -54,7 +63,7 @@ bool Board::NeighbourPairHint(const First& first, const Partner& partner, bool p
 }
 
 bool Board::GetHintByRainbowItem() {
-    if (!Item::CanCombine() || hintRainbows == 0) return false;  // the board would swap it back
+    if (!Item::CanCombine()) return false;  // the board would swap it back
     const auto movableRainbow = [](const HintCell& taken) {
         return taken.type == ITEM_TYPE::COOKIE_RAINBOW && taken.movable;
     };
@@ -62,7 +71,7 @@ bool Board::GetHintByRainbowItem() {
 }
 
 bool Board::GetHintByBreaker() {
-    if (!Item::CanCombine() || hintBreakers == 0) return false;
+    if (!Item::CanCombine()) return false;
     const auto movableBreaker = [](const HintCell& taken) { return Item::IsBreaker(taken.type) && taken.movable; };
     return NeighbourPairHint(movableBreaker, movableBreaker, true);
 }
@@ -120,24 +129,71 @@ constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
     return counts;
 }();
 
+// What the hint search asks of a piece type, one bit each, for every type of the enumeration.
+// Every rule is false outside it, as for NONE.
+enum : std::uint8_t { kMatchable = 1, kMovableType = 2, kRainbow = 4, kBreaker = 8 };
+const std::array<std::uint8_t, kItemTypeCount> kHintTraits = [] {
+    std::array<std::uint8_t, kItemTypeCount> traits{};
+    for (int v = 0; v < kItemTypeCount; ++v) {
+        const auto type = static_cast<ITEM_TYPE>(v);
+        traits[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(
+            (Item::Matchable(type) ? kMatchable : 0) | (Item::Movable(type) ? kMovableType : 0) |
+            (type == ITEM_TYPE::COOKIE_RAINBOW ? kRainbow : 0) | (Item::IsBreaker(type) ? kBreaker : 0));
+    }
+    return traits;
+}();
+
+std::uint8_t HintTraits(ITEM_TYPE type) {
+    const auto v = static_cast<unsigned>(type);
+    return v < kHintTraits.size() ? kHintTraits[v] : 0;
+}
+
 }  // namespace
 
 void Board::TakeHintCells() {
-    const int width = level().column + 2 * kHintMargin;
-    const auto size = static_cast<std::size_t>((level().row + 2 * kHintMargin) * width);
+    const int rows = level().row, columns = level().column;
+    const int width = columns + 2 * kHintMargin;
+    const auto size = static_cast<std::size_t>((rows + 2 * kHintMargin) * width);
     // The margin stays empty: only the cells are rewritten, unless the grid changed.
     if (hintCells.size() != size || hintCellsWidth != width) {
         hintCells.assign(size, HintCell{});
         hintCellsWidth = width;
     }
-    hintRainbows = hintBreakers = 0;
-    for (const Node* cell : nodes) {
+    hintSpecials.clear();
+    const bool planes = rows <= kPlaneRows;
+    std::size_t colorPlanes = 0;
+    planeOfColor.fill(0);
+    for (const int color : level().usingColors) {
+        const auto value = static_cast<unsigned>(color);
+        if (planes && value < planeOfColor.size() && planeOfColor[value] == 0)
+            planeOfColor[value] = static_cast<std::uint8_t>(++colorPlanes);
+    }
+    const auto stride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
+    hintPartners.assign(colorPlanes * stride, 0);
+    hintMovers.assign(colorPlanes * stride, 0);
+    for (std::size_t order = 0; order < nodes.size(); ++order) {
+        const Node* cell = nodes[order];
+        HintCell& taken =
+            hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)];
         Item* piece = cell->item.get();
-        const HintCell taken =
-            piece ? HintCell{piece, piece->type, piece->color, piece->Matchable(), piece->Movable()} : HintCell{};
-        hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)] = taken;
-        hintRainbows += taken.movable && taken.type == ITEM_TYPE::COOKIE_RAINBOW;
-        hintBreakers += taken.movable && Item::IsBreaker(taken.type);
+        if (!piece) {
+            taken = HintCell{};
+            continue;
+        }
+        const std::uint8_t traits = HintTraits(piece->type);
+        // A caged piece is immovable whatever its type, as Item::Movable says.
+        const Node* home = traits & kMovableType ? piece->node.get() : nullptr;
+        const bool movable = traits & kMovableType && !(home && home->HasCage());
+        const bool matchable = traits & kMatchable;
+        assert(movable == piece->Movable() && matchable == piece->Matchable());
+        taken = {piece, piece->type, piece->color, matchable, movable};
+        if (movable && traits & (kRainbow | kBreaker)) hintSpecials.push_back(order);
+        const auto color = static_cast<unsigned>(piece->color);
+        if (!matchable || color >= planeOfColor.size() || planeOfColor[color] == 0) continue;
+        const std::size_t column =
+            (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(cell->j + kPlaneMargin);
+        hintPartners[column] |= std::uint64_t{1} << cell->i;
+        hintMovers[column] |= static_cast<std::uint64_t>(movable) << cell->i;
     }
 }
 
@@ -157,6 +213,34 @@ unsigned PartnerSides(const auto* scanned, int width, int color) {
             static_cast<unsigned>(Qualifies(scanned[kSides[side][0] * width + kSides[side][1]], color, false))
             << side;
     return partners;
+}
+
+// The column `dj` columns from j of `plane`, moved `di` rows: bit i tells of cell (i + di, j + dj).
+template <int di, int dj>
+std::uint64_t Shifted(const std::uint64_t* plane, int j) {
+    const std::uint64_t column = plane[j + kPlaneMargin + dj];
+    if constexpr (di >= 0)
+        return column >> di;
+    else
+        return column << -di;
+}
+
+template <std::size_t k>
+std::uint64_t LinePatternCells(const std::uint64_t* partners, const std::uint64_t* movers, int j) {
+    constexpr LinePattern p = kLinePatterns[k];
+    return Shifted<p.moverI, p.moverJ>(movers, j) & Shifted<p.partner1I, p.partner1J>(partners, j) &
+           Shifted<p.partner2I, p.partner2J>(partners, j);
+}
+
+// Bit i: some pattern may apply at cell (i, j) of column planes of one colour — a line
+// pattern's mover and partners qualify, or three neighbours do. ColorPatternAt decides.
+template <std::size_t... k>
+std::uint64_t PatternCells(const std::uint64_t* partners, const std::uint64_t* movers, int j,
+                           std::index_sequence<k...>) {
+    const std::uint64_t left = Shifted<0, -1>(partners, j), right = Shifted<0, 1>(partners, j);
+    const std::uint64_t top = Shifted<-1, 0>(partners, j), bottom = Shifted<1, 0>(partners, j);
+    return (LinePatternCells<k>(partners, movers, j) | ...) | (left & right & (top | bottom)) |
+           (top & bottom & (left | right));
 }
 
 }  // namespace
@@ -222,14 +306,26 @@ bool Board::GetHintByColor() {
 bool Board::ColorHint() {
     auto& colors = Shuffle(level().usingColors);
     const int rows = level().row, columns = level().column;
+    const auto stride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
     for (int color : colors) {
+        const auto value = static_cast<unsigned>(color);
+        const unsigned plane = value < planeOfColor.size() ? planeOfColor[value] : 0;
+        const bool planes = plane != 0;
+        const std::size_t offset = planes ? (plane - 1u) * stride : 0;
         for (int j = 0; j < columns; ++j) {
-            for (int i = 0; i < rows; ++i) {
-                const HintCell& cell = HintCellAt(i, j);
-                if (!cell.movable) continue;  // only a piece is movable
-                // Every pattern needs a neighbour of the colour: its first partner, or three around.
-                const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
-                if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
+            for (int first = 0; first < rows; first += kPlaneRows) {
+                std::uint64_t candidates =
+                    planes ? PatternCells(&hintPartners[offset], &hintMovers[offset], j,
+                                          std::make_index_sequence<kLinePatterns.size()>())
+                           : ~std::uint64_t{0} >> (kPlaneRows - std::min(kPlaneRows, rows - first));
+                for (; candidates != 0; candidates &= candidates - 1) {
+                    const int i = first + std::countr_zero(candidates);
+                    const HintCell& cell = HintCellAt(i, j);
+                    if (!cell.movable) continue;  // only a piece is movable
+                    // Every pattern needs a neighbour of the colour: its first partner, or three around.
+                    const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
+                    if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
+                }
             }
         }
     }

@@ -5,33 +5,29 @@
 #include "board/level_loader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
 
 namespace board {
 
 namespace {
 
-// Per cell of a line of the taken grid, `step` entries apart: the length of the same-colour
-// stretch of pieces through it, 0 for no piece. The line's first and last entries are the
-// frame: they end every stretch and keep their 0.
-void CountStretches(const RunCell* cell, int* out, int length, std::ptrdiff_t step) {
-    const RunCell* const frameEnd = cell + (length - 1) * step;
-    for (cell += step, out += step; cell != frameEnd;) {
-        if (!cell->piece) {
-            *out = 0;
-            cell += step, out += step;
-            continue;
-        }
-        int stretch = 1;
-        const RunCell* end = cell + step;
-        for (; end != frameEnd && end->piece && end->color == cell->color; end += step) ++stretch;
-        for (; cell != end; cell += step, out += step) *out = stretch;
-    }
+// The widest grid whose stretches the scan tells apart, one bit per column; on a wider one
+// it looks at every cell.
+constexpr int kMaskColumns = 64;
+constexpr std::uint64_t kAllColumns = ~std::uint64_t{0};
+
+// What the stretch masks compare of the taken cell `at`: two keys are equal exactly when
+// both cells hold a joinable piece of the same colour. An empty cell's key is unique to it.
+std::uint64_t StretchKey(const RunCell& cell, std::size_t at) {
+    return cell.piece ? static_cast<std::uint32_t>(cell.color) : (std::uint64_t{1} << 32) | at;
 }
 
 inline RunCell JoinableCell(const Node& cell) {
     Item* piece = cell.item.get();
-    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) return {};
-    return {piece, piece->color};
+    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) piece = nullptr;
+    return {piece, piece ? piece->color : 0};
 }
 
 }  // namespace
@@ -39,49 +35,97 @@ inline RunCell JoinableCell(const Node& cell) {
 RunCell Node::Joinable() const { return JoinableCell(*this); }
 
 void Board::TakeRunCells() {
-    const int width = level().column + 2, height = level().row + 2;
-    const auto size = static_cast<std::size_t>(width * height);
+    const int rows = level().row, columns = level().column;
+    const int width = columns + 2;
+    const auto size = static_cast<std::size_t>(width * (rows + 2));
     // The frame stays empty: only the cells themselves are rewritten, unless the grid changed.
     if (runCells.size() != size || runCellsWidth != width) {
         runCells.assign(size, RunCell{});
-        rowSpans.assign(size, 0);
-        columnSpans.assign(size, 0);
+        stretchKeys.resize(size);
+        for (std::size_t at = 0; at < size; ++at) stretchKeys[at] = StretchKey(RunCell{}, at);
         runCellsWidth = width;
     }
-    takenAt.resize(nodes.size());
+    // The masks and the walk of ListRuns go by grid position, which is cell-number order.
+    assert(nodes.size() == static_cast<std::size_t>(rows * columns));
+    RunCell* const cells = runCells.data();
+    std::uint64_t* const keys = stretchKeys.data();
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         const Node& cell = *nodes[k];
-        takenAt[k] = TakenIndex(cell.i, cell.j);
-        runCells[takenAt[k]] = JoinableCell(cell);
+        assert(static_cast<std::size_t>(NodeOrder(cell.i, cell.j)) == k);
+        const auto at = static_cast<std::size_t>((cell.i + 1) * width + cell.j + 1);
+        const RunCell taken = JoinableCell(cell);
+        cells[at] = taken;
+        keys[at] = StretchKey(taken, at);
     }
-    for (int row = 1; row < height - 1; ++row) {
-        const auto first = static_cast<std::size_t>(row * width);
-        CountStretches(&runCells[first], &rowSpans[first], width, 1);
+    const bool masked = columns <= kMaskColumns;
+    sameRight.resize(static_cast<std::size_t>(rows));
+    sameBelow.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        const std::uint64_t* key = &stretchKeys[TakenIndex(i, 0)];
+        std::uint64_t right = kAllColumns, below = kAllColumns;
+        if (masked) {
+            right = below = 0;
+            // From the last column down, so that bit j ends up at j.
+            for (int j = columns - 1; j >= 0; --j) {
+                right = right << 1 | static_cast<std::uint64_t>(key[j] == key[j + 1]);
+                below = below << 1 | static_cast<std::uint64_t>(key[j] == key[j + width]);
+            }
+        }
+        sameRight[static_cast<std::size_t>(i)] = right;
+        sameBelow[static_cast<std::size_t>(i)] = below;
     }
-    for (int column = 1; column < width - 1; ++column)
-        CountStretches(&runCells[static_cast<std::size_t>(column)], &columnSpans[static_cast<std::size_t>(column)], height, width);
+}
+
+void Board::TakeStretches(FIND_DIRECTION direction, int matches) {
+    const int rows = level().row, columns = level().column;
+    const bool rowsAsked = direction != FIND_DIRECTION::COLUMN,
+               columnsAsked = direction != FIND_DIRECTION::ROW;
+    const bool everyCell = columns > kMaskColumns || matches <= 1;
+    rowStretches.assign(static_cast<std::size_t>(rows), rowsAsked && everyCell ? kAllColumns : 0);
+    columnStretches.assign(static_cast<std::size_t>(rows), columnsAsked && everyCell ? kAllColumns : 0);
+    if (everyCell) return;
+    for (int i = 0; rowsAsked && matches <= columns && i < rows; ++i) {
+        const std::uint64_t same = sameRight[static_cast<std::size_t>(i)];
+        std::uint64_t starts = same;  // bit j: cells j … j + matches - 1 are equal
+        for (int t = 1; t < matches - 1; ++t) starts &= same >> t;
+        std::uint64_t& cells = rowStretches[static_cast<std::size_t>(i)];
+        for (int t = 0; t < matches; ++t) cells |= starts << t;
+    }
+    // Every stretch of `matches` rows, from its first row.
+    for (int first = 0; columnsAsked && first + matches <= rows; ++first) {
+        std::uint64_t starts = kAllColumns;
+        for (int t = 0; t < matches - 1; ++t) starts &= sameBelow[static_cast<std::size_t>(first + t)];
+        for (int t = 0; t < matches; ++t) columnStretches[static_cast<std::size_t>(first + t)] |= starts;
+    }
 }
 
 RunList Board::ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer) {
     // Buffers keep their capacity between scans, so a scan allocates nothing once warm.
     std::size_t count = 0;
-    for (const std::size_t at : takenAt) {
-        // A run is never longer than the stretch it lies in (an empty cell's stretches are 0).
-        const bool rowMay = direction != FIND_DIRECTION::COLUMN && rowSpans[at] >= matches;
-        const bool columnMay = direction != FIND_DIRECTION::ROW && columnSpans[at] >= matches;
-        if (!rowMay && !columnMay) continue;
-        const RunCell start = runCells[at];
-        if (!start.piece) continue;
-        if (count == buffer.size()) buffer.emplace_back();
-        Run& run = buffer[count];
-        const auto i = static_cast<int>(at / static_cast<std::size_t>(runCellsWidth)) - 1;
-        const auto j = static_cast<int>(at % static_cast<std::size_t>(runCellsWidth)) - 1;
-        // A direction whose stretch is too short gives no run: only the others are tried.
-        const FIND_DIRECTION tried = !rowMay      ? FIND_DIRECTION::COLUMN
-                                     : !columnMay ? FIND_DIRECTION::ROW
-                                                  : direction;
-        FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
-        if (static_cast<int>(run.size()) >= matches) ++count;
+    const int rows = level().row, columns = level().column;
+    // A run is never longer than the stretch it lies in: only cells in a long enough one are tried.
+    TakeStretches(direction, matches);
+    for (int i = 0; i < rows; ++i) {
+        const std::uint64_t rowMay = rowStretches[static_cast<std::size_t>(i)];
+        const std::uint64_t columnMay = columnStretches[static_cast<std::size_t>(i)];
+        for (int first = 0; first < columns; first += kMaskColumns) {
+            const int chunk = std::min(kMaskColumns, columns - first);
+            std::uint64_t candidates = (rowMay | columnMay) & (kAllColumns >> (kMaskColumns - chunk));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int bit = std::countr_zero(candidates);
+                const int j = first + bit;
+                const RunCell start = runCells[TakenIndex(i, j)];
+                if (!start.piece) continue;
+                if (count == buffer.size()) buffer.emplace_back();
+                Run& run = buffer[count];
+                // A direction whose stretch is too short gives no run: only the others are tried.
+                const FIND_DIRECTION tried = !(rowMay >> bit & 1)      ? FIND_DIRECTION::COLUMN
+                                             : !(columnMay >> bit & 1) ? FIND_DIRECTION::ROW
+                                                                       : direction;
+                FindRun(TakenRunCells(), i, j, start.color, tried, matches, run);
+                if (static_cast<int>(run.size()) >= matches) ++count;
+            }
+        }
     }
     RunList list;
     list.runs = &buffer;
@@ -129,6 +173,7 @@ void Board::SetRainbowCombine(const Run& combine) {
 }
 
 void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
+    TakeStretches(FIND_DIRECTION::COLUMN, 3);
     for (const Run& row : lists) {
         for (Item* piece : row) {
             Node* cell = piece ? piece->node.get() : nullptr;
@@ -136,7 +181,9 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
             // The column run through the cell as the scan of `lists` saw it; a stretch shorter
             // than three holds none.
             const std::size_t at = TakenIndex(cell->i, cell->j);
-            if (!runCells[at].piece || columnSpans[at] < 3) continue;
+            const bool inStretch =
+                columnStretches[static_cast<std::size_t>(cell->i)] >> (cell->j % kMaskColumns) & 1;
+            if (!runCells[at].piece || !inStretch) continue;
             Run& column = columnBuffer;
             FindRun(TakenRunCells(), cell->i, cell->j, runCells[at].color, FIND_DIRECTION::COLUMN, 3, column);
             if (column.size() < 3 || piece->next != ITEM_TYPE::NONE) continue;

@@ -112,7 +112,9 @@ void GrowRun(const Joinable& joinable, int i, int j, int color, FIND_DIRECTION d
         const RunCell cell = joinable(row, column);
         Item* piece = cell.piece;
         if (!piece || cell.color != color) return false;
-        if (std::find(counted.begin(), counted.end(), piece) != counted.end()) return false;
+        // A plain walk: a run is a handful of pieces, and std::find's unrolled loop costs more.
+        for (const Item* seen : counted)
+            if (seen == piece) return false;
         counted.push_back(piece);
         return true;
     };

@@ -139,6 +139,74 @@ TEST_F(HintTest, EveryLineShapeIsFound) {
     }
 }
 
+TEST_F(HintTest, ColourPlanesFindWhatTheCellByCellSearchFinds) {
+    // The search picks out candidates for colours 0 … 31 a column at a time and looks at any
+    // other colour cell by cell: the same boards, searched with the same draws, once with
+    // their colours and once with every colour moved out of that range, give the same hint.
+    Level({"BGOPBGOP",
+           "GO#BGcPB",
+           "OPBGOPBG",
+           "PBGcPBG#",
+           "BGOPBGOP",
+           "GcPBG#BG",
+           "OPBGOPBc"},
+          {1, 2, 3, 4});
+    for (int cell : {3, 12, 26, 41, 50})
+        levelData.cageLayerData[static_cast<std::size_t>(cell)] = CAGE_TYPE::CAGE_1;
+    Open();
+    struct Found {
+        bool any;
+        std::vector<std::pair<int, int>> cells;
+        std::pair<int, int> mover, target;
+        bool operator==(const Found&) const = default;
+    };
+    const auto search = [&](std::uint64_t seed) {
+        // The same colour order and draws for both: the search shuffles the level's colours.
+        const std::vector<int> colors = levelData.usingColors;
+        engine.random.Seed(seed);
+        Found found{board->GetHintByColor(), HintCells(), {-1, -1}, {-1, -1}};
+        levelData.usingColors = colors;
+        if (found.any) {
+            found.mover = {board->hintMove.mover->node->i, board->hintMove.mover->node->j};
+            found.target = {board->hintMove.target->i, board->hintMove.target->j};
+        }
+        return found;
+    };
+    const auto moveColours = [&](int by) {
+        for (int& color : levelData.usingColors) color += by;
+        for (Node* cell : board->nodes)
+            if (Item* piece = cell->item.get(); piece && piece->Matchable()) piece->color += by;
+    };
+    int hinted = 0;
+    for (int pass = 0; pass < 60; ++pass) {
+        for (Node* cell : board->nodes)
+            if (Item* piece = cell->item.get(); piece && piece->Matchable())
+                piece->color = 1 + engine.random.Range(0, 4);
+        const auto seed = static_cast<std::uint64_t>(pass);
+        const Found planes = search(seed);
+        moveColours(40);
+        EXPECT_EQ(search(seed), planes) << "pass " << pass;
+        moveColours(-40);
+        hinted += planes.any;
+    }
+    EXPECT_GT(hinted, 0);
+}
+
+TEST_F(HintTest, ABoardTallerThanAColumnPlaneIsSearchedToItsLastRow) {
+    // Seventy rows without a red piece but for one move at the bottom: R from (68, 1) up next
+    // to the two on its left.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 70; ++i)
+        rows.push_back(std::string("BGOPBGOPB").substr(static_cast<std::size_t>(i % 4), 6));
+    rows[67] = "RRBGOP";
+    rows[68] = "GORBGO";
+    Level(rows, {5});
+    Open();
+    ASSERT_TRUE(board->GetHintByColor());
+    EXPECT_EQ(HintCells(), (std::vector<std::pair<int, int>>{{68, 2}, {67, 1}, {67, 0}}));
+    EXPECT_EQ(board->hintMove.target.get(), board->GetNode(67, 2));
+}
+
 TEST_F(HintTest, NoMoveMeansNoHint) {
     Level({"BGO",
            "OBG",

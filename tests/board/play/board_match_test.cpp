@@ -14,7 +14,7 @@ protected:
     // Every scan lists exactly the runs its cells find on their own, in cell order.
     void ExpectScanOfWhatCellsFind(const std::string& when) {
         for (const auto direction : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN}) {
-            for (int matches : {3, 4}) {
+            for (int matches : {1, 2, 3, 4, 7}) {
                 std::vector<std::vector<int>> expected;
                 board::Run run;
                 for (Node* cell : board->nodes)
@@ -22,7 +22,8 @@ protected:
                         expected.push_back(Cells(run));
                 std::vector<std::vector<int>> scanned;
                 for (const board::Run& found : board->GetMatches(direction, matches)) scanned.push_back(Cells(found));
-                EXPECT_EQ(scanned, expected) << when << ", direction " << static_cast<int>(direction);
+                EXPECT_EQ(scanned, expected)
+                    << when << ", direction " << static_cast<int>(direction) << ", matches " << matches;
             }
         }
     }
@@ -52,14 +53,24 @@ TEST_F(MatchTest, ARunIsListedOnceFromEachOfItsCells) {
     EXPECT_EQ(Cells(all[2]), (std::vector<int>{2, 1, 0}));
 }
 
-TEST_F(MatchTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
-    // Crowded boards of three colours with holes, gaps and pieces already going off.
-    Level({"RRGRRBR",
-           "RG#GBBB",
-           "RRRGB_G",
-           "BGGGBRG",
-           "RRBRGGG",
-           "BRRRBGR"});
+// Crowded boards of three colours with holes, gaps and pieces already going off: one of a
+// usual size, and rows as long as the scan tells stretches apart on and longer.
+std::vector<std::string> CrowdedBoard(int columns) {
+    const std::vector<std::string> pattern = {"RRGRRBR", "RG#GBBB", "RRRGB_G",
+                                              "BGGGBRG", "RRBRGGG", "BRRRBGR"};
+    std::vector<std::string> rows;
+    for (const std::string& line : pattern) {
+        std::string row;
+        while (static_cast<int>(row.size()) < columns) row += line;
+        rows.push_back(row.substr(0, static_cast<std::size_t>(columns)));
+    }
+    return rows;
+}
+
+class CrowdedBoardTest : public MatchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrowdedBoardTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
+    Level(CrowdedBoard(GetParam()));
     Open();
     for (int pass = 0; pass < 30; ++pass) {
         for (Node* cell : board->nodes) {
@@ -71,6 +82,8 @@ TEST_F(MatchTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
         ExpectScanOfWhatCellsFind("pass " + std::to_string(pass));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, CrowdedBoardTest, ::testing::Values(7, 64, 70));
 
 TEST_F(MatchTest, AScanAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
     // Both grids take the same room with their frame: the old grid's B at (0, 3) and (1, 1)
