@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace board {
 
@@ -140,9 +141,17 @@ void Board::Move() {
 }
 
 void Board::DropItems() {
-    for (int j = 0; j < level().column; ++j)
-        for (int i = level().row - 1; i >= 0; --i)
-            if (Node* cell = GetNode(i, j); cell && cell->item) cell->item->Drop();
+    const int rows = level().row;
+    const int columns = level().column;
+    const auto cellCount = static_cast<int>(nodes.size());
+    for (int j = 0; j < columns; ++j)
+        for (int i = rows - 1; i >= 0; --i) {
+            const int order = i * columns + j;
+            Item* piece = order < cellCount && nodes[order] ? nodes[order]->item.get() : nullptr;
+            if (!piece) continue;
+            assert(piece->node == nodes[order] && "a cell's piece knows its cell");
+            piece->Drop(NodeLocalPosition(i, j));
+        }
 }
 
 Item* Board::GetUpperItem(Node* node) {

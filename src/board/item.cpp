@@ -393,11 +393,15 @@ void Item::OnCompleteDestroy() {
 void Item::Drop() {
     Node* cell = node.get();
     if (dropping || !cell) return;
+    Drop(board->NodeLocalPosition(cell->i, cell->j));
+}
+
+void Item::Drop(Vec3 cellPosition) {
+    if (dropping) return;
     if (dropPath.size() >= 2) return FallAlongPath();
     const Vec3 position = gameObject->localPosition;
-    const Vec3 target = board->NodeLocalPosition(cell->i, cell->j);
-    if (std::abs(position.x - target.x) < kAtCell && std::abs(position.y - target.y) < kAtCell) return;
-    FallTo(target);
+    if (std::abs(position.x - cellPosition.x) < kAtCell && std::abs(position.y - cellPosition.y) < kAtCell) return;
+    FallTo(cellPosition);
 }
 
 // Out of Drop, which most pieces leave at once because they rest in their cells.

@@ -99,7 +99,10 @@ public:
     void Destroy(bool forced);
     // Clears `destroying` after `destroyTime`: a cage took the hit, the piece may be hit again.
     engine::Routine ResetDestroying();
+    // Starts the fall into its cell unless the piece is falling or already there.
     void Drop();
+    // The same for a caller that knows the piece's cell and its position (NodeLocalPosition).
+    void Drop(engine::Vec3 cellPosition);
 
 private:
     void OnStartSwap();
