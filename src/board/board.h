@@ -269,6 +269,12 @@ private:
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
+    // The pieces of DropItems with their cells' positions, then those that fall.
+    struct Fall {
+        Item* piece;
+        engine::Vec3 cellPosition;
+    };
+    std::vector<Fall> fallBuffer;
     std::vector<Flight> flights;  // in start order, the order in which they step
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row

@@ -25,6 +25,22 @@ void MoveInto(Item& piece, Node& from, Node& to) {
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
+// The cells as Board::GetNode gives them, with the grid's size read once: the walks below
+// call out of line on the way, after which GetNode would read the level description again.
+struct Cells {
+    const std::vector<Node*>& nodes;
+    int rows;
+    int columns;
+
+    explicit Cells(const Board& board)
+        : nodes(board.nodes), rows(LevelLoader::instance->row), columns(LevelLoader::instance->column) {}
+    Node* operator()(int i, int j) const {
+        if (i < 0 || j < 0 || i >= rows || j >= columns) return nullptr;
+        const auto order = static_cast<std::size_t>(i * columns + j);
+        return order < nodes.size() ? nodes[order] : nullptr;
+    }
+};
+
 }  // namespace
 
 void Board::Drop() {
@@ -35,24 +51,25 @@ void Board::Drop() {
 }
 
 void Board::SetDropTargets() {
-    const int rows = level().row;
+    const Cells cells(*this);
+    const int rows = cells.rows;
     const auto emptyStore = [](const Node* cell) { return cell && !cell->item && cell->CanStoreItem(); };
-    for (int j = 0; j < level().column; ++j) {
+    for (int j = 0; j < cells.columns; ++j) {
         // A piece falls only into an empty storable cell below it, and the walk up empties
         // cells only above itself: nothing from the lowest empty cell down moves, and no
         // scan needs to look past it.
         int lowestEmpty = rows - 1;
-        while (lowestEmpty >= 0 && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
+        while (lowestEmpty >= 0 && !emptyStore(cells(lowestEmpty, j))) --lowestEmpty;
         for (int i = lowestEmpty - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
+            Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece || !piece->Movable()) continue;
-            Node* below = GetNode(i + 1, j);
+            Node* below = cells(i + 1, j);
             if (!below || !below->CanGoThrough()) continue;
             Node* target = below;
             if (!below->item) {
                 for (int k = i + 2; k <= lowestEmpty; ++k) {
-                    Node* scanned = GetNode(k, j);
+                    Node* scanned = cells(k, j);
                     if (!scanned->CanGoThrough()) break;
                     Item* resting = scanned->item.get();
                     if (resting && !resting->Movable()) break;
@@ -63,7 +80,7 @@ void Board::SetDropTargets() {
             MoveInto(*piece, *cell, *target);
             // The cell just left is empty, so the walk up stops at it at the latest.
             if (target->i == lowestEmpty)
-                while (lowestEmpty > i && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
+                while (lowestEmpty > i && !emptyStore(cells(lowestEmpty, j))) --lowestEmpty;
         }
     }
 }
@@ -73,10 +90,11 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
     const auto& collectibleColumns = level().collectibleGenerateMarkers;
     ObstacleRules* obstacles = ObstacleRules::instance;
     bool marshmallowMade = false;
-    for (int j = 0; j < level().column; ++j) {
+    const Cells cells(*this);
+    for (int j = 0; j < cells.columns; ++j) {
         int highest = -1;
-        for (int i = level().row - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
+        for (int i = cells.rows - 1; i >= 0; --i) {
+            Node* cell = cells(i, j);
             if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
             bool collectibleAllowed = false;
             if (i == 0 && obstacles) {
@@ -90,8 +108,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
             if (atTop) {
                 highest = std::max(i, highest);
                 int gaps = 0;
-                while (gaps < level().row) {
-                    Node* top = GetNode(gaps, j);
+                while (gaps < cells.rows) {
+                    Node* top = cells(gaps, j);
                     if (!top || !top->tile || top->tile->type != TILE_TYPE::PASS_THROUGH) break;
                     ++gaps;
                 }
@@ -121,9 +139,10 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
 }
 
 void Board::Move() {
-    for (int i = level().row - 1; i >= 0; --i) {
-        for (int j = 0; j < level().column; ++j) {
-            Node* cell = GetNode(i, j);
+    const Cells cells(*this);
+    for (int i = cells.rows - 1; i >= 0; --i) {
+        for (int j = 0; j < cells.columns; ++j) {
+            Node* cell = cells(i, j);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
             Node* source = cell->GetSourceNode();
             if (!source || !source->item) continue;
@@ -141,17 +160,23 @@ void Board::Move() {
 }
 
 void Board::DropItems() {
-    const int rows = level().row;
-    const int columns = level().column;
-    const auto cellCount = static_cast<int>(nodes.size());
-    for (int j = 0; j < columns; ++j)
-        for (int i = rows - 1; i >= 0; --i) {
-            const int order = i * columns + j;
-            Item* piece = order < cellCount && nodes[order] ? nodes[order]->item.get() : nullptr;
+    // As Item::Drop on every piece, column by column from the bottom, in three passes: the
+    // pieces, which of them fall, their falls in that order. The first two only read, in
+    // short loops, so the loads of many cells and pieces are under way at once; a fall
+    // changes nothing they read of the other pieces.
+    const Cells cells(*this);
+    const Vec3 origin = NodeLocalPosition(0, 0);  // the others step from it as in NodeLocalPosition
+    fallBuffer.clear();
+    for (int j = 0; j < cells.columns; ++j)
+        for (int i = cells.rows - 1; i >= 0; --i) {
+            Node* cell = cells(i, j);
+            Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
-            assert(piece->node == nodes[order] && "a cell's piece knows its cell");
-            piece->Drop(NodeLocalPosition(i, j));
+            assert(piece->node == cell && "a cell's piece knows its cell");
+            fallBuffer.push_back({piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)});
         }
+    std::erase_if(fallBuffer, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
+    for (const Fall& fall : fallBuffer) fall.piece->Fall(fall.cellPosition);
 }
 
 Item* Board::GetUpperItem(Node* node) {

@@ -19,7 +19,6 @@ namespace {
 using engine::Vec3;
 
 constexpr float kDragThreshold = 0.1f;  // world units a finger must move before a swap
-constexpr float kAtCell = 0.1f;
 
 // A fall from `fromY` to `toY` at the configured pace.
 engine::TweenOptions FallOptions(float fromY, float toY, std::function<void()> onComplete) {
@@ -393,18 +392,15 @@ void Item::OnCompleteDestroy() {
 void Item::Drop() {
     Node* cell = node.get();
     if (dropping || !cell) return;
-    Drop(board->NodeLocalPosition(cell->i, cell->j));
+    if (const Vec3 cellPosition = board->NodeLocalPosition(cell->i, cell->j); MustFall(cellPosition))
+        Fall(cellPosition);
 }
 
-void Item::Drop(Vec3 cellPosition) {
-    if (dropping) return;
-    if (dropPath.size() >= 2) return FallAlongPath();
-    const Vec3 position = gameObject->localPosition;
-    if (std::abs(position.x - cellPosition.x) < kAtCell && std::abs(position.y - cellPosition.y) < kAtCell) return;
-    FallTo(cellPosition);
+void Item::Fall(Vec3 cellPosition) {
+    if (dropPath.size() >= 2) FallAlongPath();
+    else FallTo(cellPosition);
 }
 
-// Out of Drop, which most pieces leave at once because they rest in their cells.
 void Item::FallTo(Vec3 target) {
     StartFall();
     engine().tweens.MoveTo(gameObject, target,
