@@ -153,7 +153,8 @@ public:
     // --- drop and refill ---
     void Drop();
     void SetDropTargets();
-    void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
+    // New pieces in the empty cells open to the top; true when a storable cell is left empty.
+    bool GenerateNewItems(bool IsDrop, engine::Vec3 pos);
     void Move();
     void DropItems();
     Item* GetUpperItem(Node* node);

@@ -45,8 +45,8 @@ struct Cells {
 
 void Board::Drop() {
     SetDropTargets();
-    GenerateNewItems(true, Vec3::Zero());
-    Move();
+    // Move fills the cells that no new piece reaches; with none of them it has nothing to do.
+    if (GenerateNewItems(true, Vec3::Zero())) Move();
     DropItems();
 }
 
@@ -85,17 +85,22 @@ void Board::SetDropTargets() {
     }
 }
 
-void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
+bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
     const bool atTop = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z < 1e-10f;
     const auto& collectibleColumns = level().collectibleGenerateMarkers;
     ObstacleRules* obstacles = ObstacleRules::instance;
     bool marshmallowMade = false;
+    bool leftEmpty = false;
     const Cells cells(*this);
     for (int j = 0; j < cells.columns; ++j) {
         int highest = -1;
         for (int i = cells.rows - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
-            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+            if (!cell || cell->item || !cell->CanStoreItem()) continue;
+            if (!cell->CanGenerateNewItem()) {
+                leftEmpty = true;
+                continue;
+            }
             bool collectibleAllowed = false;
             if (i == 0 && obstacles) {
                 const auto wanted = obstacles->CheckGenerateCollectible();
@@ -132,10 +137,14 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
             } else {
                 piece = cell->GenerateItem(ITEM_TYPE::COOKIE_RAMDOM);
             }
-            if (!piece) continue;
+            if (!piece) {
+                leftEmpty = true;
+                continue;
+            }
             piece->gameObject->localPosition = IsDrop ? base + offset * kNodeSize : NodeLocalPosition(i, j);
         }
     }
+    return leftEmpty;
 }
 
 void Board::Move() {
