@@ -25,19 +25,24 @@ void MoveInto(Item& piece, Node& from, Node& to) {
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
-// The cells as Board::GetNode gives them, with the grid's size read once: the walks below
-// call out of line on the way, after which GetNode would read the level description again.
+// The cells as Board::GetNode gives them, with the grid and its size read once per walk:
+// the walks call out of line on the way, after which GetNode would read them all again.
+// The grid does not change during a drop, only what its cells hold.
 struct Cells {
-    const std::vector<Node*>& nodes;
+    Node* const* nodes;
+    std::size_t count;
     int rows;
     int columns;
 
     explicit Cells(const Board& board)
-        : nodes(board.nodes), rows(LevelLoader::instance->row), columns(LevelLoader::instance->column) {}
+        : nodes(board.nodes.data()),
+          count(board.nodes.size()),
+          rows(LevelLoader::instance->row),
+          columns(LevelLoader::instance->column) {}
     Node* operator()(int i, int j) const {
         if (i < 0 || j < 0 || i >= rows || j >= columns) return nullptr;
         const auto order = static_cast<std::size_t>(i * columns + j);
-        return order < nodes.size() ? nodes[order] : nullptr;
+        return order < count ? nodes[order] : nullptr;
     }
 };
 
