@@ -270,7 +270,7 @@ private:
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
-    // The pieces of DropItems with their cells' positions, then those that fall.
+    // The pieces of DropItems with their cells' positions, then those that fall; one per cell.
     struct Fall {
         Item* piece;
         engine::Vec3 cellPosition;

@@ -180,17 +180,21 @@ void Board::DropItems() {
     // changes nothing they read of the other pieces.
     const Cells cells(*this);
     const Vec3 origin = NodeLocalPosition(0, 0);  // the others step from it as in NodeLocalPosition
-    fallBuffer.clear();
+    // Room for a piece in every cell, kept from drop to drop.
+    if (fallBuffer.size() < cells.count) fallBuffer.resize(cells.count);
+    const auto pieces = fallBuffer.begin();
+    auto piecesEnd = pieces;
     for (int j = 0; j < cells.columns; ++j)
         for (int i = cells.rows - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
             assert(piece->node == cell && "a cell's piece knows its cell");
-            fallBuffer.push_back({piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)});
+            *piecesEnd++ = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
         }
-    std::erase_if(fallBuffer, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
-    for (const Fall& fall : fallBuffer) fall.piece->Fall(fall.cellPosition);
+    const auto fallingEnd = std::remove_if(
+        pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
+    for (auto fall = pieces; fall != fallingEnd; ++fall) fall->piece->Fall(fall->cellPosition);
 }
 
 Item* Board::GetUpperItem(Node* node) {
