@@ -12,6 +12,7 @@
 #include "engine/routine.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace board {
@@ -276,6 +277,12 @@ private:
         engine::Vec3 cellPosition;
     };
     std::vector<Fall> fallBuffer;
+    // Per column, the row the latest SetDropTargets left its lowest empty storable cell in
+    // (-1: none); no such cell lies below it.
+    std::vector<int> lowestEmptyRows;
+    // GenerateNewItems with each column's walk starting at its row in `lowestEmpty`, below
+    // which no cell is empty and storable; all rows when it is empty.
+    bool GenerateNewItems(bool IsDrop, engine::Vec3 pos, std::span<const int> lowestEmpty);
     std::vector<Flight> flights;  // in start order, the order in which they step
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row

@@ -51,7 +51,7 @@ struct Cells {
 void Board::Drop() {
     SetDropTargets();
     // Move fills the cells that no new piece reaches; with none of them it has nothing to do.
-    if (GenerateNewItems(true, Vec3::Zero())) Move();
+    if (GenerateNewItems(true, Vec3::Zero(), lowestEmptyRows)) Move();
     DropItems();
 }
 
@@ -59,6 +59,7 @@ void Board::SetDropTargets() {
     const Cells cells(*this);
     const int rows = cells.rows;
     const auto emptyStore = [](const Node* cell) { return cell && !cell->item && cell->CanStoreItem(); };
+    lowestEmptyRows.assign(static_cast<std::size_t>(std::max(cells.columns, 0)), -1);
     for (int j = 0; j < cells.columns; ++j) {
         // A piece falls only into an empty storable cell below it, and the walk up empties
         // cells only above itself: nothing from the lowest empty cell down moves, and no
@@ -87,10 +88,13 @@ void Board::SetDropTargets() {
             if (target->i == lowestEmpty)
                 while (lowestEmpty > i && !emptyStore(cells(lowestEmpty, j))) --lowestEmpty;
         }
+        lowestEmptyRows[static_cast<std::size_t>(j)] = lowestEmpty;
     }
 }
 
-bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
+bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) { return GenerateNewItems(IsDrop, pos, {}); }
+
+bool Board::GenerateNewItems(bool IsDrop, Vec3 pos, std::span<const int> lowestEmpty) {
     const bool atTop = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z < 1e-10f;
     const auto& collectibleColumns = level().collectibleGenerateMarkers;
     ObstacleRules* obstacles = ObstacleRules::instance;
@@ -99,7 +103,8 @@ bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
     const Cells cells(*this);
     for (int j = 0; j < cells.columns; ++j) {
         int highest = -1;
-        for (int i = cells.rows - 1; i >= 0; --i) {
+        const int bottom = lowestEmpty.empty() ? cells.rows - 1 : lowestEmpty[static_cast<std::size_t>(j)];
+        for (int i = bottom; i >= 0; --i) {
             Node* cell = cells(i, j);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
             if (!cell->CanGenerateNewItem()) {
@@ -168,7 +173,7 @@ void Board::Move() {
             MoveInto(piece, *source, *cell);
             if (pathBuffer.size() >= 2) piece.dropPath.assign(pathBuffer.rbegin(), pathBuffer.rend());
             SetDropTargets();
-            GenerateNewItems(true, queueStart);
+            GenerateNewItems(true, queueStart, lowestEmptyRows);
         }
     }
 }
