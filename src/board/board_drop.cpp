@@ -195,7 +195,9 @@ void Board::DropItems() {
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
             assert(piece->node == cell && "a cell's piece knows its cell");
-            *piecesEnd++ = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
+            const Vec3 cellPosition(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0);
+            assert(cellPosition == NodeLocalPosition(i, j));
+            *piecesEnd++ = {piece, cellPosition};
         }
     const auto fallingEnd = std::remove_if(
         pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
