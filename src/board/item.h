@@ -73,7 +73,7 @@ public:
     static bool CanCombine();
     ITEM_TYPE OriginCookieType() const;
 
-    static constexpr float kAtCell = 0.1f;  // how near its cell a piece is there, in x and y
+    static constexpr float kAtCell = 0.1f;  // how far off its cell, in x and in y, a piece still counts as in it
 
     Item() { wantsUpdate = false; }
 
