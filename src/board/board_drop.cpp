@@ -195,9 +195,9 @@ void Board::DropItems() {
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
             assert(piece->node == cell && "a cell's piece knows its cell");
-            const Vec3 cellPosition(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0);
-            assert(cellPosition == NodeLocalPosition(i, j));
-            *piecesEnd++ = {piece, cellPosition};
+            *piecesEnd = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
+            assert(piecesEnd->cellPosition == NodeLocalPosition(i, j));
+            ++piecesEnd;
         }
     const auto fallingEnd = std::remove_if(
         pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
