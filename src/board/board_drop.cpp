@@ -27,7 +27,8 @@ bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
 // The cells as Board::GetNode gives them, with the grid and its size read once per walk:
 // the walks call out of line on the way, after which GetNode would read them all again.
-// The grid does not change during a drop, only what its cells hold.
+// The grid does not change during a drop, only what its cells hold. The walks below ask
+// only for cells inside the grid.
 struct Cells {
     Node* const* nodes;
     std::size_t count;
@@ -40,7 +41,7 @@ struct Cells {
           rows(LevelLoader::instance->row),
           columns(LevelLoader::instance->column) {}
     Node* operator()(int i, int j) const {
-        if (i < 0 || j < 0 || i >= rows || j >= columns) return nullptr;
+        assert(i >= 0 && j >= 0 && i < rows && j < columns);
         const auto order = static_cast<std::size_t>(i * columns + j);
         return order < count ? nodes[order] : nullptr;
     }
