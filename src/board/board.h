@@ -14,6 +14,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace board {
@@ -155,7 +156,8 @@ public:
     // --- drop and refill ---
     void Drop();
     void SetDropTargets();
-    void GenerateNewItems(bool IsDrop, engine::Vec3 pos);
+    // New pieces in the empty cells open to the top; true when a storable cell is left empty.
+    bool GenerateNewItems(bool IsDrop, engine::Vec3 pos);
     void Move();
     void DropItems();
     Item* GetUpperItem(Node* node);
@@ -279,6 +281,18 @@ private:
     std::vector<Run> rowBuffer;    // the row runs of a destroy step
     Run columnBuffer;
     std::vector<engine::Vec3> pathBuffer;
+    // The pieces of DropItems with their cells' positions, then those that fall; one per cell.
+    struct Fall {
+        Item* piece;
+        engine::Vec3 cellPosition;
+    };
+    std::vector<Fall> fallBuffer;
+    // Per column, the row the latest SetDropTargets left its lowest empty storable cell in
+    // (-1: none); no such cell lies below it.
+    std::vector<int> lowestEmptyRows;
+    // GenerateNewItems with each column's walk starting at its row in `lowestEmpty`, below
+    // which no cell is empty and storable; all rows when it is empty.
+    bool GenerateNewItems(bool IsDrop, engine::Vec3 pos, std::span<const int> lowestEmpty);
     std::vector<Flight> flights;  // in start order, the order in which they step
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace board {
 
@@ -24,34 +25,58 @@ void MoveInto(Item& piece, Node& from, Node& to) {
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
+// The cells as Board::GetNode gives them, with the grid and its size read once per walk:
+// the walks call out of line on the way, after which GetNode would read them all again.
+// The grid does not change during a drop, only what its cells hold. The walks below ask
+// only for cells inside the grid.
+struct Cells {
+    Node* const* nodes;
+    std::size_t count;
+    int rows;
+    int columns;
+
+    explicit Cells(const Board& board)
+        : nodes(board.nodes.data()),
+          count(board.nodes.size()),
+          rows(LevelLoader::instance->row),
+          columns(LevelLoader::instance->column) {}
+    Node* operator()(int i, int j) const {
+        assert(i >= 0 && j >= 0 && i < rows && j < columns);
+        const auto order = static_cast<std::size_t>(i * columns + j);
+        return order < count ? nodes[order] : nullptr;
+    }
+};
+
 }  // namespace
 
 void Board::Drop() {
     SetDropTargets();
-    GenerateNewItems(true, Vec3::Zero());
-    Move();
+    // Move fills the cells that no new piece reaches; with none of them it has nothing to do.
+    if (GenerateNewItems(true, Vec3::Zero(), lowestEmptyRows)) Move();
     DropItems();
 }
 
 void Board::SetDropTargets() {
-    const int rows = level().row;
+    const Cells cells(*this);
+    const int rows = cells.rows;
     const auto emptyStore = [](const Node* cell) { return cell && !cell->item && cell->CanStoreItem(); };
-    for (int j = 0; j < level().column; ++j) {
+    lowestEmptyRows.assign(static_cast<std::size_t>(std::max(cells.columns, 0)), -1);
+    for (int j = 0; j < cells.columns; ++j) {
         // A piece falls only into an empty storable cell below it, and the walk up empties
         // cells only above itself: nothing from the lowest empty cell down moves, and no
         // scan needs to look past it.
         int lowestEmpty = rows - 1;
-        while (lowestEmpty >= 0 && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
+        while (lowestEmpty >= 0 && !emptyStore(cells(lowestEmpty, j))) --lowestEmpty;
         for (int i = lowestEmpty - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
+            Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece || !piece->Movable()) continue;
-            Node* below = GetNode(i + 1, j);
+            Node* below = cells(i + 1, j);
             if (!below || !below->CanGoThrough()) continue;
             Node* target = below;
             if (!below->item) {
                 for (int k = i + 2; k <= lowestEmpty; ++k) {
-                    Node* scanned = GetNode(k, j);
+                    Node* scanned = cells(k, j);
                     if (!scanned->CanGoThrough()) break;
                     Item* resting = scanned->item.get();
                     if (resting && !resting->Movable()) break;
@@ -62,21 +87,31 @@ void Board::SetDropTargets() {
             MoveInto(*piece, *cell, *target);
             // The cell just left is empty, so the walk up stops at it at the latest.
             if (target->i == lowestEmpty)
-                while (lowestEmpty > i && !emptyStore(GetNode(lowestEmpty, j))) --lowestEmpty;
+                while (lowestEmpty > i && !emptyStore(cells(lowestEmpty, j))) --lowestEmpty;
         }
+        lowestEmptyRows[static_cast<std::size_t>(j)] = lowestEmpty;
     }
 }
 
-void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
+bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) { return GenerateNewItems(IsDrop, pos, {}); }
+
+bool Board::GenerateNewItems(bool IsDrop, Vec3 pos, std::span<const int> lowestEmpty) {
     const bool atTop = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z < 1e-10f;
     const auto& collectibleColumns = level().collectibleGenerateMarkers;
     ObstacleRules* obstacles = ObstacleRules::instance;
     bool marshmallowMade = false;
-    for (int j = 0; j < level().column; ++j) {
+    bool leftEmpty = false;
+    const Cells cells(*this);
+    for (int j = 0; j < cells.columns; ++j) {
         int highest = -1;
-        for (int i = level().row - 1; i >= 0; --i) {
-            Node* cell = GetNode(i, j);
-            if (!cell || cell->item || !cell->CanGenerateNewItem()) continue;
+        const int bottom = lowestEmpty.empty() ? cells.rows - 1 : lowestEmpty[static_cast<std::size_t>(j)];
+        for (int i = bottom; i >= 0; --i) {
+            Node* cell = cells(i, j);
+            if (!cell || cell->item || !cell->CanStoreItem()) continue;
+            if (!cell->CanGenerateNewItem()) {
+                leftEmpty = true;
+                continue;
+            }
             bool collectibleAllowed = false;
             if (i == 0 && obstacles) {
                 const auto wanted = obstacles->CheckGenerateCollectible();
@@ -89,8 +124,8 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
             if (atTop) {
                 highest = std::max(i, highest);
                 int gaps = 0;
-                while (gaps < level().row) {
-                    Node* top = GetNode(gaps, j);
+                while (gaps < cells.rows) {
+                    Node* top = cells(gaps, j);
                     if (!top || !top->tile || top->tile->type != TILE_TYPE::PASS_THROUGH) break;
                     ++gaps;
                 }
@@ -113,16 +148,21 @@ void Board::GenerateNewItems(bool IsDrop, Vec3 pos) {
             } else {
                 piece = cell->GenerateItem(ITEM_TYPE::COOKIE_RAMDOM);
             }
-            if (!piece) continue;
+            if (!piece) {
+                leftEmpty = true;
+                continue;
+            }
             piece->gameObject->localPosition = IsDrop ? base + offset * kNodeSize : NodeLocalPosition(i, j);
         }
     }
+    return leftEmpty;
 }
 
 void Board::Move() {
-    for (int i = level().row - 1; i >= 0; --i) {
-        for (int j = 0; j < level().column; ++j) {
-            Node* cell = GetNode(i, j);
+    const Cells cells(*this);
+    for (int i = cells.rows - 1; i >= 0; --i) {
+        for (int j = 0; j < cells.columns; ++j) {
+            Node* cell = cells(i, j);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
             Node* source = cell->GetSourceNode();
             if (!source || !source->item) continue;
@@ -134,15 +174,35 @@ void Board::Move() {
             MoveInto(piece, *source, *cell);
             if (pathBuffer.size() >= 2) piece.dropPath.assign(pathBuffer.rbegin(), pathBuffer.rend());
             SetDropTargets();
-            GenerateNewItems(true, queueStart);
+            GenerateNewItems(true, queueStart, lowestEmptyRows);
         }
     }
 }
 
 void Board::DropItems() {
-    for (int j = 0; j < level().column; ++j)
-        for (int i = level().row - 1; i >= 0; --i)
-            if (Node* cell = GetNode(i, j); cell && cell->item) cell->item->Drop();
+    // As Item::Drop on every piece, column by column from the bottom, in three passes: the
+    // pieces, which of them fall, their falls in that order. The first two only read, in
+    // short loops, so the loads of many cells and pieces are under way at once; a fall
+    // changes nothing they read of the other pieces.
+    const Cells cells(*this);
+    const Vec3 origin = NodeLocalPosition(0, 0);  // the others step from it as in NodeLocalPosition
+    // Room for a piece in every cell, kept from drop to drop.
+    if (fallBuffer.size() < cells.count) fallBuffer.resize(cells.count);
+    const auto pieces = fallBuffer.begin();
+    auto piecesEnd = pieces;
+    for (int j = 0; j < cells.columns; ++j)
+        for (int i = cells.rows - 1; i >= 0; --i) {
+            Node* cell = cells(i, j);
+            Item* piece = cell ? cell->item.get() : nullptr;
+            if (!piece) continue;
+            assert(piece->node == cell && "a cell's piece knows its cell");
+            *piecesEnd = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
+            assert(piecesEnd->cellPosition == NodeLocalPosition(i, j));
+            ++piecesEnd;
+        }
+    const auto fallingEnd = std::remove_if(
+        pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
+    for (auto fall = pieces; fall != fallingEnd; ++fall) fall->piece->Fall(fall->cellPosition);
 }
 
 Item* Board::GetUpperItem(Node* node) {

@@ -19,7 +19,6 @@ namespace {
 using engine::Vec3;
 
 constexpr float kDragThreshold = 0.1f;  // world units a finger must move before a swap
-constexpr float kAtCell = 0.1f;
 
 // A fall from `fromY` to `toY` at the configured pace.
 engine::TweenOptions FallOptions(float fromY, float toY, std::function<void()> onComplete) {
@@ -393,14 +392,15 @@ void Item::OnCompleteDestroy() {
 void Item::Drop() {
     Node* cell = node.get();
     if (dropping || !cell) return;
-    if (dropPath.size() >= 2) return FallAlongPath();
-    const Vec3 position = gameObject->localPosition;
-    const Vec3 target = board->NodeLocalPosition(cell->i, cell->j);
-    if (std::abs(position.x - target.x) < kAtCell && std::abs(position.y - target.y) < kAtCell) return;
-    FallTo(target);
+    if (const Vec3 cellPosition = board->NodeLocalPosition(cell->i, cell->j); MustFall(cellPosition))
+        Fall(cellPosition);
 }
 
-// Out of Drop, which most pieces leave at once because they rest in their cells.
+void Item::Fall(Vec3 cellPosition) {
+    if (dropPath.size() >= 2) FallAlongPath();
+    else FallTo(cellPosition);
+}
+
 void Item::FallTo(Vec3 target) {
     StartFall();
     engine().tweens.MoveTo(gameObject, target,

@@ -8,6 +8,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ public:
     static bool CanCombine();
     ITEM_TYPE OriginCookieType() const;
 
+    static constexpr float kAtCell = 0.1f;  // how far off its cell, in x and in y, a piece still counts as in it
+
     Item() { wantsUpdate = false; }
 
     // Only a dragged piece has work each frame.
@@ -99,7 +102,19 @@ public:
     void Destroy(bool forced);
     // Clears `destroying` after `destroyTime`: a cage took the hit, the piece may be hit again.
     engine::Routine ResetDestroying();
+    // Starts the fall into its cell unless the piece is falling or already there.
     void Drop();
+    // Whether Drop has a fall to start, `cellPosition` being where the piece's cell lies
+    // (NodeLocalPosition): it is not falling yet and has a path to follow or lies away from
+    // its cell. Inline and reading only: the board asks it of every piece on each drop.
+    bool MustFall(engine::Vec3 cellPosition) const {
+        if (dropping) return false;
+        if (dropPath.size() >= 2) return true;
+        const engine::Vec3 position = gameObject->localPosition;
+        return !(std::abs(position.x - cellPosition.x) < kAtCell && std::abs(position.y - cellPosition.y) < kAtCell);
+    }
+    // Starts the fall MustFall asked for: along the refill path, else straight to the cell.
+    void Fall(engine::Vec3 cellPosition);
 
 private:
     void OnStartSwap();

@@ -1,0 +1,88 @@
+// A whole drop step: which pieces start falling, refills under obstacles, and what the
+// refill from the top leaves empty.
+#include "play_fixture.h"
+
+namespace board::testing {
+namespace {
+
+using engine::Vec3;
+
+class DropTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        settings.showHint = false;
+    }
+    Vec3 CellPosition(int i, int j) const { return board->NodeLocalPosition(i, j); }
+    void ExpectAllInTheirCells() {
+        for (int i = 0; i < levelData.row; ++i)
+            for (int j = 0; j < levelData.column; ++j)
+                if (Item* piece = At(i, j)) {
+                    EXPECT_NEAR(piece->gameObject->localPosition.x, CellPosition(i, j).x, Item::kAtCell) << i << "," << j;
+                    EXPECT_NEAR(piece->gameObject->localPosition.y, CellPosition(i, j).y, Item::kAtCell) << i << "," << j;
+                }
+    }
+};
+
+TEST_F(DropTest, OnlyPiecesAwayFromTheirCellsStartFalling) {
+    Level({"BGO",
+           "PBG"});
+    Open();
+    const float near = Item::kAtCell / 2, away = Item::kAtCell * 2;
+    At(0, 0)->gameObject->localPosition = CellPosition(0, 0) + Vec3(near, -near, 0);
+    At(0, 1)->gameObject->localPosition = CellPosition(0, 1) + Vec3(away, 0, 0);  // beside it, as in mid-swap
+    At(1, 0)->gameObject->localPosition = CellPosition(1, 0) + Vec3(0, 2 * Board::kNodeSize, 0);
+    At(0, 2)->dropPath = {CellPosition(0, 2), CellPosition(0, 2)};  // a refill path, though in place
+    board->DropItems();
+    const std::vector<std::vector<bool>> falling = {{false, true, true}, {true, false, false}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(At(i, j)->dropping, falling[i][j]) << i << "," << j;
+    EXPECT_EQ(board->droppingItems, 3);
+
+    board->DropItems();  // falls under way are not started again
+    EXPECT_EQ(board->droppingItems, 3);
+    RunUntil([&] { return board->droppingItems == 0; });
+    ExpectAllInTheirCells();
+    EXPECT_TRUE(At(0, 2)->dropPath.empty());
+}
+
+TEST_F(DropTest, CellsNoNewPieceReachesAreRefilledDiagonally) {
+    Level({"GcR",
+           "B-Y",
+           "OPO"});
+    Open();
+    board->Drop();
+    // (1,1) takes G from the upper left along a path; column 0 gets a new piece on top.
+    ASSERT_NE(At(1, 1), nullptr);
+    EXPECT_EQ(At(1, 1)->type, ITEM_TYPE::COOKIE_2);
+    EXPECT_TRUE(At(1, 1)->dropping);
+    ASSERT_NE(At(0, 0), nullptr);
+    RunUntil([&] { return board->droppingItems == 0; });
+    EXPECT_EQ(Picture()[1][1], 'G');
+    EXPECT_EQ(Picture()[0][1], 'c');
+    ExpectAllInTheirCells();
+}
+
+TEST_F(DropTest, RefillFromTheTopTellsWhetherAStorableCellIsLeftEmpty) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        bool leftEmpty;
+    };
+    const std::vector<Case> cases = {
+        {"open columns fill up", {"-B", "-G", "OP"}, false},
+        {"a gap passes new pieces down", {"_B", "-G"}, false},
+        {"under chocolate", {"Gc", "B-"}, true},
+        {"under a cell without a tile", {"#B", "-G"}, true},
+        {"a full board", {"BG", "OP"}, false},
+    };
+    for (const Case& c : cases) {
+        levelData = LevelLoader();
+        Level(c.board);
+        Open();
+        EXPECT_EQ(board->GenerateNewItems(true, Vec3::Zero()), c.leftEmpty) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace board::testing
