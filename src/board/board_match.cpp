@@ -128,7 +128,7 @@ void Board::SetRainbowCombine(const Run& combine) {
     else if (Contains(combine, first->node->BottomNeighbor())) first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
+bool Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
     for (const Run& row : lists) {
         for (Item* piece : row) {
             Node* cell = piece ? piece->node.get() : nullptr;
@@ -149,12 +149,13 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
                 const bool topEnd = Contains(column, bottom) && Contains(column, bottom->BottomNeighbor());
                 if (insideColumn || (bottomEnd && insideRow) || (topEnd && insideRow)) {
                     piece->next = Item::GetXBreaker(piece->type);
-                    return;
+                    return false;
                 }
             }
             piece->next = Item::GetBombBreaker(piece->type);
         }
     }
+    return true;
 }
 
 void Board::GenerateNoMatches() {
