@@ -41,10 +41,11 @@ Obstacles::~Obstacles() {
     if (ObstacleRules::instance == this) ObstacleRules::instance = nullptr;
 }
 
+// Asked for every refilled piece: the four types are read without gathering the slots.
 bool Obstacles::HasTarget(TARGET_TYPE type) const {
-    for (const Slot& slot : Slots(*board))
-        if (slot.type == type) return true;
-    return false;
+    const LevelLoader& level = *LevelLoader::instance;
+    return level.target1Type == type || level.target2Type == type || level.target3Type == type ||
+           level.target4Type == type;
 }
 
 int Obstacles::TargetLeft(TARGET_TYPE type) const {

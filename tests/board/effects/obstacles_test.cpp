@@ -400,6 +400,24 @@ TEST_F(ObstaclesTest, CollectiblesEnterAtTheTopOfTheirColumnsAndLeaveThroughTheB
     EXPECT_EQ(board->target1Left, 1);
 }
 
+TEST_F(ObstaclesTest, ARefillTargetCountsInWhicheverSlotItIs) {
+    for (int slot = 0; slot <= 4; ++slot) {
+        levelData = LevelLoader();
+        CalmLevel(5, 5);
+        // Slot 0: no slot has it. The others hold cookie targets.
+        TARGET_TYPE* types[] = {&levelData.target1Type, &levelData.target2Type, &levelData.target3Type,
+                                &levelData.target4Type};
+        int* amounts[] = {&levelData.target1Amount, &levelData.target2Amount, &levelData.target3Amount,
+                          &levelData.target4Amount};
+        for (int k = 0; k < 4; ++k) {
+            *types[k] = k + 1 == slot ? TARGET_TYPE::MARSHMALLOW : TARGET_TYPE::COOKIE;
+            *amounts[k] = 3;
+        }
+        OpenAndWait();
+        EXPECT_EQ(Rules().CheckGenerateMarshmallow(), slot != 0) << "slot " << slot;
+    }
+}
+
 TEST_F(ObstaclesTest, MarshmallowsEnterWhileTheBoardHoldsFewerThanNeeded) {
     struct Case {
         TARGET_TYPE type;
