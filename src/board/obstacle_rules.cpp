@@ -124,7 +124,8 @@ void Obstacles::DestroyNeighborItems(Item& item) {
         return neighbour ? neighbour->item.get() : nullptr;
     };
     const int i = cell->i, j = cell->j;
-    const std::array<Item*, 4> around = {pieceAt(i - 1, j), pieceAt(i, j + 1), pieceAt(i + 1, j), pieceAt(i, j - 1)};
+    const std::array<Item*, 4> around = {pieceAt(i - 1, j), pieceAt(i, j + 1), pieceAt(i + 1, j),
+                                         pieceAt(i, j - 1)};
     // Most pieces have none of the three kinds next to them: one look settles that.
     const auto damaged = [](const Item* piece) {
         return piece && (piece->IsMarshmallow() || piece->IsChocolate() || piece->IsRockCandy());

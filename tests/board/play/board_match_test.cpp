@@ -182,7 +182,8 @@ TEST_F(MatchTest, TheCycleMarksEveryShapeOfAWave) {
         for (Node* cell : board->nodes) marked += cell->item && cell->item->next != ITEM_TYPE::NONE;
         EXPECT_EQ(marked, c.marked.size()) << c.name;
         for (const auto& [cell, next] : c.marked)
-            EXPECT_EQ(At(cell.first, cell.second)->next, next) << c.name << " at " << cell.first << "," << cell.second;
+            EXPECT_EQ(At(cell.first, cell.second)->next, next)
+                << c.name << " at " << cell.first << "," << cell.second;
     }
 }
 

@@ -424,8 +424,8 @@ TEST(EffectPoolTest, EachPathHandsOutItsFirstHiddenLiveObject) {
     Engine engine;
     engine.resources.RegisterTemplate("Effects/Spark", [](GameObject&) {});
     engine.resources.RegisterTemplate("Effects/Sparkle", [](GameObject&) {});
-    GameObject* spark[3] = {engine.effects.GetNextObject("Effects/Spark"), engine.effects.GetNextObject("Effects/Spark"),
-                            engine.effects.GetNextObject("Effects/Spark")};
+    GameObject* spark[3];
+    for (GameObject*& o : spark) o = engine.effects.GetNextObject("Effects/Spark");
     for (GameObject* o : spark) o->SetActive(false);
     EXPECT_NE(engine.effects.GetNextObject("Effects/Sparkle"), spark[0]) << "another path builds its own";
     engine.Destroy(spark[0]);
