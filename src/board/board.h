@@ -142,8 +142,9 @@ public:
     }
     void SetColRowBreakerCombine(const Run& combine);
     void SetRainbowCombine(const Run& combine);
-    // `lists`: the row runs of the latest scan, whose cells give the column runs.
-    void SetBombBreakerOrXBreakerCombine(const RunList& lists);
+    // `lists`: the row runs of the latest scan, whose cells give the column runs. False when
+    // it stopped at an X breaker, so that another call may mark more.
+    bool SetBombBreakerOrXBreakerCombine(const RunList& lists);
     void GenerateNoMatches();
 
     // --- turn cycle ---

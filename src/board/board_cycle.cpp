@@ -108,12 +108,15 @@ Routine Board::WaitCounter(const int& counter) {
 
 void Board::DestroyStep(const RunList& all) {
     // Marking special pieces changes nothing a scan reads: the row runs are listed once, on
-    // the cells `all` was found on.
+    // the cells `all` was found on, and once a pass went through all of them (it stops at an
+    // X breaker) a repeat would mark nothing more.
     std::optional<RunList> rows;
+    bool rowsSettled = false;
     for (const Run& run : all) {
         if (run.size() == 3 && all.size() > 3) {
+            if (rowsSettled) continue;
             if (!rows) rows = ListRuns(FIND_DIRECTION::ROW, 3, rowBuffer);
-            SetBombBreakerOrXBreakerCombine(*rows);
+            rowsSettled = SetBombBreakerOrXBreakerCombine(*rows);
         } else if (run.size() == 4) {
             SetColRowBreakerCombine(run);
         } else if (run.size() >= 5) {

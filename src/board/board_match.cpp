@@ -172,7 +172,7 @@ void Board::SetRainbowCombine(const Run& combine) {
     else if (Contains(combine, first->node->BottomNeighbor())) first->next = ITEM_TYPE::COOKIE_RAINBOW;
 }
 
-void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
+bool Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
     TakeStretches(FIND_DIRECTION::COLUMN, 3);
     for (const Run& row : lists) {
         for (Item* piece : row) {
@@ -196,12 +196,13 @@ void Board::SetBombBreakerOrXBreakerCombine(const RunList& lists) {
                 const bool topEnd = Contains(column, bottom) && Contains(column, bottom->BottomNeighbor());
                 if (insideColumn || (bottomEnd && insideRow) || (topEnd && insideRow)) {
                     piece->next = Item::GetXBreaker(piece->type);
-                    return;
+                    return false;
                 }
             }
             piece->next = Item::GetBombBreaker(piece->type);
         }
     }
+    return true;
 }
 
 void Board::GenerateNoMatches() {

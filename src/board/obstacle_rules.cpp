@@ -10,6 +10,7 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 
+#include <algorithm>
 #include <array>
 
 namespace board {
@@ -40,10 +41,11 @@ Obstacles::~Obstacles() {
     if (ObstacleRules::instance == this) ObstacleRules::instance = nullptr;
 }
 
+// Asked for every refilled piece: the four types are read without gathering the slots.
 bool Obstacles::HasTarget(TARGET_TYPE type) const {
-    for (const Slot& slot : Slots(*board))
-        if (slot.type == type) return true;
-    return false;
+    const LevelLoader& level = *LevelLoader::instance;
+    return level.target1Type == type || level.target2Type == type || level.target3Type == type ||
+           level.target4Type == type;
 }
 
 int Obstacles::TargetLeft(TARGET_TYPE type) const {
@@ -114,10 +116,21 @@ void Obstacles::DestroyNeighborItems(Item& item) {
     Node* cell = item.node.get();
     if (!cell) return;
     // A destroyed piece leaves its cell only when its tween ends, so the neighbours read
-    // once serve all three kinds.
-    const auto pieceOf = [](Node* neighbour) { return neighbour ? neighbour->item.get() : nullptr; };
-    const std::array<Item*, 4> around = {pieceOf(cell->TopNeighbor()), pieceOf(cell->RightNeighbor()),
-                                         pieceOf(cell->BottomNeighbor()), pieceOf(cell->LeftNeighbor())};
+    // once serve all three kinds. This runs for every destroyed piece, so the four cells
+    // (top, right, bottom, left) are read from the grid directly.
+    const Board& grid = *cell->board;
+    const auto pieceAt = [&grid](int row, int column) {
+        const Node* neighbour = grid.GetNode(row, column);
+        return neighbour ? neighbour->item.get() : nullptr;
+    };
+    const int i = cell->i, j = cell->j;
+    const std::array<Item*, 4> around = {pieceAt(i - 1, j), pieceAt(i, j + 1), pieceAt(i + 1, j),
+                                         pieceAt(i, j - 1)};
+    // Most pieces have none of the three kinds next to them: one look settles that.
+    const auto damaged = [](const Item* piece) {
+        return piece && (piece->IsMarshmallow() || piece->IsChocolate() || piece->IsRockCandy());
+    };
+    if (std::none_of(around.begin(), around.end(), damaged)) return;
     DestroyNeighbors(around, [](const Item& piece) { return piece.IsMarshmallow(); });
     DestroyNeighbors(around, [](const Item& piece) { return piece.IsChocolate(); });
     const int color = item.color;

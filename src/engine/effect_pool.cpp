@@ -6,18 +6,36 @@
 
 namespace engine {
 
+std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
+    for (Pool& pool : pools)
+        if (pool.path == path) return pool.objects;
+    return pools.emplace_back(Pool{path, {}}).objects;
+}
+
 GameObject* EffectPool::GetNextObject(const std::string& path, bool activate) {
-    auto& pool = pools[path];
-    std::erase_if(pool, [](const Ref<GameObject>& o) { return !o || o->IsPendingDestroy(); });
-    for (auto& ref : pool) {
-        if (ref->activeSelf()) continue;
-        if (activate) ref->SetActive(true);
-        return ref.get();
+    auto& pool = PoolOf(path);  // valid until a pool is added
+    // Objects destroyed with their scene (or about to be) are skipped, and dropped from the
+    // pool when the scan meets them; the first hidden live one is handed out.
+    GameObject* hidden = nullptr;
+    bool stale = false;
+    for (const auto& ref : pool) {
+        GameObject* o = ref.get();
+        if (!o || o->IsPendingDestroy()) {
+            stale = true;
+        } else if (!o->activeSelf()) {
+            hidden = o;
+            break;
+        }
+    }
+    if (stale) std::erase_if(pool, [](const Ref<GameObject>& o) { return !o || o->IsPendingDestroy(); });
+    if (hidden) {
+        if (activate) hidden->SetActive(true);
+        return hidden;
     }
     GameObject* object = engine.Instantiate(path);
     if (!object) return nullptr;
     if (!activate) object->SetActive(false);
-    pool.emplace_back(object);
+    PoolOf(path).emplace_back(object);  // the build may have added a pool of its own
     return object;
 }
 
@@ -35,15 +53,13 @@ void EffectPool::HideAfter(GameObject* object, float seconds) {
 }
 
 std::size_t EffectPool::PooledCount(const std::string& path) const {
-    auto it = pools.find(path);
-    if (it == pools.end()) return 0;
-    return static_cast<std::size_t>(std::count_if(it->second.begin(), it->second.end(),
+    const auto pool = std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.path == path; });
+    if (pool == pools.end()) return 0;
+    return static_cast<std::size_t>(std::count_if(pool->objects.begin(), pool->objects.end(),
                                                   [](const Ref<GameObject>& o) { return bool(o); }));
 }
 
-void EffectPool::Update(double now) {
-    const double dueBy = now + 1e-9;
-    if (nextDue > dueBy) return;
+void EffectPool::HideDue(double dueBy) {
     nextDue = std::numeric_limits<double>::infinity();
     // Timers added while hiding (by an OnDisable) wait for the next update.
     const std::size_t count = timers.size();

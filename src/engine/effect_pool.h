@@ -4,7 +4,6 @@
 // with it.
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/object.h"
@@ -25,15 +24,30 @@ public:
     void HideAfter(GameObject* object, float seconds);
     std::size_t PooledCount(const std::string& path) const;
 
-    void Update(double now);
+    // Called every frame; most frames have no timer due and return here.
+    void Update(double now) {
+        if (nextDue <= now + kDueSlack) HideDue(now + kDueSlack);
+    }
 
 private:
-    Engine& engine;
-    std::unordered_map<std::string, std::vector<Ref<GameObject>>> pools;
+    static constexpr double kDueSlack = 1e-9;  // seconds: a timer due this frame despite rounding
+
+    struct Pool {
+        std::string path;
+        std::vector<Ref<GameObject>> objects;  // in the order they were built
+    };
     struct Timer {
         double due;
         Ref<GameObject> object;
     };
+
+    // The pool of `path`, made on first use. A game uses a few dozen effect paths at most,
+    // so a scan of the list costs less than hashing the path.
+    std::vector<Ref<GameObject>>& PoolOf(const std::string& path);
+    void HideDue(double dueBy);
+
+    Engine& engine;
+    std::vector<Pool> pools;
     std::vector<Timer> timers;
     // The earliest due of `timers`: Update has nothing to do before it.
     double nextDue = std::numeric_limits<double>::infinity();

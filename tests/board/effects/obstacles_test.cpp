@@ -59,6 +59,34 @@ TEST_F(ObstaclesTest, ADestroyedPieceDamagesTheObstaclesNextToIt) {
     }
 }
 
+TEST_F(ObstaclesTest, AnObstacleAloneBesideADestroyedCookieIsDamagedByItsKind) {
+    struct Case {
+        const char* name;
+        int cookieI, cookieJ;
+        ITEM_TYPE obstacle;
+        int obstacleI, obstacleJ;
+        bool damaged;
+    } cases[] = {
+        {"marshmallow above", 2, 2, ITEM_TYPE::MARSHMALLOW, 1, 2, true},
+        {"chocolate to the right", 2, 2, ITEM_TYPE::CHOCOLATE_3_LAYER, 2, 3, true},
+        {"rock candy of its colour below", 2, 2, ITEM_TYPE::ROCK_CANDY_5, 3, 2, true},
+        {"rock candy of another colour to the left", 2, 2, ITEM_TYPE::ROCK_CANDY_2, 2, 1, false},
+        {"in the corner, marshmallow beside it", 0, 0, ITEM_TYPE::MARSHMALLOW, 0, 1, true},
+        {"in the corner, chocolate under it", 0, 0, ITEM_TYPE::CHOCOLATE_1_LAYER, 1, 0, true},
+        {"two cells away", 2, 2, ITEM_TYPE::MARSHMALLOW, 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        levelData = LevelLoader();
+        CalmLevel(5, 5);
+        Put(c.cookieI, c.cookieJ, ITEM_TYPE::COOKIE_5);
+        Put(c.obstacleI, c.obstacleJ, c.obstacle);
+        OpenAndWait();
+        At(c.cookieI, c.cookieJ)->Destroy(false);
+        Frames(2);
+        EXPECT_EQ(At(c.obstacleI, c.obstacleJ)->destroying, c.damaged) << c.name;
+    }
+}
+
 TEST_F(ObstaclesTest, ChocolateLosesOneLayerPerWaveHoweverManyNeighboursGo) {
     CalmLevel(5, 5);
     Put(2, 2, ITEM_TYPE::CHOCOLATE_4_LAYER);
@@ -370,6 +398,24 @@ TEST_F(ObstaclesTest, CollectiblesEnterAtTheTopOfTheirColumnsAndLeaveThroughTheB
     board->FindMatches();
     RunUntil([&] { return !collectible && board->IsStill(); });
     EXPECT_EQ(board->target1Left, 1);
+}
+
+TEST_F(ObstaclesTest, ARefillTargetCountsInWhicheverSlotItIs) {
+    for (int slot = 0; slot <= 4; ++slot) {
+        levelData = LevelLoader();
+        CalmLevel(5, 5);
+        // Slot 0: no slot has it. The others hold cookie targets.
+        TARGET_TYPE* types[] = {&levelData.target1Type, &levelData.target2Type, &levelData.target3Type,
+                                &levelData.target4Type};
+        int* amounts[] = {&levelData.target1Amount, &levelData.target2Amount, &levelData.target3Amount,
+                          &levelData.target4Amount};
+        for (int k = 0; k < 4; ++k) {
+            *types[k] = k + 1 == slot ? TARGET_TYPE::MARSHMALLOW : TARGET_TYPE::COOKIE;
+            *amounts[k] = 3;
+        }
+        OpenAndWait();
+        EXPECT_EQ(Rules().CheckGenerateMarshmallow(), slot != 0) << "slot " << slot;
+    }
 }
 
 TEST_F(ObstaclesTest, MarshmallowsEnterWhileTheBoardHoldsFewerThanNeeded) {

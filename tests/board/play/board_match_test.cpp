@@ -166,6 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"TOnTheTopRow", {"BBB", "GBG", "OBO"}, 0, 1, ITEM_TYPE::COOKIE_1_BOMB_BREAKER}),
     [](const auto& param) { return std::string(param.param.name); });
 
+TEST_F(MatchTest, TheCycleMarksEveryShapeOfAWave) {
+    // Two shapes, four runs of three: the destroy step goes over the row runs once per
+    // run of three, and a pass that stops at an X breaker leaves the other shape to the next.
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<std::pair<std::pair<int, int>, ITEM_TYPE>> marked;
+    } cases[] = {
+        {"two pluses",
+         {"OBOPGP",
+          "BBBGGG",
+          "OBOPGP"},
+         {{{1, 1}, ITEM_TYPE::COOKIE_1_X_BREAKER}, {{1, 4}, ITEM_TYPE::COOKIE_2_X_BREAKER}}},
+        {"two Ls",
+         {"BOPGOP",
+          "BPOGPO",
+          "BBBGGG",
+          "OPOPOP"},
+         {{{2, 0}, ITEM_TYPE::COOKIE_1_BOMB_BREAKER}, {{2, 3}, ITEM_TYPE::COOKIE_2_BOMB_BREAKER}}},
+    };
+    for (const Case& c : cases) {
+        levelData = LevelLoader();
+        Level(c.rows);
+        Open();
+        board->FindMatches();
+        std::size_t marked = 0;
+        for (Node* cell : board->nodes) marked += cell->item && cell->item->next != ITEM_TYPE::NONE;
+        EXPECT_EQ(marked, c.marked.size()) << c.name;
+        for (const auto& [cell, next] : c.marked)
+            EXPECT_EQ(At(cell.first, cell.second)->next, next)
+                << c.name << " at " << cell.first << "," << cell.second;
+    }
+}
+
 TEST_F(MatchTest, ARunTheDropFormsIsDestroyedInTheSameMove) {
     // The R row goes; column 0 falls by one and lines up its three B.
     Level({"BGOP",

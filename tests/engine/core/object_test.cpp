@@ -420,6 +420,43 @@ TEST(EffectPoolTest, FinishedEffectsAreReusedAndGoWithTheScene) {
     EXPECT_EQ(engine.effects.GetNextObject("Effects/Missing"), nullptr);
 }
 
+TEST(EffectPoolTest, EachPathHandsOutItsFirstHiddenLiveObject) {
+    Engine engine;
+    engine.resources.RegisterTemplate("Effects/Spark", [](GameObject&) {});
+    engine.resources.RegisterTemplate("Effects/Sparkle", [](GameObject&) {});
+    GameObject* spark[3];
+    for (GameObject*& o : spark) o = engine.effects.GetNextObject("Effects/Spark");
+    for (GameObject* o : spark) o->SetActive(false);
+    EXPECT_NE(engine.effects.GetNextObject("Effects/Sparkle"), spark[0]) << "another path builds its own";
+    engine.Destroy(spark[0]);
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Spark"), spark[1]) << "one about to go is passed over";
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Spark"), spark[2]) << "one gone is passed over";
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Spark"), 2u);
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Sparkle"), 1u);
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Unused"), 0u);
+    EXPECT_NE(engine.effects.GetNextObject("Effects/Spark"), nullptr) << "all busy: a new one";
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Spark"), 3u);
+}
+
+TEST(EffectPoolTest, AnEffectWhoseBuildAsksForOthersLandsInItsOwnPool) {
+    Engine engine;
+    // Each build of a trail pools a fresh kind of spark first, so the pool list grows
+    // while the trail is being built.
+    int trails = 0;
+    engine.resources.RegisterTemplate("Effects/Trail", [&](GameObject&) {
+        const std::string spark = "Effects/Spark" + std::to_string(trails++);
+        engine.resources.RegisterTemplate(spark, [](GameObject&) {});
+        engine.effects.GetNextObject(spark);
+    });
+    std::vector<GameObject*> built;
+    for (int k = 0; k < 20; ++k) built.push_back(engine.effects.GetNextObject("Effects/Trail"));
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Trail"), 20u);
+    EXPECT_EQ(engine.effects.PooledCount("Effects/Spark7"), 1u);
+    built[4]->SetActive(false);
+    EXPECT_EQ(engine.effects.GetNextObject("Effects/Trail"), built[4]);
+}
+
 TEST(EffectPoolTest, EachEffectHidesAtItsOwnTimeWhateverHappensToTheOthers) {
     Engine engine;
     engine.resources.RegisterTemplate("Effects/Spark", [](GameObject&) {});
