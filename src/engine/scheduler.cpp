@@ -134,12 +134,29 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
+void Scheduler::AddTimed(TimedWaits& waits, const Timed& timed) {
+    // After every equal due: ties stay in the order they began waiting.
+    const auto at = std::upper_bound(waits.begin(), waits.end(), timed.due,
+                                     [](double due, const Timed& t) { return due < t.due; });
+    waits.insert(at, timed);
+}
+
+bool Scheduler::IsDue(const TimedWaits& waits, double now) {
+    return !waits.empty() && waits.front().due <= now + kTimeEpsilon;
+}
+
+void Scheduler::TakeDue(TimedWaits& waits, double now, std::vector<Entry>& ready) {
+    auto end = waits.begin();
+    for (; end != waits.end() && end->due <= now + kTimeEpsilon; ++end) ready.push_back(end->entry);
+    waits.erase(waits.begin(), end);
+}
+
 void Scheduler::WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime) {
-    auto entry = MakeEntry(task, h);
+    const auto entry = MakeEntry(task, h);
     if (realtime)
-        realtimeWaits.push({time.unscaledTime + seconds, entry});
+        AddTimed(realtimeWaits, {time.unscaledTime + seconds, entry});
     else
-        scaledWaits.push({time.time + seconds, entry});
+        AddTimed(scaledWaits, {time.time + seconds, entry});
 }
 
 void Scheduler::WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind) {
@@ -191,16 +208,13 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
 }
 
 void Scheduler::ResumeFrame() {
+    const bool scaledDue = IsDue(scaledWaits, time.time);
+    const bool realtimeDue = IsDue(realtimeWaits, time.unscaledTime);
+    if (nextFrame.empty() && predicates.empty() && !scaledDue && !realtimeDue) return;
     auto ready = TakeSpareList();
     ready.swap(nextFrame);
-    while (!scaledWaits.empty() && scaledWaits.top().due <= time.time + kTimeEpsilon) {
-        ready.push_back(scaledWaits.top().entry);
-        scaledWaits.pop();
-    }
-    while (!realtimeWaits.empty() && realtimeWaits.top().due <= time.unscaledTime + kTimeEpsilon) {
-        ready.push_back(realtimeWaits.top().entry);
-        realtimeWaits.pop();
-    }
+    if (scaledDue) TakeDue(scaledWaits, time.time, ready);
+    if (realtimeDue) TakeDue(realtimeWaits, time.unscaledTime, ready);
     if (!predicates.empty()) {
         auto waiting = TakeSpareList();
         waiting.swap(predicates);
@@ -219,19 +233,10 @@ void Scheduler::ResumeFrame() {
 }
 
 void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
-    if (waiting.empty()) return;
     auto ready = TakeSpareList();
     ready.swap(waiting);
     ResumeList(ready);
     ReturnSpareList(std::move(ready));
-}
-
-void Scheduler::ResumeEndOfFrame() {
-    ResumeAll(endOfFrame);
-}
-
-void Scheduler::ResumeFixedStep() {
-    ResumeAll(fixedStep);
 }
 
 bool Scheduler::HasFrameWaiters() const {
@@ -239,7 +244,7 @@ bool Scheduler::HasFrameWaiters() const {
 }
 
 double Scheduler::NextDueTime() const {
-    return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.top().due;
+    return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.front().due;
 }
 
 }  // namespace engine

@@ -1,12 +1,11 @@
 #pragma once
-// Runs the routines of one engine. Timed waits sit in a heap ordered by due time, so
-// routines that are all still waiting cost nothing per frame. In each resume phase the
-// routines whose wait is over resume in the order in which they began waiting.
+// Runs the routines of one engine. Timed waits are kept sorted by due time, so routines
+// that are all still waiting cost nothing per frame. In each resume phase the routines
+// whose wait is over resume in the order in which they began waiting.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "engine/clock.h"
@@ -41,9 +40,13 @@ public:
     void StopOwned(Component& owner);
     bool IsRunning(RoutineHandle routine) const;
 
-    void ResumeFrame();      // after Update
-    void ResumeEndOfFrame(); // after drawing
-    void ResumeFixedStep();  // after each fixed step
+    void ResumeFrame();        // after Update
+    void ResumeEndOfFrame() {  // after drawing
+        if (!endOfFrame.empty()) ResumeAll(endOfFrame);
+    }
+    void ResumeFixedStep() {  // after each fixed step
+        if (!fixedStep.empty()) ResumeAll(fixedStep);
+    }
 
     std::size_t Count() const { return slots.size() - freeSlots.size(); }
     // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
@@ -66,9 +69,14 @@ private:
     struct Timed {
         double due;
         Entry entry;
-        bool operator>(const Timed& o) const { return due != o.due ? due > o.due : entry.seq > o.entry.seq; }
     };
-    using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+    // Sorted by due time, earliest first. Few routines wait at once, so a sorted vector
+    // costs less to fill and take from than a heap.
+    using TimedWaits = std::vector<Timed>;
+    static void AddTimed(TimedWaits& waits, const Timed& timed);
+    // Moves the waits due by `now` to `ready`, in due order.
+    static void TakeDue(TimedWaits& waits, double now, std::vector<Entry>& ready);
+    static bool IsDue(const TimedWaits& waits, double now);
 
     RoutineTask* Find(std::uint64_t id) const;
     RoutineTask* Live(const Entry& e) const;
@@ -86,7 +94,7 @@ private:
     // so a stale id never reaches the routine that took the slot over.
     std::vector<std::unique_ptr<RoutineTask>> slots;
     std::vector<std::uint32_t> freeSlots;
-    TimedHeap scaledWaits, realtimeWaits;
+    TimedWaits scaledWaits, realtimeWaits;
     std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
     // Emptied lists that keep their capacity, so routines that wait every frame or every
     // fixed step allocate nothing. A phase entered again from inside a routine takes its own.
