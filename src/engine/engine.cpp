@@ -252,7 +252,6 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::SwitchScene() {
-    if (pendingScene.empty()) return;
     std::string name = std::exchange(pendingScene, {});
     std::vector<GameObject*> leaving;
     for (auto& root : roots)
@@ -281,9 +280,12 @@ void Engine::Frame() {
         dt = lastWallClock < 0 ? Time::kFastFrame : static_cast<float>(std::min(now - lastWallClock, 0.1));
         lastWallClock = now;
     } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
-        double jump = std::min(scheduler.NextDueTime() - time.time, tweens.NextEventIn() + kTweenSlack);
-        if (std::isfinite(jump) && jump > 0)
-            dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
+        // A wait due within one frame leaves nothing to jump over, whatever the tweens do.
+        const double untilDue = scheduler.NextDueTime() - time.time;
+        if (untilDue > Time::kFastFrame) {
+            const double jump = std::min(untilDue, tweens.NextEventIn() + kTweenSlack);
+            if (std::isfinite(jump)) dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
+        }
     }
     Step(dt);
     backends.platform->WaitForNextFrame();
@@ -310,23 +312,28 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     for (std::size_t i = 0; i < frameHooks.size(); ++i) frameHooks[i]();
     ProcessEvents();
 
-    for (auto& d : delayedDestroy)
-        if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
-    std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
-
-    auto starting = std::move(pendingStart);
-    pendingStart.clear();
-    for (auto& ref : starting) {
-        Component* c = ref.get();
-        if (!c || c->started) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStart.push_back(ref);  // starts when it is first active
-            continue;
-        }
-        c->started = true;
-        c->Start();
+    // Most frames have nothing to destroy later or start; those skip the walks.
+    if (!delayedDestroy.empty()) {
+        for (auto& d : delayedDestroy)
+            if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
+        std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
     }
-    ReturnBuffer(starting, pendingStart);
+
+    if (!pendingStart.empty()) {
+        auto starting = std::move(pendingStart);
+        pendingStart.clear();
+        for (auto& ref : starting) {
+            Component* c = ref.get();
+            if (!c || c->started) continue;
+            if (!c->isActiveAndEnabled()) {
+                pendingStart.push_back(ref);  // starts when it is first active
+                continue;
+            }
+            c->started = true;
+            c->Start();
+        }
+        ReturnBuffer(starting, pendingStart);
+    }
 
     // Inside a fixed step the clock reads the step's own time and length, so fixed-step
     // code advances by exactly one step each time, however many steps a frame holds.
@@ -352,12 +359,12 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
     WalkUpdating([](Component& c) { c.LateUpdate(); });
-    FlushDestroyed();
-    SwitchScene();
+    if (!destroyQueue.empty()) FlushDestroyed();
+    if (!pendingScene.empty()) SwitchScene();
 
     if (drawFrames) backends.render->Present(BuildRenderList());
     scheduler.ResumeEndOfFrame();
-    FlushDestroyed();
+    if (!destroyQueue.empty()) FlushDestroyed();
     current = previous ? previous : this;
 }
 
