@@ -138,6 +138,7 @@ void Board::FixedUpdate() {
     if (flights.empty()) return;
     const double now = engine().time.time;
     const std::size_t count = flights.size();
+    bool anyLanded = false;
     for (std::size_t k = 0; k < count; ++k) {
         Flight& flight = flights[k];
         engine::GameObject* flying = flight.flying.get();
@@ -156,7 +157,7 @@ void Board::FixedUpdate() {
         const auto u = static_cast<float>((now - flight.began) / flight.divisor);
         if (flying) flying->SetPosition(flight.path.At(u));
         if (u < FlightPath::kEnd) continue;
-        flight.landed = true;
+        flight.landed = anyLanded = true;
         // What follows may start flights and move the list.
         const int order = flight.order;
         const engine::Ref<engine::GameObject> landed = flight.flying;
@@ -165,7 +166,7 @@ void Board::FixedUpdate() {
         if (landed) engine().Destroy(landed.get());
         flyingItems -= 1;
     }
-    std::erase_if(flights, [](const Flight& flight) { return flight.landed; });
+    if (anyLanded) std::erase_if(flights, [](const Flight& flight) { return flight.landed; });
 }
 
 void Board::AddScore(int points) {
