@@ -344,11 +344,11 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         time.fixedTime += Time::kFixedDeltaTime;
         time.time = time.fixedTime;
         time.deltaTime = Time::kFixedDeltaTime;
-        const std::size_t n = fixedBehaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = fixedBehaviours[i];
+        for (fixedWalkNext = 0; fixedWalkNext < fixedBehaviours.size();) {
+            Component* c = fixedBehaviours[fixedWalkNext++];
             if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->FixedUpdate();
         }
+        fixedWalkNext = 0;
         scheduler.ResumeFixedStep();
     }
     time.time = frameTime;
@@ -378,18 +378,25 @@ void Engine::WalkUpdating(Call call) {
     walkNext = 0;
 }
 
-// Keeps `updating` in wake order; a walk under way goes on with the component after
-// the one it called last.
-void Engine::SetUpdating(Component& component, bool on) {
-    const auto at = PlaceOf<&Component::wakeOrder>(updating, component);
-    const auto index = static_cast<std::size_t>(at - updating.begin());
+// Keeps `list` in wake order; a walk under way at `walkNext` goes on with the component
+// after the one it called last.
+void Engine::SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, Component& component, bool on) {
+    const auto at = PlaceOf<&Component::wakeOrder>(list, component);
+    const auto index = static_cast<std::size_t>(at - list.begin());
     if (on) {
-        updating.insert(at, &component);
+        list.insert(at, &component);
         if (index < walkNext) ++walkNext;
-    } else if (at != updating.end() && *at == &component) {
-        updating.erase(at);
+    } else if (at != list.end() && *at == &component) {
+        list.erase(at);
         if (index < walkNext) --walkNext;
     }
+}
+
+void Engine::SetUpdating(Component& component, bool on) { SwitchInWalk(updating, walkNext, component, on); }
+
+void Engine::SetFixedUpdating(Component& component, bool on) {
+    SwitchInWalk(fixedBehaviours, fixedWalkNext, component, on);
+    component.inFixedBehaviours = on;
 }
 
 // --- input -------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 namespace engine {
 
@@ -237,14 +236,6 @@ void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
     ready.swap(waiting);
     ResumeList(ready);
     ReturnSpareList(std::move(ready));
-}
-
-bool Scheduler::HasFrameWaiters() const {
-    return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
-}
-
-double Scheduler::NextDueTime() const {
-    return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.front().due;
 }
 
 }  // namespace engine

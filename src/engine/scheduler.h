@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,13 @@ public:
     std::size_t Count() const { return slots.size() - freeSlots.size(); }
     // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
     // real time. Fixed-step waits follow the fixed clock, which a long frame steps through.
-    bool HasFrameWaiters() const;
+    bool HasFrameWaiters() const {
+        return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
+    }
     // Earliest due time of a scaled timed wait, or +infinity.
-    double NextDueTime() const;
+    double NextDueTime() const {
+        return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.front().due;
+    }
 
     // Used by the awaitables.
     void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);

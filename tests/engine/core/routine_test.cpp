@@ -173,6 +173,56 @@ TEST_F(RoutineTest, FixedUpdateReachesOnlyComponentsThatAskAndSeesTheFixedStep) 
     EXPECT_FLOAT_EQ(engine.time.deltaTime, 0.1f) << "the frame's own length is back after the steps";
 }
 
+// Logs its FixedUpdate calls; `onFixed` runs inside FixedUpdate.
+struct FixedSwitchable : Component {
+    std::vector<std::string>* log;
+    std::function<void()> onFixed;
+    FixedSwitchable(std::vector<std::string>* l, bool wanted) : log(l) { wantsFixedUpdate = wanted; }
+    void FixedUpdate() override {
+        log->push_back(gameObject->name);
+        if (onFixed) onFixed();
+    }
+};
+
+TEST(FixedSwitchTest, FixedUpdateSwitchesOnAndOffInWakeOrderEvenMidStep) {
+    using Parts = FixedSwitchable;
+    struct Case {
+        const char* what;
+        bool aOn, bOn, cOn;
+        std::function<void(Parts&, Parts&, Parts&)> duringB;
+        std::vector<std::string> firstStep, secondStep;
+    };
+    const std::vector<Case> cases = {
+        {"all on", true, true, true, nullptr, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"off from the start", true, false, true, nullptr, {"a", "c"}, {"a", "c"}},
+        {"a later one switched on mid-step is called in this step", false, true, false,
+         [](Parts&, Parts&, Parts& c) { c.SetWantsFixedUpdate(true); }, {"b", "c"}, {"b", "c"}},
+        {"an earlier one switched on mid-step joins on the next step", false, true, false,
+         [](Parts& a, Parts&, Parts&) { a.SetWantsFixedUpdate(true); }, {"b"}, {"a", "b"}},
+        {"a later one switched off mid-step is not called", true, true, true,
+         [](Parts&, Parts&, Parts& c) { c.SetWantsFixedUpdate(false); }, {"a", "b"}, {"a", "b"}},
+        {"switching itself off ends its calls, the step goes on", true, true, true,
+         [](Parts&, Parts& b, Parts&) { b.SetWantsFixedUpdate(false); }, {"a", "b", "c"}, {"a", "c"}},
+        {"an earlier one switched off mid-step keeps the step's place", true, true, true,
+         [](Parts& a, Parts&, Parts&) { a.SetWantsFixedUpdate(false); }, {"a", "b", "c"}, {"b", "c"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        auto* a = engine.CreateObject("a")->AddComponent<Parts>(&log, c.aOn);
+        auto* b = engine.CreateObject("b")->AddComponent<Parts>(&log, c.bOn);
+        auto* third = engine.CreateObject("c")->AddComponent<Parts>(&log, c.cOn);
+        engine.Step(0.01f);  // Start, no fixed step yet
+        ASSERT_TRUE(log.empty()) << c.what;
+        if (c.duringB) b->onFixed = [&] { c.duringB(*a, *b, *third), b->onFixed = nullptr; };
+        engine.Step(0.02f);  // one fixed step each
+        EXPECT_EQ(log, c.firstStep) << c.what;
+        log.clear();
+        engine.Step(0.02f);
+        EXPECT_EQ(log, c.secondStep) << c.what;
+    }
+}
+
 TEST(FixedStepJumpTest, AnIdleFastClockJumpsOverFixedStepRoutinesThatStillSeeEveryStep) {
     Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
     auto* waiter = engine.CreateObject("waiter")->AddComponent<Tracer>();
