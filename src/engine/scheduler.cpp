@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 
@@ -133,29 +134,33 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
-void Scheduler::AddTimed(TimedWaits& waits, const Timed& timed) {
-    // After every equal due: ties stay in the order they began waiting.
-    const auto at = std::upper_bound(waits.begin(), waits.end(), timed.due,
-                                     [](double due, const Timed& t) { return due < t.due; });
-    waits.insert(at, timed);
+bool Scheduler::TimedWaits::IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
+
+void Scheduler::TimedWaits::Add(const Timed& timed) {
+    list.push_back(timed);
+    earliest = std::min(earliest, timed.due);
 }
 
-bool Scheduler::IsDue(const TimedWaits& waits, double now) {
-    return !waits.empty() && waits.front().due <= now + kTimeEpsilon;
-}
-
-void Scheduler::TakeDue(TimedWaits& waits, double now, std::vector<Entry>& ready) {
-    auto end = waits.begin();
-    for (; end != waits.end() && end->due <= now + kTimeEpsilon; ++end) ready.push_back(end->entry);
-    waits.erase(waits.begin(), end);
+void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
+    earliest = std::numeric_limits<double>::infinity();
+    auto kept = list.begin();
+    for (const Timed& timed : list) {
+        if (timed.due <= now + kTimeEpsilon) {
+            ready.push_back(timed.entry);
+        } else {
+            earliest = std::min(earliest, timed.due);
+            *kept++ = timed;
+        }
+    }
+    list.erase(kept, list.end());
 }
 
 void Scheduler::WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime) {
     const auto entry = MakeEntry(task, h);
     if (realtime)
-        AddTimed(realtimeWaits, {time.unscaledTime + seconds, entry});
+        realtimeWaits.Add({time.unscaledTime + seconds, entry});
     else
-        AddTimed(scaledWaits, {time.time + seconds, entry});
+        scaledWaits.Add({time.time + seconds, entry});
 }
 
 void Scheduler::WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind) {
@@ -207,13 +212,14 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
 }
 
 void Scheduler::ResumeFrame() {
-    const bool scaledDue = IsDue(scaledWaits, time.time);
-    const bool realtimeDue = IsDue(realtimeWaits, time.unscaledTime);
+    const bool scaledDue = scaledWaits.IsDue(time.time);
+    const bool realtimeDue = realtimeWaits.IsDue(time.unscaledTime);
     if (nextFrame.empty() && predicates.empty() && !scaledDue && !realtimeDue) return;
+    // ResumeList puts them in the order they began waiting.
     auto ready = TakeSpareList();
     ready.swap(nextFrame);
-    if (scaledDue) TakeDue(scaledWaits, time.time, ready);
-    if (realtimeDue) TakeDue(realtimeWaits, time.unscaledTime, ready);
+    if (scaledDue) scaledWaits.TakeDue(time.time, ready);
+    if (realtimeDue) realtimeWaits.TakeDue(time.unscaledTime, ready);
     if (!predicates.empty()) {
         auto waiting = TakeSpareList();
         waiting.swap(predicates);

@@ -1,7 +1,7 @@
 #pragma once
-// Runs the routines of one engine. Timed waits are kept sorted by due time, so routines
-// that are all still waiting cost nothing per frame. In each resume phase the routines
-// whose wait is over resume in the order in which they began waiting.
+// Runs the routines of one engine. Timed waits keep their earliest due time at hand, so
+// routines that are all still waiting cost nothing per frame. In each resume phase the
+// routines whose wait is over resume in the order in which they began waiting.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -53,11 +53,11 @@ public:
     // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
     // real time. Fixed-step waits follow the fixed clock, which a long frame steps through.
     bool HasFrameWaiters() const {
-        return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
+        return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.list.empty();
     }
     // Earliest due time of a scaled timed wait, or +infinity.
     double NextDueTime() const {
-        return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.front().due;
+        return scaledWaits.earliest;
     }
 
     // Used by the awaitables.
@@ -75,13 +75,16 @@ private:
         double due;
         Entry entry;
     };
-    // Sorted by due time, earliest first. Few routines wait at once, so a sorted vector
-    // costs less to fill and take from than a heap.
-    using TimedWaits = std::vector<Timed>;
-    static void AddTimed(TimedWaits& waits, const Timed& timed);
-    // Moves the waits due by `now` to `ready`, in due order.
-    static void TakeDue(TimedWaits& waits, double now, std::vector<Entry>& ready);
-    static bool IsDue(const TimedWaits& waits, double now);
+    // In the order they began. Few routines wait at once, so a walk over them on a frame
+    // when one is due costs less than keeping them ordered.
+    struct TimedWaits {
+        std::vector<Timed> list;
+        double earliest = std::numeric_limits<double>::infinity();  // of `list`'s dues
+        bool IsDue(double now) const;
+        void Add(const Timed& timed);
+        // Moves the waits due by `now` to `ready`.
+        void TakeDue(double now, std::vector<Entry>& ready);
+    };
 
     RoutineTask* Find(std::uint64_t id) const;
     RoutineTask* Live(const Entry& e) const;
