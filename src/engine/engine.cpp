@@ -252,6 +252,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::SwitchScene() {
+    assert(!pendingScene.empty());
     std::string name = std::exchange(pendingScene, {});
     std::vector<GameObject*> leaving;
     for (auto& root : roots)

@@ -56,9 +56,7 @@ public:
         return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.list.empty();
     }
     // Earliest due time of a scaled timed wait, or +infinity.
-    double NextDueTime() const {
-        return scaledWaits.earliest;
-    }
+    double NextDueTime() const { return scaledWaits.earliest; }
 
     // Used by the awaitables.
     void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);
