@@ -63,4 +63,20 @@ void BM_StartResumeEndRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_StartResumeEndRoutine);
 
+struct Poller : Component {
+    Routine Poll(double interval) {
+        for (;;) co_await WaitForSeconds(interval);
+    }
+};
+
+// A move's counters are polled by a few routines at once; an idle clock jumps from one
+// due poll to the next, so nearly every frame takes and re-arms a timed wait.
+void BM_IdleFramesBetweenPollingRoutines(benchmark::State& state) {
+    Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
+    auto* p = engine.CreateObject("poller")->AddComponent<Poller>();
+    for (int i = 0; i < 4; ++i) p->StartRoutine(p->Poll(0.1 + 0.03 * i));
+    for (auto _ : state) engine.Frame();
+}
+BENCHMARK(BM_IdleFramesBetweenPollingRoutines);
+
 }  // namespace

@@ -95,7 +95,6 @@ public:
 
     static Board* Find();  // the scene's "Board", or null
 
-    Board() { wantsFixedUpdate = true; }
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -129,15 +129,17 @@ bool Board::CollectCollectible() {
 
 void Board::CollectItemAnim(engine::GameObject* flying, int order) {
     flights.push_back({.flying = flying, .order = order});
+    SetWantsFixedUpdate(true);
 }
 
 // The flights step in the order they started: each draws its middle point from the
 // generator and reads the number of flights in the air on its first step. A flight started
-// during the walk sets off on the next step.
+// during the walk sets off on the next step. The fixed steps reach the board only while
+// flights are in the air.
 void Board::FixedUpdate() {
-    if (flights.empty()) return;
     const double now = engine().time.time;
     const std::size_t count = flights.size();
+    bool anyLanded = false;
     for (std::size_t k = 0; k < count; ++k) {
         Flight& flight = flights[k];
         engine::GameObject* flying = flight.flying.get();
@@ -156,7 +158,7 @@ void Board::FixedUpdate() {
         const auto u = static_cast<float>((now - flight.began) / flight.divisor);
         if (flying) flying->SetPosition(flight.path.At(u));
         if (u < FlightPath::kEnd) continue;
-        flight.landed = true;
+        flight.landed = anyLanded = true;
         // What follows may start flights and move the list.
         const int order = flight.order;
         const engine::Ref<engine::GameObject> landed = flight.flying;
@@ -165,7 +167,9 @@ void Board::FixedUpdate() {
         if (landed) engine().Destroy(landed.get());
         flyingItems -= 1;
     }
+    if (!anyLanded) return;
     std::erase_if(flights, [](const Flight& flight) { return flight.landed; });
+    if (flights.empty()) SetWantsFixedUpdate(false);
 }
 
 void Board::AddScore(int points) {

@@ -252,7 +252,7 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::SwitchScene() {
-    if (pendingScene.empty()) return;
+    assert(!pendingScene.empty());
     std::string name = std::exchange(pendingScene, {});
     std::vector<GameObject*> leaving;
     for (auto& root : roots)
@@ -281,9 +281,12 @@ void Engine::Frame() {
         dt = lastWallClock < 0 ? Time::kFastFrame : static_cast<float>(std::min(now - lastWallClock, 0.1));
         lastWallClock = now;
     } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
-        double jump = std::min(scheduler.NextDueTime() - time.time, tweens.NextEventIn() + kTweenSlack);
-        if (std::isfinite(jump) && jump > 0)
-            dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
+        // A wait due within one frame leaves nothing to jump over, whatever the tweens do.
+        const double untilDue = scheduler.NextDueTime() - time.time;
+        if (untilDue > Time::kFastFrame) {
+            const double jump = std::min(untilDue, tweens.NextEventIn() + kTweenSlack);
+            if (std::isfinite(jump)) dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
+        }
     }
     Step(dt);
     backends.platform->WaitForNextFrame();
@@ -310,23 +313,28 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     for (std::size_t i = 0; i < frameHooks.size(); ++i) frameHooks[i]();
     ProcessEvents();
 
-    for (auto& d : delayedDestroy)
-        if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
-    std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
-
-    auto starting = std::move(pendingStart);
-    pendingStart.clear();
-    for (auto& ref : starting) {
-        Component* c = ref.get();
-        if (!c || c->started) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStart.push_back(ref);  // starts when it is first active
-            continue;
-        }
-        c->started = true;
-        c->Start();
+    // Most frames have nothing to destroy later or start; those skip the walks.
+    if (!delayedDestroy.empty()) {
+        for (auto& d : delayedDestroy)
+            if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
+        std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
     }
-    ReturnBuffer(starting, pendingStart);
+
+    if (!pendingStart.empty()) {
+        auto starting = std::move(pendingStart);
+        pendingStart.clear();
+        for (auto& ref : starting) {
+            Component* c = ref.get();
+            if (!c || c->started) continue;
+            if (!c->isActiveAndEnabled()) {
+                pendingStart.push_back(ref);  // starts when it is first active
+                continue;
+            }
+            c->started = true;
+            c->Start();
+        }
+        ReturnBuffer(starting, pendingStart);
+    }
 
     // Inside a fixed step the clock reads the step's own time and length, so fixed-step
     // code advances by exactly one step each time, however many steps a frame holds.
@@ -337,11 +345,11 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         time.fixedTime += Time::kFixedDeltaTime;
         time.time = time.fixedTime;
         time.deltaTime = Time::kFixedDeltaTime;
-        const std::size_t n = fixedBehaviours.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = fixedBehaviours[i];
+        for (fixedWalkNext = 0; fixedWalkNext < fixedBehaviours.size();) {
+            Component* c = fixedBehaviours[fixedWalkNext++];
             if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->FixedUpdate();
         }
+        fixedWalkNext = 0;
         scheduler.ResumeFixedStep();
     }
     time.time = frameTime;
@@ -352,12 +360,12 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
     WalkUpdating([](Component& c) { c.LateUpdate(); });
-    FlushDestroyed();
-    SwitchScene();
+    if (!destroyQueue.empty()) FlushDestroyed();
+    if (!pendingScene.empty()) SwitchScene();
 
     if (drawFrames) backends.render->Present(BuildRenderList());
     scheduler.ResumeEndOfFrame();
-    FlushDestroyed();
+    if (!destroyQueue.empty()) FlushDestroyed();
     current = previous ? previous : this;
 }
 
@@ -371,18 +379,25 @@ void Engine::WalkUpdating(Call call) {
     walkNext = 0;
 }
 
-// Keeps `updating` in wake order; a walk under way goes on with the component after
-// the one it called last.
-void Engine::SetUpdating(Component& component, bool on) {
-    const auto at = PlaceOf<&Component::wakeOrder>(updating, component);
-    const auto index = static_cast<std::size_t>(at - updating.begin());
+// Keeps `list` in wake order; a walk under way at `walkNext` goes on with the component
+// after the one it called last.
+void Engine::SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, Component& component, bool on) {
+    const auto at = PlaceOf<&Component::wakeOrder>(list, component);
+    const auto index = static_cast<std::size_t>(at - list.begin());
     if (on) {
-        updating.insert(at, &component);
+        list.insert(at, &component);
         if (index < walkNext) ++walkNext;
-    } else if (at != updating.end() && *at == &component) {
-        updating.erase(at);
+    } else if (at != list.end() && *at == &component) {
+        list.erase(at);
         if (index < walkNext) --walkNext;
     }
+}
+
+void Engine::SetUpdating(Component& component, bool on) { SwitchInWalk(updating, walkNext, component, on); }
+
+void Engine::SetFixedUpdating(Component& component, bool on) {
+    SwitchInWalk(fixedBehaviours, fixedWalkNext, component, on);
+    component.inFixedBehaviours = on;
 }
 
 // --- input -------------------------------------------------------------------------

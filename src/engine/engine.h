@@ -146,7 +146,9 @@ private:
     friend class Component;
 
     void RunFrame(float deltaTime, float unscaledDeltaTime);
+    void SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, Component& component, bool on);
     void SetUpdating(Component& component, bool updating);
+    void SetFixedUpdating(Component& component, bool updating);
     template <typename Call>
     void WalkUpdating(Call call);
     void ProcessEvents();
@@ -171,7 +173,8 @@ private:
     std::vector<Component*> updating;        // those whose per-frame calls are on, same order
     std::size_t walkNext = 0;                // next index of `updating` in a walk
     std::uint64_t wakeCount = 0;
-    std::vector<Component*> fixedBehaviours; // those that asked for FixedUpdate, same order
+    std::vector<Component*> fixedBehaviours; // those whose FixedUpdate is on, same order
+    std::size_t fixedWalkNext = 0;           // next index of `fixedBehaviours` in a fixed step
     std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
     std::uint64_t attachCount = 0;
     std::vector<Ref<Component>> pendingStart;

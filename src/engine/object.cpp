@@ -256,6 +256,12 @@ void Component::SetWantsUpdate(bool wanted) {
     if (awoken && !dying) engine().SetUpdating(*this, wanted);
 }
 
+void Component::SetWantsFixedUpdate(bool wanted) {
+    if (wantsFixedUpdate == wanted) return;
+    wantsFixedUpdate = wanted;
+    if (awoken && !dying) engine().SetFixedUpdating(*this, wanted);
+}
+
 void Component::StopRoutine(RoutineHandle routine) { engine().scheduler.Stop(routine); }
 void Component::StopAllRoutines() { engine().scheduler.StopOwned(*this); }
 

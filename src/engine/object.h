@@ -283,6 +283,8 @@ public:
     // components woke; one switched on mid-walk and later in that order is called this frame.
     void SetWantsUpdate(bool wanted);
     bool WantsUpdate() const { return wantsUpdate; }
+    // The same switch for FixedUpdate, for components with work on some fixed steps only.
+    void SetWantsFixedUpdate(bool wanted);
 
     // Messages by method name, as the platform bridge delivers them.
     void RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler);

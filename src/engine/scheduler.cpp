@@ -134,12 +134,33 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
+bool Scheduler::TimedWaits::IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
+
+void Scheduler::TimedWaits::Add(const Timed& timed) {
+    list.push_back(timed);
+    earliest = std::min(earliest, timed.due);
+}
+
+void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
+    earliest = std::numeric_limits<double>::infinity();
+    auto kept = list.begin();
+    for (const Timed& timed : list) {
+        if (timed.due <= now + kTimeEpsilon) {
+            ready.push_back(timed.entry);
+        } else {
+            earliest = std::min(earliest, timed.due);
+            *kept++ = timed;
+        }
+    }
+    list.erase(kept, list.end());
+}
+
 void Scheduler::WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime) {
-    auto entry = MakeEntry(task, h);
+    const auto entry = MakeEntry(task, h);
     if (realtime)
-        realtimeWaits.push({time.unscaledTime + seconds, entry});
+        realtimeWaits.Add({time.unscaledTime + seconds, entry});
     else
-        scaledWaits.push({time.time + seconds, entry});
+        scaledWaits.Add({time.time + seconds, entry});
 }
 
 void Scheduler::WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind) {
@@ -191,16 +212,14 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
 }
 
 void Scheduler::ResumeFrame() {
+    const bool scaledDue = scaledWaits.IsDue(time.time);
+    const bool realtimeDue = realtimeWaits.IsDue(time.unscaledTime);
+    if (nextFrame.empty() && predicates.empty() && !scaledDue && !realtimeDue) return;
+    // ResumeList puts them in the order they began waiting.
     auto ready = TakeSpareList();
     ready.swap(nextFrame);
-    while (!scaledWaits.empty() && scaledWaits.top().due <= time.time + kTimeEpsilon) {
-        ready.push_back(scaledWaits.top().entry);
-        scaledWaits.pop();
-    }
-    while (!realtimeWaits.empty() && realtimeWaits.top().due <= time.unscaledTime + kTimeEpsilon) {
-        ready.push_back(realtimeWaits.top().entry);
-        realtimeWaits.pop();
-    }
+    if (scaledDue) scaledWaits.TakeDue(time.time, ready);
+    if (realtimeDue) realtimeWaits.TakeDue(time.unscaledTime, ready);
     if (!predicates.empty()) {
         auto waiting = TakeSpareList();
         waiting.swap(predicates);
@@ -219,27 +238,10 @@ void Scheduler::ResumeFrame() {
 }
 
 void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
-    if (waiting.empty()) return;
     auto ready = TakeSpareList();
     ready.swap(waiting);
     ResumeList(ready);
     ReturnSpareList(std::move(ready));
-}
-
-void Scheduler::ResumeEndOfFrame() {
-    ResumeAll(endOfFrame);
-}
-
-void Scheduler::ResumeFixedStep() {
-    ResumeAll(fixedStep);
-}
-
-bool Scheduler::HasFrameWaiters() const {
-    return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.empty();
-}
-
-double Scheduler::NextDueTime() const {
-    return scaledWaits.empty() ? std::numeric_limits<double>::infinity() : scaledWaits.top().due;
 }
 
 }  // namespace engine

@@ -1,12 +1,12 @@
 #pragma once
-// Runs the routines of one engine. Timed waits sit in a heap ordered by due time, so
+// Runs the routines of one engine. Timed waits keep their earliest due time at hand, so
 // routines that are all still waiting cost nothing per frame. In each resume phase the
 // routines whose wait is over resume in the order in which they began waiting.
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <queue>
 #include <vector>
 
 #include "engine/clock.h"
@@ -41,16 +41,22 @@ public:
     void StopOwned(Component& owner);
     bool IsRunning(RoutineHandle routine) const;
 
-    void ResumeFrame();      // after Update
-    void ResumeEndOfFrame(); // after drawing
-    void ResumeFixedStep();  // after each fixed step
+    void ResumeFrame();        // after Update
+    void ResumeEndOfFrame() {  // after drawing
+        if (!endOfFrame.empty()) ResumeAll(endOfFrame);
+    }
+    void ResumeFixedStep() {  // after each fixed step
+        if (!fixedStep.empty()) ResumeAll(fixedStep);
+    }
 
     std::size_t Count() const { return slots.size() - freeSlots.size(); }
     // True when a routine waits on a frame (next frame, end of frame, a predicate) or on
     // real time. Fixed-step waits follow the fixed clock, which a long frame steps through.
-    bool HasFrameWaiters() const;
+    bool HasFrameWaiters() const {
+        return !nextFrame.empty() || !endOfFrame.empty() || !predicates.empty() || !realtimeWaits.list.empty();
+    }
     // Earliest due time of a scaled timed wait, or +infinity.
-    double NextDueTime() const;
+    double NextDueTime() const { return scaledWaits.earliest; }
 
     // Used by the awaitables.
     void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);
@@ -66,9 +72,17 @@ private:
     struct Timed {
         double due;
         Entry entry;
-        bool operator>(const Timed& o) const { return due != o.due ? due > o.due : entry.seq > o.entry.seq; }
     };
-    using TimedHeap = std::priority_queue<Timed, std::vector<Timed>, std::greater<Timed>>;
+    // In the order they began. Few routines wait at once, so a walk over them on a frame
+    // when one is due costs less than keeping them ordered.
+    struct TimedWaits {
+        std::vector<Timed> list;
+        double earliest = std::numeric_limits<double>::infinity();  // of `list`'s dues
+        bool IsDue(double now) const;
+        void Add(const Timed& timed);
+        // Moves the waits due by `now` to `ready`.
+        void TakeDue(double now, std::vector<Entry>& ready);
+    };
 
     RoutineTask* Find(std::uint64_t id) const;
     RoutineTask* Live(const Entry& e) const;
@@ -86,7 +100,7 @@ private:
     // so a stale id never reaches the routine that took the slot over.
     std::vector<std::unique_ptr<RoutineTask>> slots;
     std::vector<std::uint32_t> freeSlots;
-    TimedHeap scaledWaits, realtimeWaits;
+    TimedWaits scaledWaits, realtimeWaits;
     std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
     // Emptied lists that keep their capacity, so routines that wait every frame or every
     // fixed step allocate nothing. A phase entered again from inside a routine takes its own.

@@ -80,6 +80,55 @@ TEST_F(RoutineTest, TimedWaitsResumeInDueOrderOnTheFirstFrameTheyAreDue) {
     EXPECT_EQ(Without("update"), (std::vector<std::string>{"early", "late", "also-late"}));
 }
 
+// Waits begun in a scrambled order of dues, some equal, one begun later than waits it
+// must come before: each resumes on the first 1/60 s frame that reaches its due, ties in
+// the order they began.
+TEST_F(RoutineTest, TimedWaitsResumeByDueThenByStartOnTheFrameTheyAreDue) {
+    struct Start {
+        const char* name;
+        double seconds;
+    };
+    const Start starts[] = {{"c", 0.3},  {"a", 0.1},      {"d", 0.3}, {"b", 0.2},
+                            {"a2", 0.1}, {"first", 0.05}, {"c2", 0.3}};
+    struct Stamper : Component {
+        std::vector<std::string> resumed;  // name@frame
+        Routine Wait(std::string name, double seconds) {
+            co_await WaitForSeconds(seconds);
+            resumed.push_back(name + "@" + std::to_string(engine().time.frameCount));
+        }
+    };
+    auto* stamper = engine.CreateObject("stamper")->AddComponent<Stamper>();
+    for (const auto& s : starts) stamper->StartRoutine(stamper->Wait(s.name, s.seconds));
+    for (int i = 0; i < 20; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(stamper->resumed,
+              (std::vector<std::string>{"first@3", "a@6", "a2@6", "b@12", "c@18", "d@18", "c2@18"}));
+}
+
+// Unscaled waits run through a paused game; scaled ones wait for it.
+TEST_F(RoutineTest, RealtimeWaitsIgnoreTheTimeScale) {
+    struct Both : Component {
+        std::vector<std::string>* trace;
+        Routine Scaled() {
+            co_await WaitForSeconds(0.05);
+            trace->push_back("scaled@" + std::to_string(engine().time.frameCount));
+        }
+        Routine Realtime() {
+            co_await WaitForSecondsRealtime(0.05);
+            trace->push_back("realtime@" + std::to_string(engine().time.frameCount));
+        }
+    };
+    auto* both = engine.CreateObject("both")->AddComponent<Both>();
+    both->trace = &trace;
+    both->StartRoutine(both->Scaled());
+    both->StartRoutine(both->Realtime());
+    engine.time.timeScale = 0;
+    for (int i = 0; i < 6; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"realtime@3"}));
+    engine.time.timeScale = 1;
+    for (int i = 0; i < 3; ++i) engine.Step(1.f / 60);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"realtime@3", "scaled@9"}));
+}
+
 TEST_F(RoutineTest, NextFrameResumesAfterUpdateAndEndOfFrameAfterThat) {
     tracer->StartRoutine(tracer->Frames("r"));
     EXPECT_TRUE(trace.empty()) << "a started routine runs to its first wait only";
@@ -124,6 +173,56 @@ TEST_F(RoutineTest, FixedUpdateReachesOnlyComponentsThatAskAndSeesTheFixedStep) 
     EXPECT_FLOAT_EQ(engine.time.deltaTime, 0.1f) << "the frame's own length is back after the steps";
 }
 
+// Logs its FixedUpdate calls; `onFixed` runs inside FixedUpdate.
+struct FixedSwitchable : Component {
+    std::vector<std::string>* log;
+    std::function<void()> onFixed;
+    FixedSwitchable(std::vector<std::string>* l, bool wanted) : log(l) { wantsFixedUpdate = wanted; }
+    void FixedUpdate() override {
+        log->push_back(gameObject->name);
+        if (onFixed) onFixed();
+    }
+};
+
+TEST(FixedSwitchTest, FixedUpdateSwitchesOnAndOffInWakeOrderEvenMidStep) {
+    using Parts = FixedSwitchable;
+    struct Case {
+        const char* what;
+        bool aOn, bOn, cOn;
+        std::function<void(Parts&, Parts&, Parts&)> duringB;
+        std::vector<std::string> firstStep, secondStep;
+    };
+    const std::vector<Case> cases = {
+        {"all on", true, true, true, nullptr, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"off from the start", true, false, true, nullptr, {"a", "c"}, {"a", "c"}},
+        {"a later one switched on mid-step is called in this step", false, true, false,
+         [](Parts&, Parts&, Parts& c) { c.SetWantsFixedUpdate(true); }, {"b", "c"}, {"b", "c"}},
+        {"an earlier one switched on mid-step joins on the next step", false, true, false,
+         [](Parts& a, Parts&, Parts&) { a.SetWantsFixedUpdate(true); }, {"b"}, {"a", "b"}},
+        {"a later one switched off mid-step is not called", true, true, true,
+         [](Parts&, Parts&, Parts& c) { c.SetWantsFixedUpdate(false); }, {"a", "b"}, {"a", "b"}},
+        {"switching itself off ends its calls, the step goes on", true, true, true,
+         [](Parts&, Parts& b, Parts&) { b.SetWantsFixedUpdate(false); }, {"a", "b", "c"}, {"a", "c"}},
+        {"an earlier one switched off mid-step keeps the step's place", true, true, true,
+         [](Parts& a, Parts&, Parts&) { a.SetWantsFixedUpdate(false); }, {"a", "b", "c"}, {"b", "c"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        auto* a = engine.CreateObject("a")->AddComponent<Parts>(&log, c.aOn);
+        auto* b = engine.CreateObject("b")->AddComponent<Parts>(&log, c.bOn);
+        auto* third = engine.CreateObject("c")->AddComponent<Parts>(&log, c.cOn);
+        engine.Step(0.01f);  // Start, no fixed step yet
+        ASSERT_TRUE(log.empty()) << c.what;
+        if (c.duringB) b->onFixed = [&] { c.duringB(*a, *b, *third), b->onFixed = nullptr; };
+        engine.Step(0.02f);  // one fixed step each
+        EXPECT_EQ(log, c.firstStep) << c.what;
+        log.clear();
+        engine.Step(0.02f);
+        EXPECT_EQ(log, c.secondStep) << c.what;
+    }
+}
+
 TEST(FixedStepJumpTest, AnIdleFastClockJumpsOverFixedStepRoutinesThatStillSeeEveryStep) {
     Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
     auto* waiter = engine.CreateObject("waiter")->AddComponent<Tracer>();
@@ -139,6 +238,37 @@ TEST(FixedStepJumpTest, AnIdleFastClockJumpsOverFixedStepRoutinesThatStillSeeEve
         EXPECT_NEAR(flight->seen[k], 0.02 * static_cast<double>(k + 1), 1e-6) << "step " << k;
     EXPECT_LE(frames, 3) << "0.4 s at 1/60 s a frame would be 24 frames";
     EXPECT_NEAR(engine.time.time, 0.5, 1e-3) << "the frame ended on the poll's due time";
+}
+
+// An idle FAST frame lasts until the nearer of the next due wait and the next tween event
+// (here a tween's start), at least one 1/60 s frame and at most five seconds.
+TEST(IdleJumpTest, AnIdleFrameLastsUntilTheNearerOfTheNextWaitAndTweenEvent) {
+    constexpr double kNone = -1;
+    struct Case {
+        double waitIn, tweenIn, frame;
+    };
+    const Case cases[] = {
+        {0.01, 0.005, 1.0 / 60},   // both within a frame
+        {0.01, 1.0, 1.0 / 60},     // the wait within a frame, the tween far
+        {0.5, 0.01, 1.0 / 60},     // the tween within a frame
+        {0.5, 0.3, 0.3 + 1e-5},    // the tween first, a little past its end
+        {0.5, kNone, 0.5},         // only the wait
+        {kNone, 0.4, 0.4 + 1e-5},  // only the tween
+        {10, kNone, 5},            // capped
+        {kNone, kNone, 1.0 / 60},  // nothing to jump to
+    };
+    struct Sleeper : Component {
+        Routine Sleep(double seconds) { co_await WaitForSeconds(seconds); }
+    };
+    for (const auto& c : cases) {
+        Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
+        auto* sleeper = engine.CreateObject("sleeper")->AddComponent<Sleeper>();
+        if (c.waitIn != kNone) sleeper->StartRoutine(sleeper->Sleep(c.waitIn));
+        if (c.tweenIn != kNone)
+            engine.tweens.MoveTo(sleeper->gameObject, {1, 0, 0}, {.time = 1, .delay = float(c.tweenIn)});
+        engine.Frame();
+        EXPECT_NEAR(engine.time.time, c.frame, 1e-6) << "wait in " << c.waitIn << ", tween in " << c.tweenIn;
+    }
 }
 
 TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
