@@ -32,14 +32,41 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-// Built in place: a tween's state is large, and most tweens start outside an update.
+constexpr double kNoEvent = std::numeric_limits<double>::infinity();
+
+// States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
 TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
-    State& s = (updating ? added : tweens).emplace_back();
+    std::unique_ptr<State> state;
+    if (spare.empty()) {
+        state = std::make_unique<State>();
+    } else {
+        state = std::move(spare.back());
+        spare.pop_back();
+    }
+    State& s = *state;
     s.id = nextId++;
     s.kind = kind;
     s.object = object;
     s.options = std::move(options);
+    s.elapsed = 0;
+    s.started = s.finished = false;
+    tweens.push_back(std::move(state));
+    if (nextEventKnown) nextEvent = std::min(nextEvent, EventIn(s));
     return s;
+}
+
+void TweenSystem::Release(std::unique_ptr<State> state) {
+    state->options.onStart = nullptr;
+    state->options.onComplete = nullptr;
+    state->onUpdate = nullptr;
+    state->path.clear();
+    spare.push_back(std::move(state));
+}
+
+void TweenSystem::Finish(State& s) {
+    if (s.finished) return;
+    s.finished = true;
+    nextEventKnown = false;
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
@@ -88,60 +115,55 @@ TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::
 }
 
 void TweenSystem::Stop(GameObject* object, const std::string& name) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.object.get() == object && s.options.name == name) s.finished = true;
+    for (auto& s : tweens)
+        if (s->object.get() == object && s->options.name == name) Finish(*s);
 }
 
 void TweenSystem::StopAll(GameObject* object) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.object.get() == object) s.finished = true;
+    for (auto& s : tweens)
+        if (s->object.get() == object) Finish(*s);
 }
 
 void TweenSystem::Stop(TweenHandle tween) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.id == tween.id) s.finished = true;
+    for (auto& s : tweens)
+        if (s->id == tween.id) Finish(*s);
 }
 
 bool TweenSystem::IsRunning(GameObject* object, const std::string& name) const {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (!s.finished && s.object.get() == object && s.options.name == name) return true;
+    for (auto& s : tweens)
+        if (!s->finished && s->object.get() == object && s->options.name == name) return true;
     return false;
 }
 
 bool TweenSystem::IsRunning(TweenHandle tween) const {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.id == tween.id) return !s.finished && s.object;
+    for (auto& s : tweens)
+        if (s->id == tween.id) return !s->finished && s->object;
     return false;
 }
 
 std::size_t TweenSystem::Count() const {
     std::size_t n = 0;
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list) n += !s.finished;
+    for (auto& s : tweens) n += !s->finished;
     return n;
 }
 
+double TweenSystem::EventIn(const State& s) {
+    if (s.finished || (s.started && s.options.loop != LoopType::NONE)) return kNoEvent;
+    const float event = s.started ? s.options.delay + std::max(s.options.time, 1e-6f) : s.options.delay;
+    return static_cast<double>(event - s.elapsed);
+}
+
 double TweenSystem::NextEventIn() const {
-    double next = std::numeric_limits<double>::infinity();
-    for (auto* list : {&tweens, &added}) {
-        for (auto& s : *list) {
-            if (s.finished || (s.started && s.options.loop != LoopType::NONE)) continue;
-            const float event = s.started ? s.options.delay + std::max(s.options.time, 1e-6f) : s.options.delay;
-            next = std::min(next, static_cast<double>(event - s.elapsed));
-        }
-    }
-    return next;
+    if (nextEventKnown) return nextEvent;
+    nextEvent = kNoEvent;
+    for (auto& s : tweens) nextEvent = std::min(nextEvent, EventIn(*s));
+    nextEventKnown = !updating;
+    return nextEvent;
 }
 
 // Start values are taken when the tween begins (after its delay), as the object may
 // have moved in between.
-void TweenSystem::Capture(State& s) {
-    GameObject& o = *s.object;
+void TweenSystem::Capture(State& s, GameObject& o) {
     switch (s.kind) {
         case Kind::MOVE: s.from = s.options.isLocal ? o.localPosition : o.position(); break;
         case Kind::PATH: {
@@ -161,8 +183,7 @@ void TweenSystem::Capture(State& s) {
     }
 }
 
-void TweenSystem::Apply(State& s, float t) {
-    GameObject& o = *s.object;
+void TweenSystem::Apply(State& s, GameObject& o, float t) {
     float e = Evaluate(s.options.ease, t);
     auto setPosition = [&](Vec3 p) {
         if (s.options.isLocal)
@@ -207,12 +228,14 @@ void TweenSystem::Apply(State& s, float t) {
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     updating = true;
+    nextEventKnown = false;
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Callbacks may start tweens (into `added`) but never resize `tweens`.
-        State& s = tweens[i];
+        // Callbacks may start tweens (appended past `count`) but never remove one.
+        State& s = *tweens[i];
         if (s.finished) continue;
-        if (!s.object) {
+        GameObject* object = s.object.get();
+        if (!object) {
             s.finished = true;
             continue;
         }
@@ -220,7 +243,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         if (s.elapsed < s.options.delay) continue;
         if (!s.started) {
             s.started = true;
-            Capture(s);
+            Capture(s, *object);
             if (s.options.onStart) s.options.onStart();
             if (s.finished || !s.object) continue;
         }
@@ -228,7 +251,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         float run = (s.elapsed - s.options.delay) / duration;
         switch (s.options.loop) {
             case LoopType::NONE:
-                Apply(s, std::min(run, 1.f));
+                Apply(s, *object, std::min(run, 1.f));
                 if (run >= 1) {
                     s.finished = true;
                     if (s.options.onComplete) {
@@ -237,18 +260,31 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
                     }
                 }
                 break;
-            case LoopType::LOOP: Apply(s, run - std::floor(run)); break;
+            case LoopType::LOOP: Apply(s, *object, run - std::floor(run)); break;
             case LoopType::PING_PONG: {
                 float phase = std::fmod(run, 2.f);
-                Apply(s, phase <= 1 ? phase : 2 - phase);
+                Apply(s, *object, phase <= 1 ? phase : 2 - phase);
                 break;
             }
         }
     }
     updating = false;
-    std::erase_if(tweens, [](const State& s) { return s.finished; });
-    for (auto& s : added) tweens.push_back(std::move(s));
-    added.clear();
+
+    // Ended tweens leave; those started during the walk wait for their first update, even
+    // if already stopped. The next event is gathered on the way.
+    nextEvent = kNoEvent;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+        if (i < count && tweens[i]->finished) {
+            Release(std::move(tweens[i]));
+            continue;
+        }
+        nextEvent = std::min(nextEvent, EventIn(*tweens[i]));
+        if (kept != i) tweens[kept] = std::move(tweens[i]);
+        ++kept;
+    }
+    tweens.resize(kept);
+    nextEventKnown = true;
 }
 
 }  // namespace engine

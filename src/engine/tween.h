@@ -4,6 +4,7 @@
 // tween is owned by its object and silently ends with it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,11 +77,20 @@ private:
         bool finished = false;
     };
     State& Add(Kind kind, GameObject* object, TweenOptions&& options);
-    void Apply(State& s, float t);
-    void Capture(State& s);
+    void Capture(State& s, GameObject& object);
+    void Apply(State& s, GameObject& object, float t);
+    void Finish(State& s);
+    // Keeps an ended tween's state for the next one, dropping what it holds on to.
+    void Release(std::unique_ptr<State> state);
+    static double EventIn(const State& s);
 
-    std::vector<State> tweens;
-    std::vector<State> added;  // started during Update, joined after the walk
+    // In start order. A state keeps its address while it runs: tweens started during
+    // Update are appended and first updated in the next one.
+    std::vector<std::unique_ptr<State>> tweens;
+    std::vector<std::unique_ptr<State>> spare;
+    // NextEventIn's answer, kept by Update and Add and rebuilt after a stop.
+    mutable double nextEvent = 0;
+    mutable bool nextEventKnown = false;
     bool updating = false;
     std::uint64_t nextId = 1;
 };
