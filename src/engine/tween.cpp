@@ -32,7 +32,7 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-constexpr double kNoEvent = std::numeric_limits<double>::infinity();
+constexpr float kNever = std::numeric_limits<float>::infinity();
 
 // States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
 TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
@@ -49,9 +49,9 @@ TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions
     s.object = object;
     s.options = std::move(options);
     s.elapsed = 0;
+    s.eventAt = s.options.delay;
     s.started = s.finished = false;
     tweens.push_back(std::move(state));
-    if (nextEventKnown) nextEvent = std::min(nextEvent, EventIn(s));
     return s;
 }
 
@@ -64,9 +64,9 @@ void TweenSystem::Release(std::unique_ptr<State> state) {
 }
 
 void TweenSystem::Finish(State& s) {
-    if (s.finished) return;
     s.finished = true;
-    nextEventKnown = false;
+    s.eventAt = kNever;
+    holdsEnded = true;
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
@@ -147,18 +147,10 @@ std::size_t TweenSystem::Count() const {
     return n;
 }
 
-double TweenSystem::EventIn(const State& s) {
-    if (s.finished || (s.started && s.options.loop != LoopType::NONE)) return kNoEvent;
-    const float event = s.started ? s.options.delay + std::max(s.options.time, 1e-6f) : s.options.delay;
-    return static_cast<double>(event - s.elapsed);
-}
-
 double TweenSystem::NextEventIn() const {
-    if (nextEventKnown) return nextEvent;
-    nextEvent = kNoEvent;
-    for (auto& s : tweens) nextEvent = std::min(nextEvent, EventIn(*s));
-    nextEventKnown = !updating;
-    return nextEvent;
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& s : tweens) next = std::min(next, static_cast<double>(s->eventAt - s->elapsed));
+    return next;
 }
 
 // Start values are taken when the tween begins (after its delay), as the object may
@@ -227,8 +219,6 @@ void TweenSystem::Apply(State& s, GameObject& o, float t) {
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
-    updating = true;
-    nextEventKnown = false;
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Callbacks may start tweens (appended past `count`) but never remove one.
@@ -236,13 +226,14 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         if (s.finished) continue;
         GameObject* object = s.object.get();
         if (!object) {
-            s.finished = true;
+            Finish(s);
             continue;
         }
         s.elapsed += s.options.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
         if (s.elapsed < s.options.delay) continue;
         if (!s.started) {
             s.started = true;
+            s.eventAt = s.options.loop == LoopType::NONE ? s.options.delay + std::max(s.options.time, 1e-6f) : kNever;
             Capture(s, *object);
             if (s.options.onStart) s.options.onStart();
             if (s.finished || !s.object) continue;
@@ -253,7 +244,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             case LoopType::NONE:
                 Apply(s, *object, std::min(run, 1.f));
                 if (run >= 1) {
-                    s.finished = true;
+                    Finish(s);
                     if (s.options.onComplete) {
                         auto done = std::move(s.options.onComplete);
                         done();
@@ -268,23 +259,26 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             }
         }
     }
-    updating = false;
+    if (holdsEnded) Compact(count);
+}
 
-    // Ended tweens leave; those started during the walk wait for their first update, even
-    // if already stopped. The next event is gathered on the way.
-    nextEvent = kNoEvent;
+// Ended tweens leave; those started during the last walk stay for their first update,
+// even if already stopped.
+void TweenSystem::Compact(std::size_t walked) {
+    holdsEnded = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens.size(); ++i) {
-        if (i < count && tweens[i]->finished) {
-            Release(std::move(tweens[i]));
-            continue;
+        if (tweens[i]->finished) {
+            if (i < walked) {
+                Release(std::move(tweens[i]));
+                continue;
+            }
+            holdsEnded = true;
         }
-        nextEvent = std::min(nextEvent, EventIn(*tweens[i]));
         if (kept != i) tweens[kept] = std::move(tweens[i]);
         ++kept;
     }
     tweens.resize(kept);
-    nextEventKnown = true;
 }
 
 }  // namespace engine

@@ -73,6 +73,7 @@ private:
         std::vector<float> pathLengths;  // cumulative
         std::function<void(float)> onUpdate;
         float elapsed = 0;   // includes the delay
+        float eventAt = 0;   // the elapsed time of its next start or end; infinity for none
         bool started = false;
         bool finished = false;
     };
@@ -80,18 +81,15 @@ private:
     void Capture(State& s, GameObject& object);
     void Apply(State& s, GameObject& object, float t);
     void Finish(State& s);
+    void Compact(std::size_t walked);
     // Keeps an ended tween's state for the next one, dropping what it holds on to.
     void Release(std::unique_ptr<State> state);
-    static double EventIn(const State& s);
 
     // In start order. A state keeps its address while it runs: tweens started during
     // Update are appended and first updated in the next one.
     std::vector<std::unique_ptr<State>> tweens;
     std::vector<std::unique_ptr<State>> spare;
-    // NextEventIn's answer, kept by Update and Add and rebuilt after a stop.
-    mutable double nextEvent = 0;
-    mutable bool nextEventKnown = false;
-    bool updating = false;
+    bool holdsEnded = false;  // some tween in the list has finished
     std::uint64_t nextId = 1;
 };
 
