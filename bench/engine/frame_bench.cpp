@@ -20,6 +20,26 @@ void BM_TenThousandTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandTweens)->Unit(benchmark::kMicrosecond);
 
+// A move's pattern: a few short tweens live at once, one starting and one ending each
+// frame, each with a completion callback.
+void BM_ShortTweensStartAndEnd(benchmark::State& state) {
+    Engine engine;
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 8; ++i) pieces.push_back(engine.CreateObject("piece"));
+    int frame = 0, completed = 0;
+    for (auto _ : state) {
+        GameObject* piece = pieces[frame % pieces.size()];
+        engine.tweens.MoveTo(piece, {float(frame % 9), 1, 0},
+                             {.time = 5.f / 60, .isLocal = true, .onComplete = [&completed] { ++completed; }});
+        engine.tweens.Update(1.f / 60, 1.f / 60);
+        benchmark::DoNotOptimize(engine.tweens.NextEventIn());
+        ++frame;
+    }
+    benchmark::DoNotOptimize(completed);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ShortTweensStartAndEnd);
+
 struct Waiter : Component {
     Routine Wait() { co_await WaitForSeconds(1e6); }
 };

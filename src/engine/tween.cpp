@@ -32,14 +32,41 @@ float Evaluate(Ease ease, float t) {
     return t;
 }
 
-// Built in place: a tween's state is large, and most tweens start outside an update.
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+// States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
 TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
-    State& s = (updating ? added : tweens).emplace_back();
+    std::unique_ptr<State> state;
+    if (spare.empty()) {
+        state = std::make_unique<State>();
+    } else {
+        state = std::move(spare.back());
+        spare.pop_back();
+    }
+    State& s = *state;
     s.id = nextId++;
     s.kind = kind;
     s.object = object;
     s.options = std::move(options);
+    s.elapsed = 0;
+    s.eventAt = s.options.delay;
+    s.started = s.finished = false;
+    tweens.push_back(std::move(state));
     return s;
+}
+
+void TweenSystem::Release(std::unique_ptr<State> state) {
+    state->options.onStart = nullptr;
+    state->options.onComplete = nullptr;
+    state->onUpdate = nullptr;
+    state->path.clear();
+    spare.push_back(std::move(state));
+}
+
+void TweenSystem::Finish(State& s) {
+    s.finished = true;
+    s.eventAt = kNever;
+    holdsEnded = true;
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
@@ -88,60 +115,47 @@ TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::
 }
 
 void TweenSystem::Stop(GameObject* object, const std::string& name) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.object.get() == object && s.options.name == name) s.finished = true;
+    for (auto& s : tweens)
+        if (s->object.get() == object && s->options.name == name) Finish(*s);
 }
 
 void TweenSystem::StopAll(GameObject* object) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.object.get() == object) s.finished = true;
+    for (auto& s : tweens)
+        if (s->object.get() == object) Finish(*s);
 }
 
 void TweenSystem::Stop(TweenHandle tween) {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.id == tween.id) s.finished = true;
+    for (auto& s : tweens)
+        if (s->id == tween.id) Finish(*s);
 }
 
 bool TweenSystem::IsRunning(GameObject* object, const std::string& name) const {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (!s.finished && s.object.get() == object && s.options.name == name) return true;
+    for (auto& s : tweens)
+        if (!s->finished && s->object.get() == object && s->options.name == name) return true;
     return false;
 }
 
 bool TweenSystem::IsRunning(TweenHandle tween) const {
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list)
-            if (s.id == tween.id) return !s.finished && s.object;
+    for (auto& s : tweens)
+        if (s->id == tween.id) return !s->finished && s->object;
     return false;
 }
 
 std::size_t TweenSystem::Count() const {
     std::size_t n = 0;
-    for (auto* list : {&tweens, &added})
-        for (auto& s : *list) n += !s.finished;
+    for (auto& s : tweens) n += !s->finished;
     return n;
 }
 
 double TweenSystem::NextEventIn() const {
     double next = std::numeric_limits<double>::infinity();
-    for (auto* list : {&tweens, &added}) {
-        for (auto& s : *list) {
-            if (s.finished || (s.started && s.options.loop != LoopType::NONE)) continue;
-            const float event = s.started ? s.options.delay + std::max(s.options.time, 1e-6f) : s.options.delay;
-            next = std::min(next, static_cast<double>(event - s.elapsed));
-        }
-    }
+    for (auto& s : tweens) next = std::min(next, static_cast<double>(s->eventAt - s->elapsed));
     return next;
 }
 
 // Start values are taken when the tween begins (after its delay), as the object may
 // have moved in between.
-void TweenSystem::Capture(State& s) {
-    GameObject& o = *s.object;
+void TweenSystem::Capture(State& s, GameObject& o) {
     switch (s.kind) {
         case Kind::MOVE: s.from = s.options.isLocal ? o.localPosition : o.position(); break;
         case Kind::PATH: {
@@ -161,8 +175,7 @@ void TweenSystem::Capture(State& s) {
     }
 }
 
-void TweenSystem::Apply(State& s, float t) {
-    GameObject& o = *s.object;
+void TweenSystem::Apply(State& s, GameObject& o, float t) {
     float e = Evaluate(s.options.ease, t);
     auto setPosition = [&](Vec3 p) {
         if (s.options.isLocal)
@@ -206,21 +219,22 @@ void TweenSystem::Apply(State& s, float t) {
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
-    updating = true;
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Callbacks may start tweens (into `added`) but never resize `tweens`.
-        State& s = tweens[i];
+        // Callbacks may start tweens (appended past `count`) but never remove one.
+        State& s = *tweens[i];
         if (s.finished) continue;
-        if (!s.object) {
-            s.finished = true;
+        GameObject* object = s.object.get();
+        if (!object) {
+            Finish(s);
             continue;
         }
         s.elapsed += s.options.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
         if (s.elapsed < s.options.delay) continue;
         if (!s.started) {
             s.started = true;
-            Capture(s);
+            s.eventAt = s.options.loop == LoopType::NONE ? s.options.delay + std::max(s.options.time, 1e-6f) : kNever;
+            Capture(s, *object);
             if (s.options.onStart) s.options.onStart();
             if (s.finished || !s.object) continue;
         }
@@ -228,27 +242,43 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
         float run = (s.elapsed - s.options.delay) / duration;
         switch (s.options.loop) {
             case LoopType::NONE:
-                Apply(s, std::min(run, 1.f));
+                Apply(s, *object, std::min(run, 1.f));
                 if (run >= 1) {
-                    s.finished = true;
+                    Finish(s);
                     if (s.options.onComplete) {
                         auto done = std::move(s.options.onComplete);
                         done();
                     }
                 }
                 break;
-            case LoopType::LOOP: Apply(s, run - std::floor(run)); break;
+            case LoopType::LOOP: Apply(s, *object, run - std::floor(run)); break;
             case LoopType::PING_PONG: {
                 float phase = std::fmod(run, 2.f);
-                Apply(s, phase <= 1 ? phase : 2 - phase);
+                Apply(s, *object, phase <= 1 ? phase : 2 - phase);
                 break;
             }
         }
     }
-    updating = false;
-    std::erase_if(tweens, [](const State& s) { return s.finished; });
-    for (auto& s : added) tweens.push_back(std::move(s));
-    added.clear();
+    if (holdsEnded) Compact(count);
+}
+
+// Ended tweens leave; those started during the last walk stay for their first update,
+// even if already stopped.
+void TweenSystem::Compact(std::size_t walked) {
+    holdsEnded = false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens.size(); ++i) {
+        if (tweens[i]->finished) {
+            if (i < walked) {
+                Release(std::move(tweens[i]));
+                continue;
+            }
+            holdsEnded = true;
+        }
+        if (kept != i) tweens[kept] = std::move(tweens[i]);
+        ++kept;
+    }
+    tweens.resize(kept);
 }
 
 }  // namespace engine

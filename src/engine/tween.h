@@ -4,6 +4,7 @@
 // tween is owned by its object and silently ends with it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,23 @@ private:
         std::vector<float> pathLengths;  // cumulative
         std::function<void(float)> onUpdate;
         float elapsed = 0;   // includes the delay
+        float eventAt = 0;   // the elapsed time of its next start or end; infinity for none
         bool started = false;
         bool finished = false;
     };
     State& Add(Kind kind, GameObject* object, TweenOptions&& options);
-    void Apply(State& s, float t);
-    void Capture(State& s);
+    void Capture(State& s, GameObject& object);
+    void Apply(State& s, GameObject& object, float t);
+    void Finish(State& s);
+    void Compact(std::size_t walked);
+    // Keeps an ended tween's state for the next one, dropping what it holds on to.
+    void Release(std::unique_ptr<State> state);
 
-    std::vector<State> tweens;
-    std::vector<State> added;  // started during Update, joined after the walk
-    bool updating = false;
+    // In start order. A state keeps its address while it runs: tweens started during
+    // Update are appended and first updated in the next one.
+    std::vector<std::unique_ptr<State>> tweens;
+    std::vector<std::unique_ptr<State>> spare;
+    bool holdsEnded = false;  // some tween in the list has finished
     std::uint64_t nextId = 1;
 };
 

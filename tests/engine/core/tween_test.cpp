@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/engine.h"
 
 using namespace engine;
@@ -98,6 +100,139 @@ TEST_F(TweenTest, CompletionCanStartANewTween) {
     Run(0.5);
     EXPECT_EQ(chain, 2);
     EXPECT_EQ(object->position(), Vec3(2, 0, 0));
+}
+
+// Each tween logs its name on every update; the log of one frame reads the walk's order.
+struct TweenOrderTest : TweenTest {
+    std::vector<std::string> log;
+    TweenHandle Logging(const std::string& name, float time, std::function<void()> onComplete = {}) {
+        return engine.tweens.ValueTo(object, 0, 1, [this, name](float) { log.push_back(name); },
+                                     {.time = time, .onComplete = std::move(onComplete)});
+    }
+    std::vector<std::string> Frame() {
+        log.clear();
+        engine.tweens.Update(0.1f, 0.1f);
+        return log;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(TweenOrderTest, TweensRunInStartOrderAndOnesStartedInACallbackJoinAtTheBackNextFrame) {
+    TweenHandle a = Logging("a", 1);
+    TweenHandle d;
+    Logging("b", 0.15f, [&] {
+        log.push_back("b done");
+        Logging("c", 1);
+        engine.tweens.Stop(a);  // already updated this frame
+        engine.tweens.Stop(d);  // not yet: it never runs again
+    });
+    d = Logging("d", 1);
+    Logging("e", 1);
+    EXPECT_EQ(Frame(), (Log{"a", "b", "d", "e"}));
+    EXPECT_EQ(Frame(), (Log{"a", "b", "b done", "e"}));
+    EXPECT_EQ(Frame(), (Log{"e", "c"}));
+    Logging("f", 1);
+    EXPECT_EQ(Frame(), (Log{"e", "c", "f"}));
+    EXPECT_EQ(engine.tweens.Count(), 3u);
+}
+
+TEST_F(TweenOrderTest, ATweenStoppedBeforeItsFirstUpdateNeverRuns) {
+    int completed = 0;
+    Logging("chained", 0.1f, [&] {
+        TweenHandle started = Logging("stillborn", 0.1f, [&] { ++completed; });
+        engine.tweens.Stop(started);
+    });
+    TweenHandle self;
+    self = engine.tweens.ValueTo(object, 0, 1, [&](float) { log.push_back("self"); },
+                                 {.time = 0.1f,
+                                  .onStart = [&] { engine.tweens.Stop(self); },
+                                  .onComplete = [&] { ++completed; }});
+    EXPECT_EQ(Frame(), (Log{"chained"}));
+    EXPECT_EQ(Frame(), Log{});
+    EXPECT_EQ(Frame(), Log{});
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(engine.tweens.Count(), 0u);
+}
+
+TEST_F(TweenOrderTest, AnEndedTweenLeavesNothingToTheTweensAfterIt) {
+    int starts = 0, completions = 0;
+    TweenHandle first = engine.tweens.ValueTo(object, 0, 1, [&](float) { log.push_back("first"); },
+                                              {.time = 0.1f, .delay = 0.1f, .loop = LoopType::LOOP, .name = "fade",
+                                               .onStart = [&] { ++starts; }, .onComplete = [&] { ++completions; }});
+    Frame();
+    Frame();
+    engine.tweens.Stop(first);
+    Frame();
+    // Later tweens, whatever their kind, start clean: no name, loop, delay or callbacks of the first.
+    TweenHandle second = engine.tweens.ScaleTo(object, {2, 2, 2}, {.time = 0.2f});
+    Logging("third", 0.1f);
+    EXPECT_FALSE(engine.tweens.IsRunning(first));
+    EXPECT_FALSE(engine.tweens.IsRunning(object, "fade"));
+    engine.tweens.Stop(first);
+    EXPECT_TRUE(engine.tweens.IsRunning(second));
+    EXPECT_EQ(Frame(), (Log{"third"}));
+    EXPECT_EQ(Frame(), Log{});
+    EXPECT_EQ(object->localScale, Vec3(2, 2, 2));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(engine.tweens.Count(), 0u);
+}
+
+TEST_F(TweenTest, PathsOneAfterAnotherEachStartWhereThePieceIs) {
+    engine.tweens.MovePath(object, {{2, 0, 0}, {2, 2, 0}, {2, 4, 0}}, {.time = 0.2f});
+    Run(0.3);
+    EXPECT_EQ(object->position(), Vec3(2, 4, 0));
+    engine.tweens.MovePath(object, {{2, 6, 0}}, {.time = 0.2f});
+    engine.tweens.Update(0.1f, 0.1f);
+    EXPECT_NEAR(object->position().y, 5, 1e-4f);
+    EXPECT_EQ(object->position().x, 2);
+    Run(0.3);
+    EXPECT_EQ(object->position(), Vec3(2, 6, 0));
+}
+
+TEST_F(TweenTest, NextEventFollowsStartsStopsAndTheTimeBase) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    auto& tweens = engine.tweens;
+    EXPECT_EQ(tweens.NextEventIn(), kNone);
+    TweenHandle late = tweens.MoveTo(object, {1, 0, 0}, {.time = 1, .delay = 0.5f});
+    EXPECT_NEAR(tweens.NextEventIn(), 0.5, 1e-6);
+    tweens.Update(0.2f, 0.2f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.3, 1e-6);
+    tweens.Update(0.4f, 0.4f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.9, 1e-6) << "started: its end is next";
+
+    TweenHandle soon = tweens.ValueTo(object, 0, 1, {}, {.time = 0.1f, .delay = 0.2f});
+    EXPECT_NEAR(tweens.NextEventIn(), 0.2, 1e-6);
+    tweens.Stop(soon);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.9, 1e-6);
+
+    // Time scale set to zero: only the unscaled tween moves on.
+    tweens.ScaleTo(object, {2, 2, 2}, {.time = 1, .delay = 0.6f, .ignoreTimeScale = true});
+    tweens.Update(0, 0.5f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.1, 1e-6);
+    tweens.Update(0, 0.2f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.9, 1e-6) << "both end 0.9 s from now";
+
+    // Looping tweens count until they start, never after.
+    tweens.Stop(late);
+    tweens.StopAll(object);
+    tweens.RotateTo(object, 90, {.time = 0.3f, .delay = 0.25f, .loop = LoopType::LOOP});
+    EXPECT_NEAR(tweens.NextEventIn(), 0.25, 1e-6);
+    tweens.Update(0.3f, 0.3f);
+    EXPECT_EQ(tweens.NextEventIn(), kNone);
+}
+
+TEST_F(TweenTest, ADestroyedObjectTakesItsTweensOutOfTheNextEvent) {
+    auto* other = engine.CreateObject("other");
+    engine.tweens.MoveTo(object, {1, 0, 0}, {.time = 0.2f});
+    engine.tweens.MoveTo(other, {1, 0, 0}, {.time = 2});
+    engine.Step(0.1f);
+    EXPECT_NEAR(engine.tweens.NextEventIn(), 0.1, 1e-6);
+    engine.Destroy(object);
+    engine.Step(0.05f);
+    EXPECT_NEAR(engine.tweens.NextEventIn(), 1.85, 1e-6);
+    EXPECT_EQ(engine.tweens.Count(), 1u);
 }
 
 TEST(IdleJumpTest, AnIdleFastClockJumpsToTweenStartsAndEndsAndTheirCallbacksSeeTheFinalState) {
