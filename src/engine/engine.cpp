@@ -108,7 +108,7 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = true;
+        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = c->inUpdating = true;
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();
@@ -204,17 +204,22 @@ void Engine::Unlist(Component& c) {
     // The other lists hold awoken components only, in wake order.
     if (c.inBehaviours) EraseFrom<&Component::wakeOrder>(behaviours, c);
     if (c.inFixedBehaviours) EraseFrom<&Component::wakeOrder>(fixedBehaviours, c);
-    SetUpdating(c, false);
+    if (c.inUpdating) SetUpdating(c, false);
 }
 
+// Called twice a frame and mostly with nothing queued: kept small enough to inline, the
+// work itself is out of line.
 void Engine::FlushDestroyed() {
-    while (!destroyQueue.empty()) {
-        auto queue = std::move(destroyQueue);
-        destroyQueue.clear();
-        for (auto& ref : queue)
-            if (auto* o = ref.get()) DestroyNow(*o);
-        ReturnBuffer(queue, destroyQueue);
-    }
+    while (!destroyQueue.empty()) DestroyQueued();
+}
+
+// Destroys what the queue holds; what their OnDestroy queues waits for the next pass.
+void Engine::DestroyQueued() {
+    auto queue = std::move(destroyQueue);
+    destroyQueue.clear();
+    for (auto& ref : queue)
+        if (auto* o = ref.get()) DestroyNow(*o);
+    ReturnBuffer(queue, destroyQueue);
 }
 
 namespace {
@@ -374,6 +379,8 @@ void Engine::WalkUpdating(Call call) {
 // Keeps `updating` in wake order; a walk under way goes on with the component after
 // the one it called last.
 void Engine::SetUpdating(Component& component, bool on) {
+    if (component.inUpdating == on) return;
+    component.inUpdating = on;
     const auto at = PlaceOf<&Component::wakeOrder>(updating, component);
     const auto index = static_cast<std::size_t>(at - updating.begin());
     if (on) {

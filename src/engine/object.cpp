@@ -248,12 +248,14 @@ void Component::StopRoutine(RoutineHandle routine) { engine().scheduler.Stop(rou
 void Component::StopAllRoutines() { engine().scheduler.StopOwned(*this); }
 
 void Component::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {
-    messages[method] = std::move(handler);
+    if (!messages) messages = std::make_unique<MessageTable>();
+    (*messages)[method] = std::move(handler);
 }
 
 bool Component::ReceiveMessage(const std::string& method, const std::string& text) {
-    auto it = messages.find(method);
-    if (it == messages.end()) return false;
+    if (!messages) return false;
+    auto it = messages->find(method);
+    if (it == messages->end()) return false;
     auto handler = it->second;  // the handler may replace itself
     handler(text);
     return true;

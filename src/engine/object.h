@@ -286,13 +286,15 @@ private:
     bool awoken = false;
     bool started = false;
     bool dying = false;  // its object is being destroyed this instant
-    bool inBehaviours = false, inFixedBehaviours = false;  // in those lists of the engine
+    bool inBehaviours = false, inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
-    std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
+    // Handlers by method name. Few components take messages, so the table is made on first use.
+    using MessageTable = std::unordered_map<std::string, std::function<void(const std::string&)>>;
+    std::unique_ptr<MessageTable> messages;
 };
 
 namespace detail {

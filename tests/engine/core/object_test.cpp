@@ -132,7 +132,9 @@ TEST(ObjectTest, MessagesReachTheNamedObjectsMethod) {
         std::string got;
         void Awake() override { RegisterMessage("ReceiveNetworkChange", [this](const std::string& t) { got = t; }); }
     };
-    auto* r = engine.CreateObject("PlatformControl")->AddComponent<Receiver>();
+    GameObject* target = engine.CreateObject("PlatformControl");
+    target->AddComponent<SpriteRenderer>();  // takes no messages: passed over
+    auto* r = target->AddComponent<Receiver>();
     EXPECT_TRUE(engine.SendMessage("PlatformControl", "ReceiveNetworkChange", "1"));
     EXPECT_EQ(r->got, "1");
     EXPECT_FALSE(engine.SendMessage("PlatformControl", "Unknown", "x"));
