@@ -79,8 +79,10 @@ void Engine::FinishBuilding() {
     if (--building > 0) return;
     auto queue = std::move(awakeQueue);
     awakeQueue.clear();
-    for (auto& c : queue)
+    for (auto& ref : queue) {
+        Component* c = ref.get();
         if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    }
     ReturnBuffer(queue, awakeQueue);
 }
 

@@ -16,26 +16,30 @@ namespace {
 // handle taken earlier no longer matches once its object died, even if the slot is reused.
 struct SlotTable {
     std::vector<std::uint32_t>& generations;
-    std::vector<std::uint32_t> freeList;
+    // A stack of free slots in its first `freeCount` entries. It grows with the table, so
+    // Release, run by every destructor, never allocates.
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t freeCount = 0;
 
     void Step(std::uint32_t index) {
         if (++generations[index] == 0) generations[index] = 1;
     }
     ObjectHandle Acquire() {
         std::uint32_t index;
-        if (!freeList.empty()) {
-            index = freeList.back();
-            freeList.pop_back();
+        if (freeCount > 0) {
+            index = freeSlots[--freeCount];
         } else {
             index = static_cast<std::uint32_t>(generations.size());
             generations.push_back(0);
+            freeSlots.push_back(0);
         }
         Step(index);
         return {index, generations[index]};
     }
     void Release(ObjectHandle h) {
         Step(h.index);
-        freeList.push_back(h.index);
+        assert(freeCount < freeSlots.size() && "a slot released twice");
+        freeSlots[freeCount++] = h.index;
     }
 };
 // Built before any dynamic initialisation and destroyed after all of it, so objects made or
@@ -109,7 +113,7 @@ void GiveBlock(void* block, std::size_t size) {
 
 // --- GameObject --------------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(&engine) {}
+GameObject::GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing sees a half-destroyed parent.

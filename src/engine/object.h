@@ -111,7 +111,7 @@ class GameObject final : public Object {
 public:
     using ComponentList = std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
 
-    GameObject(Engine& engine, std::string name);
+    GameObject(Engine& engine, const std::string& name);
     ~GameObject() override;
 
     std::string name;
