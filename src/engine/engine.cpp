@@ -136,7 +136,7 @@ void Engine::Deactivated(GameObject& object) {
     object.Walk([this](GameObject& o) {
         for (auto& c : o.componentList) {
             if (!c->awoken) continue;
-            scheduler.StopOwned(*c);
+            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
             if (c->enabled) c->OnDisable();
         }
     });

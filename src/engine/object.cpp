@@ -25,16 +25,16 @@ struct SlotTable {
         if (++generations[index] == 0) generations[index] = 1;
     }
     ObjectHandle Acquire() {
-        std::uint32_t index;
-        if (freeCount > 0) {
-            index = freeSlots[--freeCount];
-        } else {
-            index = static_cast<std::uint32_t>(generations.size());
-            generations.push_back(0);
-            freeSlots.push_back(0);
-        }
+        if (freeCount == 0) AddSlot();
+        const std::uint32_t index = freeSlots[--freeCount];
         Step(index);
         return {index, generations[index]};
+    }
+    // Out of line: the table's growth would otherwise weigh on every Acquire.
+    [[gnu::noinline]] void AddSlot() {
+        freeSlots.push_back(0);
+        freeSlots[freeCount++] = static_cast<std::uint32_t>(generations.size());
+        generations.push_back(0);
     }
     void Release(ObjectHandle h) {
         Step(h.index);
