@@ -120,15 +120,23 @@ void Engine::AwakeTree(GameObject& object) {
         if (object.childObjects[i]->activeSelf()) AwakeTree(*object.childObjects[i]);
 }
 
+// What woke before hears OnEnable first, then what never woke wakes. A pooled object
+// coming back has nothing left to wake: the second walk is made only when something
+// asleep was seen or a component was attached meanwhile.
 void Engine::Activated(GameObject& object) {
-    object.Walk([this](GameObject& o) {
+    bool asleep = false;
+    const std::uint64_t attachedBefore = attachCount;
+    object.Walk([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (std::size_t i = 0; i < o.componentList.size(); ++i) {
             Component* c = o.componentList[i].get();
-            if (c->awoken && c->enabled) c->OnEnable();
+            if (!c->awoken)
+                asleep = true;
+            else if (c->enabled)
+                c->OnEnable();
         }
     });
-    AwakeTree(object);
+    if (asleep || attachCount != attachedBefore) AwakeTree(object);
 }
 
 // Deactivation ends the routines of everything that went inactive.
