@@ -300,14 +300,23 @@ private:
 namespace detail {
 // Whether components of the exact type `tag` are T. The class tree never changes, so each
 // answer is asked of the runtime once and kept; a type list is short, so a scan finds it.
+// The lists are constant-initialised, so a read passes no guard, and learning an answer
+// stays out of line.
+template <typename T>
+inline std::vector<std::pair<const void*, bool>> kindAnswers;
+
+template <typename T>
+[[gnu::noinline]] bool LearnKindOf(const Component& component, const void* tag) {
+    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
+    kindAnswers<T>.emplace_back(tag, yes);
+    return yes;
+}
+
 template <typename T>
 bool IsKindOf(const Component& component, const void* tag) {
-    static std::vector<std::pair<const void*, bool>> answers;
-    for (const auto& [known, yes] : answers)
+    for (const auto& [known, yes] : kindAnswers<T>)
         if (known == tag) return yes;
-    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
-    answers.emplace_back(tag, yes);
-    return yes;
+    return LearnKindOf<T>(component, tag);
 }
 }  // namespace detail
 
