@@ -235,8 +235,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return gameObject->engine(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->activeInHierarchy() || gameObject->IsPendingDestroy()) return {};
     return engine().scheduler.Start(std::move(routine), this);

@@ -247,7 +247,7 @@ public:
     virtual void OnPointerClick(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
 
-    Engine& engine() const;
+    Engine& engine() const { return gameObject->engine(); }  // inline: game code asks for it constantly
     // This component as a T (its own type or a base of it), or null.
     template <typename T>
     T* As() {
