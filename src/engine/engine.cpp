@@ -110,7 +110,8 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = c->inUpdating = true;
+        if (c->wantsUpdate)
+            behaviours.push_back(c), updating.push_back(c), c->inBehaviours = c->inUpdating = true;
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();

@@ -145,8 +145,8 @@ TEST(ObjectTest, ReactivationEnablesWhatWokeThenWakesWhatNeverDid) {
              engine.LoadScene("Next");
              engine.Step(0.016f);
          },
-         {"child:awake", "child:enable", "root:disable", "child:disable", "root:enable", "child:enable", "root:awake",
-          "root:enable", "built"}},
+         {"child:awake", "child:enable", "root:disable", "child:disable", "root:enable", "child:enable",
+          "root:awake", "root:enable", "built"}},
     };
     for (const Case& c : cases) {
         Engine engine;
