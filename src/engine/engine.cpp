@@ -79,8 +79,10 @@ void Engine::FinishBuilding() {
     if (--building > 0) return;
     auto queue = std::move(awakeQueue);
     awakeQueue.clear();
-    for (auto& c : queue)
+    for (auto& ref : queue) {
+        Component* c = ref.get();
         if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    }
     ReturnBuffer(queue, awakeQueue);
 }
 
@@ -108,7 +110,8 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate) behaviours.push_back(c), updating.push_back(c), c->inBehaviours = true;
+        if (c->wantsUpdate)
+            behaviours.push_back(c), updating.push_back(c), c->inBehaviours = c->inUpdating = true;
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();
@@ -118,15 +121,23 @@ void Engine::AwakeTree(GameObject& object) {
         if (object.childObjects[i]->activeSelf()) AwakeTree(*object.childObjects[i]);
 }
 
+// What woke before hears OnEnable first, then what never woke wakes. A pooled object
+// coming back has nothing left to wake: the second walk is made only when something
+// asleep was seen or a component was attached meanwhile.
 void Engine::Activated(GameObject& object) {
-    object.Walk([this](GameObject& o) {
+    bool asleep = false;
+    const std::uint64_t attachedBefore = attachCount;
+    object.Walk([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (std::size_t i = 0; i < o.componentList.size(); ++i) {
             Component* c = o.componentList[i].get();
-            if (c->awoken && c->enabled) c->OnEnable();
+            if (!c->awoken)
+                asleep = true;
+            else if (c->enabled)
+                c->OnEnable();
         }
     });
-    AwakeTree(object);
+    if (asleep || attachCount != attachedBefore) AwakeTree(object);
 }
 
 // Deactivation ends the routines of everything that went inactive.
@@ -134,7 +145,7 @@ void Engine::Deactivated(GameObject& object) {
     object.Walk([this](GameObject& o) {
         for (auto& c : o.componentList) {
             if (!c->awoken) continue;
-            scheduler.StopOwned(*c);
+            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
             if (c->enabled) c->OnDisable();
         }
     });
@@ -204,17 +215,22 @@ void Engine::Unlist(Component& c) {
     // The other lists hold awoken components only, in wake order.
     if (c.inBehaviours) EraseFrom<&Component::wakeOrder>(behaviours, c);
     if (c.inFixedBehaviours) EraseFrom<&Component::wakeOrder>(fixedBehaviours, c);
-    SetUpdating(c, false);
+    if (c.inUpdating) SetUpdating(c, false);
 }
 
+// Called twice a frame and mostly with nothing queued: kept small enough to inline, the
+// work itself is out of line.
 void Engine::FlushDestroyed() {
-    while (!destroyQueue.empty()) {
-        auto queue = std::move(destroyQueue);
-        destroyQueue.clear();
-        for (auto& ref : queue)
-            if (auto* o = ref.get()) DestroyNow(*o);
-        ReturnBuffer(queue, destroyQueue);
-    }
+    while (!destroyQueue.empty()) DestroyQueued();
+}
+
+// Destroys what the queue holds; what their OnDestroy queues waits for the next pass.
+void Engine::DestroyQueued() {
+    auto queue = std::move(destroyQueue);
+    destroyQueue.clear();
+    for (auto& ref : queue)
+        if (auto* o = ref.get()) DestroyNow(*o);
+    ReturnBuffer(queue, destroyQueue);
 }
 
 namespace {
@@ -360,12 +376,12 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
     WalkUpdating([](Component& c) { c.LateUpdate(); });
-    if (!destroyQueue.empty()) FlushDestroyed();
+    FlushDestroyed();
     if (!pendingScene.empty()) SwitchScene();
 
     if (drawFrames) backends.render->Present(BuildRenderList());
     scheduler.ResumeEndOfFrame();
-    if (!destroyQueue.empty()) FlushDestroyed();
+    FlushDestroyed();
     current = previous ? previous : this;
 }
 
@@ -393,7 +409,11 @@ void Engine::SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, 
     }
 }
 
-void Engine::SetUpdating(Component& component, bool on) { SwitchInWalk(updating, walkNext, component, on); }
+void Engine::SetUpdating(Component& component, bool on) {
+    if (component.inUpdating == on) return;
+    component.inUpdating = on;
+    SwitchInWalk(updating, walkNext, component, on);
+}
 
 void Engine::SetFixedUpdating(Component& component, bool on) {
     SwitchInWalk(fixedBehaviours, fixedWalkNext, component, on);

@@ -159,6 +159,7 @@ private:
     void Activated(GameObject& object);
     void Deactivated(GameObject& object);
     void FlushDestroyed();
+    void DestroyQueued();
     void DestroyNow(GameObject& object);
     void Unlist(Component& component);  // takes it out of the engine's lists, before it is freed
     void FinishBuilding();

@@ -16,26 +16,30 @@ namespace {
 // handle taken earlier no longer matches once its object died, even if the slot is reused.
 struct SlotTable {
     std::vector<std::uint32_t>& generations;
-    std::vector<std::uint32_t> freeList;
+    // A stack of free slots in its first `freeCount` entries. It grows with the table, so
+    // Release, run by every destructor, never allocates.
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t freeCount = 0;
 
     void Step(std::uint32_t index) {
         if (++generations[index] == 0) generations[index] = 1;
     }
     ObjectHandle Acquire() {
-        std::uint32_t index;
-        if (!freeList.empty()) {
-            index = freeList.back();
-            freeList.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(generations.size());
-            generations.push_back(0);
-        }
+        if (freeCount == 0) AddSlot();
+        const std::uint32_t index = freeSlots[--freeCount];
         Step(index);
         return {index, generations[index]};
     }
+    // Out of line: the table's growth would otherwise weigh on every Acquire.
+    [[gnu::noinline]] void AddSlot() {
+        freeSlots.push_back(0);
+        freeSlots[freeCount++] = static_cast<std::uint32_t>(generations.size());
+        generations.push_back(0);
+    }
     void Release(ObjectHandle h) {
         Step(h.index);
-        freeList.push_back(h.index);
+        assert(freeCount < freeSlots.size() && "a slot released twice");
+        freeSlots[freeCount++] = h.index;
     }
 };
 // Built before any dynamic initialisation and destroyed after all of it, so objects made or
@@ -109,7 +113,7 @@ void GiveBlock(void* block, std::size_t size) {
 
 // --- GameObject --------------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, std::string name) : name(std::move(name)), owner(&engine) {}
+GameObject::GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing sees a half-destroyed parent.
@@ -243,8 +247,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component::~Component() = default;
 
-Engine& Component::engine() const { return gameObject->engine(); }
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->activeInHierarchy() || gameObject->IsPendingDestroy()) return {};
     return engine().scheduler.Start(std::move(routine), this);
@@ -266,12 +268,14 @@ void Component::StopRoutine(RoutineHandle routine) { engine().scheduler.Stop(rou
 void Component::StopAllRoutines() { engine().scheduler.StopOwned(*this); }
 
 void Component::RegisterMessage(const std::string& method, std::function<void(const std::string&)> handler) {
-    messages[method] = std::move(handler);
+    if (!messages) messages = std::make_unique<MessageTable>();
+    (*messages)[method] = std::move(handler);
 }
 
 bool Component::ReceiveMessage(const std::string& method, const std::string& text) {
-    auto it = messages.find(method);
-    if (it == messages.end()) return false;
+    if (!messages) return false;
+    auto it = messages->find(method);
+    if (it == messages->end()) return false;
     auto handler = it->second;  // the handler may replace itself
     handler(text);
     return true;

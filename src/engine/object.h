@@ -112,7 +112,7 @@ class GameObject final : public Object {
 public:
     using ComponentList = std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
 
-    GameObject(Engine& engine, std::string name);
+    GameObject(Engine& engine, const std::string& name);
     ~GameObject() override;
 
     std::string name;
@@ -262,7 +262,7 @@ public:
     virtual void OnPointerClick(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
 
-    Engine& engine() const;
+    Engine& engine() const { return gameObject->engine(); }  // inline: game code asks for it constantly
     // This component as a T (its own type or a base of it), or null.
     template <typename T>
     T* As() {
@@ -303,26 +303,37 @@ private:
     bool awoken = false;
     bool started = false;
     bool dying = false;  // its object is being destroyed this instant
-    bool inBehaviours = false, inFixedBehaviours = false;  // in those lists of the engine
+    bool inBehaviours = false, inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
-    std::unordered_map<std::string, std::function<void(const std::string&)>> messages;
+    // Handlers by method name. Few components take messages, so the table is made on first use.
+    using MessageTable = std::unordered_map<std::string, std::function<void(const std::string&)>>;
+    std::unique_ptr<MessageTable> messages;
 };
 
 namespace detail {
 // Whether components of the exact type `tag` are T. The class tree never changes, so each
 // answer is asked of the runtime once and kept; a type list is short, so a scan finds it.
+// The lists are constant-initialised, so a read passes no guard, and learning an answer
+// stays out of line.
+template <typename T>
+inline std::vector<std::pair<const void*, bool>> kindAnswers;
+
+template <typename T>
+[[gnu::noinline]] bool LearnKindOf(const Component& component, const void* tag) {
+    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
+    kindAnswers<T>.emplace_back(tag, yes);
+    return yes;
+}
+
 template <typename T>
 bool IsKindOf(const Component& component, const void* tag) {
-    static std::vector<std::pair<const void*, bool>> answers;
-    for (const auto& [known, yes] : answers)
+    for (const auto& [known, yes] : kindAnswers<T>)
         if (known == tag) return yes;
-    const bool yes = dynamic_cast<const T*>(&component) != nullptr;
-    answers.emplace_back(tag, yes);
-    return yes;
+    return LearnKindOf<T>(component, tag);
 }
 }  // namespace detail
 

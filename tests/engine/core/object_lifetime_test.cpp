@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,51 @@ TEST_F(LifetimeTest, DestroyedCollidersLeaveThePointQuery) {
     engine.Destroy(boxes[2]->gameObject);
     engine.Step(0.016f);
     EXPECT_EQ(engine.OverlapPoint({0, 0}), boxes[0].get());
+}
+
+// A Mortal that wakes with its per-frame calls on or off and can switch them as it dies.
+struct Switching : Mortal {
+    std::optional<bool> whenDying;
+    Switching(std::vector<std::string>* l, bool wanted) : Mortal(l) { wantsUpdate = wanted; }
+    void OnDestroy() override {
+        Mortal::OnDestroy();
+        if (whenDying) SetWantsUpdate(*whenDying);
+    }
+};
+
+// However a dying component's calls were switched, it leaves the frame's walk before it is
+// freed, and the walk keeps its order for those that come later.
+TEST_F(LifetimeTest, ComponentsLeaveTheFrameWalkWhenTheyDieHoweverTheirCallsWereSwitched) {
+    struct Case {
+        const char* what;
+        bool wokeWanting;
+        std::optional<bool> switchedBefore, switchedWhenDying;
+    };
+    const Case cases[] = {
+        {"woke with calls on", true, {}, {}},
+        {"woke with calls off", false, {}, {}},
+        {"switched off before", true, false, {}},
+        {"switched on after waking", false, true, {}},
+        {"switched off while dying", true, {}, false},
+        {"switched on while dying", false, {}, true},
+        {"switched on, then off while dying", false, true, false},
+    };
+    for (const Case& c : cases) {
+        Mortal* first = Make("first");
+        auto* dying = engine.CreateObject("dying")->AddComponent<Switching>(&log, c.wokeWanting);
+        Mortal* last = Make("last");
+        engine.Step(0.016f);
+        if (c.switchedBefore) dying->SetWantsUpdate(*c.switchedBefore);
+        dying->whenDying = c.switchedWhenDying;
+        engine.Destroy(dying->gameObject);
+        engine.Step(0.016f);
+        EXPECT_EQ(Updates(), (std::vector<std::string>{"first", "last"})) << c.what;
+        Mortal* late = Make("late");
+        engine.Step(0.016f);
+        EXPECT_EQ(Updates(), (std::vector<std::string>{"first", "last", "late"})) << c.what;
+        for (Mortal* m : {first, last, late}) engine.Destroy(m->gameObject);
+        engine.Step(0.016f);
+    }
 }
 
 // A component of a chosen size, so that objects of neighbouring sizes are made and destroyed.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace engine;
 
@@ -95,6 +96,69 @@ TEST(ObjectTest, ActiveInHierarchyFollowsEveryParentThroughActivationAndReparent
     EXPECT_FALSE(bornHidden->activeInHierarchy());
 }
 
+// Logs waking, enabling and disabling; `onEnable` runs inside OnEnable, once.
+struct Enabling : Lifecycle {
+    std::function<void(GameObject&)> onEnable;
+    using Lifecycle::Lifecycle;
+    void OnEnable() override {
+        log->push_back(gameObject->name + ":enable");
+        if (auto once = std::exchange(onEnable, nullptr)) once(*gameObject);
+    }
+    void OnDisable() override { log->push_back(gameObject->name + ":disable"); }
+};
+
+// An object switched back on: what woke before hears OnEnable, then what never woke wakes,
+// and a component attached meanwhile wakes with it even while a scene is being built.
+TEST(ObjectTest, ReactivationEnablesWhatWokeThenWakesWhatNeverDid) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& root, Enabling& awake)> act;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"everything woke before, as a pooled object's tree",
+         [](Engine&, GameObject& root, Enabling&) {
+             root.SetActive(false);
+             root.SetActive(true);
+         },
+         {"root:disable", "root:enable"}},
+        {"a child switched on while its parent was off wakes when the parent comes back",
+         [](Engine&, GameObject& root, Enabling& awake) {
+             GameObject* child = root.AddChild("child");
+             child->SetActive(false);
+             child->AddComponent<Enabling>(awake.log);
+             root.SetActive(false);
+             child->SetActive(true);
+             root.SetActive(true);
+         },
+         {"root:disable", "root:enable", "child:awake", "child:enable"}},
+        {"a component a child's OnEnable attaches to its parent during a scene build wakes with the tree",
+         [](Engine& engine, GameObject& root, Enabling& awake) {
+             auto* child = root.AddChild("child")->AddComponent<Enabling>(awake.log);
+             root.SetActive(false);
+             child->onEnable = [&](GameObject&) { root.AddComponent<Enabling>(awake.log); };
+             engine.RegisterScene("Next", [&](Engine&) {
+                 root.SetActive(true);
+                 awake.log->push_back("built");
+             });
+             engine.DontDestroyOnLoad(&root);
+             engine.LoadScene("Next");
+             engine.Step(0.016f);
+         },
+         {"child:awake", "child:enable", "root:disable", "child:disable", "root:enable", "child:enable",
+          "root:awake", "root:enable", "built"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        GameObject* root = engine.CreateObject("root");
+        auto* awake = root->AddComponent<Enabling>(&log);
+        log.clear();
+        c.act(engine, *root, *awake);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
 TEST(ObjectTest, WorldTransformFollowsParents) {
     Engine engine;
     auto* board = engine.CreateObject("Board");
@@ -132,7 +196,9 @@ TEST(ObjectTest, MessagesReachTheNamedObjectsMethod) {
         std::string got;
         void Awake() override { RegisterMessage("ReceiveNetworkChange", [this](const std::string& t) { got = t; }); }
     };
-    auto* r = engine.CreateObject("PlatformControl")->AddComponent<Receiver>();
+    GameObject* target = engine.CreateObject("PlatformControl");
+    target->AddComponent<SpriteRenderer>();  // takes no messages: passed over
+    auto* r = target->AddComponent<Receiver>();
     EXPECT_TRUE(engine.SendMessage("PlatformControl", "ReceiveNetworkChange", "1"));
     EXPECT_EQ(r->got, "1");
     EXPECT_FALSE(engine.SendMessage("PlatformControl", "Unknown", "x"));
