@@ -135,17 +135,20 @@ void Board::CollectItemAnim(engine::GameObject* flying, int order) {
 // The flights step in the order they started: each draws its middle point from the
 // generator and reads the number of flights in the air on its first step. A flight started
 // during the walk sets off on the next step. The fixed steps reach the board only while
-// flights are in the air.
+// flights are in the air. Nothing looks at a flying picture between two fixed steps of one
+// frame, so a picture moves on the frame's last fixed step and on its landing only, to
+// where the per-step walk leaves it.
 void Board::FixedUpdate() {
     const double now = engine().time.time;
+    const bool lastStepOfFrame = !engine().FixedStepDue();
     const std::size_t count = flights.size();
     bool anyLanded = false;
     for (std::size_t k = 0; k < count; ++k) {
         Flight& flight = flights[k];
-        engine::GameObject* flying = flight.flying.get();
         if (!flight.started) {
             flight.started = true;
             flyingItems += 1;
+            engine::GameObject* flying = flight.flying.get();
             const Vec3 start = flying ? flying->position() : Vec3::Zero();
             auto& random = engine().random;
             const float middleX = start.x + random.Range(-2.f, 2.f);
@@ -156,8 +159,10 @@ void Board::FixedUpdate() {
             continue;
         }
         const auto u = static_cast<float>((now - flight.began) / flight.divisor);
-        if (flying) flying->SetPosition(flight.path.At(u));
-        if (u < FlightPath::kEnd) continue;
+        const bool lands = u >= FlightPath::kEnd;
+        if (!lands && !lastStepOfFrame) continue;
+        if (engine::GameObject* flying = flight.flying.get()) flying->SetPosition(flight.path.At(u));
+        if (!lands) continue;
         flight.landed = anyLanded = true;
         // What follows may start flights and move the list.
         const int order = flight.order;

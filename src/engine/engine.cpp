@@ -356,7 +356,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     // code advances by exactly one step each time, however many steps a frame holds.
     fixedAccumulator += deltaTime;
     const double frameTime = time.time;
-    while (fixedAccumulator >= Time::kFixedDeltaTime - 1e-7) {
+    while (FixedStepDue()) {
         fixedAccumulator -= Time::kFixedDeltaTime;
         time.fixedTime += Time::kFixedDeltaTime;
         time.time = time.fixedTime;

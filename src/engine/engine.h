@@ -85,6 +85,9 @@ public:
     void Frame();                 // one frame, its length from the clock mode
     void Step(float deltaTime);   // one frame of exactly this length
     void Advance(double seconds); // frames of 1/60 s until this much game time passed
+    // Whether the frame's time holds one more fixed step; inside a fixed step, whether
+    // another one follows before the frame's updates.
+    bool FixedStepDue() const { return fixedAccumulator >= Time::kFixedDeltaTime - 1e-7; }
     bool quitRequested = false;
     void Quit() { quitRequested = true; }
 

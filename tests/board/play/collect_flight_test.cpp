@@ -102,6 +102,38 @@ TEST_F(CollectFlightTest, AFlightTakesLongerTheMoreFlightsAreInTheAir) {
     }
 }
 
+// After every frame a picture stands where its path puts it at the frame's last fixed
+// step, bit for bit, whether the frame held one fixed step, several or none.
+TEST_F(CollectFlightTest, APictureEndsEachFrameOnItsPathAtTheFramesLastFixedStep) {
+    engine::Random draws = engine.random;  // the flight draws its middle point next
+    Watched& flight = Collect(0, 0);
+    const engine::Vec3 start = flight.lastSeen;
+    const float middleX = start.x + draws.Range(-2.f, 2.f);
+    const float middleY = start.y + draws.Range(-1.f, 0.f);
+    const FlightPath path(start, {middleX, middleY, 0}, kIcons[0]);
+    const double stepBefore = engine.time.fixedTime;
+    while (engine.time.fixedTime == stepBefore) StepFrame();  // frames shorter than a step
+    const double began = engine.time.fixedTime;
+    const double divisor = 2.25;  // the only flight in the air
+
+    const float frames[] = {0.02f, 0.06f, 0.01f, 0.05f, 0.08f, 0.005f, 0.04f};
+    int framesSeen = 0, framesOfSeveralSteps = 0;
+    for (std::size_t k = 0; engine.time.time < began + 2; ++k) {
+        const double stepsBefore = engine.time.fixedTime;
+        engine.Step(frames[k % std::size(frames)]);
+        if (!flight.picture) break;
+        const engine::Vec3 expected = path.At(static_cast<float>((engine.time.fixedTime - began) / divisor));
+        const engine::Vec3 seen = flight.picture->position();
+        EXPECT_EQ(seen.x, expected.x) << "frame " << k;
+        EXPECT_EQ(seen.y, expected.y) << "frame " << k;
+        framesSeen += 1;
+        framesOfSeveralSteps += engine.time.fixedTime > stepsBefore + 0.03;
+    }
+    EXPECT_FALSE(flight.picture) << "the flight landed";
+    EXPECT_GT(framesSeen, 20);
+    EXPECT_GT(framesOfSeveralSteps, 5);
+}
+
 TEST_F(CollectFlightTest, AFlightWhosePictureIsRemovedStillLands) {
     Watched& flight = Collect(0, 0);
     while (board->flyingItems == 0 && engine.time.time < flight.collected + 1) StepFrame();

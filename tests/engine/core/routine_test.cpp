@@ -223,6 +223,36 @@ TEST(FixedSwitchTest, FixedUpdateSwitchesOnAndOffInWakeOrderEvenMidStep) {
     }
 }
 
+// Notes, on each fixed step, whether the engine says another one follows in the frame.
+struct FixedStepWatcher : Component {
+    FixedStepWatcher() { wantsFixedUpdate = true; }
+    std::vector<bool> follows;
+    void FixedUpdate() override { follows.push_back(engine().FixedStepDue()); }
+};
+
+TEST(FixedStepDueTest, InsideAFixedStepItTellsWhetherAnotherFollowsInTheFrame) {
+    struct Case {
+        float frame;
+        std::vector<bool> follows;
+    };
+    // One frame after another: the time a frame leaves over counts in the next.
+    const std::vector<Case> cases = {
+        {0.05f, {true, false}},        // 0.01 s left
+        {0.05f, {true, true, false}},  // 0.06 s: three steps
+        {0.01f, {}},
+        {0.01f, {false}},  // the two short frames make one step
+        {0.1f, {true, true, true, true, false}},
+    };
+    Engine engine;
+    auto* watcher = engine.CreateObject("watcher")->AddComponent<FixedStepWatcher>();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        watcher->follows.clear();
+        engine.Step(cases[k].frame);
+        EXPECT_EQ(watcher->follows, cases[k].follows) << "frame " << k;
+        EXPECT_FALSE(engine.FixedStepDue()) << "frame " << k << ": none is due once the frame's steps ran";
+    }
+}
+
 TEST(FixedStepJumpTest, AnIdleFastClockJumpsOverFixedStepRoutinesThatStillSeeEveryStep) {
     Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = true}};
     auto* waiter = engine.CreateObject("waiter")->AddComponent<Tracer>();
