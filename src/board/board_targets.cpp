@@ -60,7 +60,8 @@ int Board::CountTarget(TARGET_TYPE type, int color) {
     return 0;
 }
 
-void Board::FlyToTarget(int order, Vec3 position, const char* flyingName, const std::string& picture, float scale) {
+void Board::FlyToTarget(int order, Vec3 position, const char* flyingName, const std::string& picture,
+                        float scale) {
     engine::GameObject* flying = engine().CreateObject(flyingName);
     flying->SetPosition(position);
     flying->localScale = Vec3(scale, scale, 1);
@@ -78,16 +79,23 @@ struct CollectedKind {
 };
 
 std::optional<CollectedKind> CollectedAs(ITEM_TYPE type) {
-    if (Item::IsGingerbread(type)) return CollectedKind{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread", Configure::GingerbreadGeneric};
-    if (Item::IsMarshmallow(type)) return CollectedKind{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow", Configure::Marshmallow};
-    if (Item::IsChocolate(type)) return CollectedKind{TARGET_TYPE::CHOCOLATE, "Flying Chocolate", Configure::Chocolate1};
+    if (Item::IsGingerbread(type))
+        return CollectedKind{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread", Configure::GingerbreadGeneric};
+    if (Item::IsMarshmallow(type))
+        return CollectedKind{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow", Configure::Marshmallow};
+    if (Item::IsChocolate(type))
+        return CollectedKind{TARGET_TYPE::CHOCOLATE, "Flying Chocolate", Configure::Chocolate1};
     if (Item::IsColumnBreaker(type) || Item::IsRowBreaker(type))
-        return CollectedKind{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker", Configure::ColumnRowBreaker};
+        return CollectedKind{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker",
+                             Configure::ColumnRowBreaker};
     if (Item::IsBombBreaker(type))
         return CollectedKind{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker", Configure::GenericBombBreaker};
-    if (Item::IsXBreaker(type)) return CollectedKind{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configure::GenericXBreaker};
-    if (type == ITEM_TYPE::COOKIE_RAINBOW) return CollectedKind{TARGET_TYPE::RAINBOW, "Flying Rainbow", Configure::CookieRainbow};
-    if (Item::IsRockCandy(type)) return CollectedKind{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configure::RockCandyGeneric};
+    if (Item::IsXBreaker(type))
+        return CollectedKind{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configure::GenericXBreaker};
+    if (type == ITEM_TYPE::COOKIE_RAINBOW)
+        return CollectedKind{TARGET_TYPE::RAINBOW, "Flying Rainbow", Configure::CookieRainbow};
+    if (Item::IsRockCandy(type))
+        return CollectedKind{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configure::RockCandyGeneric};
     return std::nullopt;
 }
 }  // namespace
@@ -133,7 +141,8 @@ bool Board::CollectCollectible() {
             if (TargetType(order) != TARGET_TYPE::COLLECTIBLE || *left <= 0 || TargetColor(order) != piece->color)
                 continue;
             *left -= 1;
-            FlyToTarget(order, piece->gameObject->position(), "Flying Collectible", Configure::ItemPath(piece->type), 1);
+            FlyToTarget(order, piece->gameObject->position(), "Flying Collectible",
+                        Configure::ItemPath(piece->type), 1);
             piece->Destroy(true);
             return true;
         }

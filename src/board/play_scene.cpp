@@ -35,8 +35,8 @@ void Register(Engine& engine, const std::string& path, int order) {
 }
 
 void RegisterPicture(Engine& engine, const std::string& path, int order) {
-    engine.resources.RegisterTemplate(path,
-                                      [path = engine::SharedPath(path), order](GameObject& root) { Sprite(root, path, order); });
+    engine.resources.RegisterTemplate(
+        path, [path = engine::SharedPath(path), order](GameObject& root) { Sprite(root, path, order); });
 }
 
 void RegisterBorders(Engine& engine) {

@@ -35,7 +35,8 @@ bool ActiveUpToTheRoot(const engine::GameObject& object) {
 
 void PopupWindow::CloseNamed(std::string_view name) {
     const bool candidate = std::any_of(existing.begin(), existing.end(), [name](const PopupWindow* window) {
-        return window->gameObject && window->gameObject->name == name && ActiveUpToTheRoot(*window->gameObject);
+        return window->gameObject && window->gameObject->name == name &&
+               ActiveUpToTheRoot(*window->gameObject);
     });
     if (!candidate) return;
     // Another object of the name may come first in the tree: the search decides.

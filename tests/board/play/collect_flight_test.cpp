@@ -67,12 +67,15 @@ TEST_F(CollectFlightTest, APieceCountsForTheTargetOfItsKindAndSendsItsPicture) {
         std::string picture;
     };
     const Case cases[] = {
-        {ITEM_TYPE::COOKIE_3, TARGET_TYPE::COOKIE, 3, "Flying Cookie", Configure::ItemPath(ITEM_TYPE::COOKIE_3)},
+        {ITEM_TYPE::COOKIE_3, TARGET_TYPE::COOKIE, 3, "Flying Cookie",
+         Configure::ItemPath(ITEM_TYPE::COOKIE_3)},
         {ITEM_TYPE::COOKIE_3, TARGET_TYPE::COOKIE, 4, nullptr, ""},
         {ITEM_TYPE::COOKIE_3, TARGET_TYPE::MARSHMALLOW, 3, nullptr, ""},
-        {ITEM_TYPE::GINGERBREAD_2, TARGET_TYPE::GINGERBREAD, 6, "Flying Gingerbread", Configure::GingerbreadGeneric()},
+        {ITEM_TYPE::GINGERBREAD_2, TARGET_TYPE::GINGERBREAD, 6, "Flying Gingerbread",
+         Configure::GingerbreadGeneric()},
         {ITEM_TYPE::MARSHMALLOW, TARGET_TYPE::MARSHMALLOW, 2, "Flying Marshmallow", Configure::Marshmallow()},
-        {ITEM_TYPE::CHOCOLATE_2_LAYER, TARGET_TYPE::CHOCOLATE, 0, "Flying Chocolate", Configure::Chocolate1()},
+        {ITEM_TYPE::CHOCOLATE_2_LAYER, TARGET_TYPE::CHOCOLATE, 0, "Flying Chocolate",
+         Configure::Chocolate1()},
         {ITEM_TYPE::COOKIE_4_COLUMN_BREAKER, TARGET_TYPE::COLUMN_ROW_BREAKER, 1, "Flying Column Row Breaker",
          Configure::ColumnRowBreaker()},
         {ITEM_TYPE::COOKIE_2_ROW_BREAKER, TARGET_TYPE::COLUMN_ROW_BREAKER, 0, "Flying Column Row Breaker",
@@ -80,9 +83,11 @@ TEST_F(CollectFlightTest, APieceCountsForTheTargetOfItsKindAndSendsItsPicture) {
         {ITEM_TYPE::COOKIE_2_ROW_BREAKER, TARGET_TYPE::BOMB_BREAKER, 0, nullptr, ""},
         {ITEM_TYPE::COOKIE_5_BOMB_BREAKER, TARGET_TYPE::BOMB_BREAKER, 0, "Flying Bomb Breaker",
          Configure::GenericBombBreaker()},
-        {ITEM_TYPE::COOKIE_6_X_BREAKER, TARGET_TYPE::X_BREAKER, 0, "Flying X Breaker", Configure::GenericXBreaker()},
+        {ITEM_TYPE::COOKIE_6_X_BREAKER, TARGET_TYPE::X_BREAKER, 0, "Flying X Breaker",
+         Configure::GenericXBreaker()},
         {ITEM_TYPE::COOKIE_RAINBOW, TARGET_TYPE::RAINBOW, 0, "Flying Rainbow", Configure::CookieRainbow()},
-        {ITEM_TYPE::ROCK_CANDY_4, TARGET_TYPE::ROCK_CANDY, 0, "Flying Rock Candy", Configure::RockCandyGeneric()},
+        {ITEM_TYPE::ROCK_CANDY_4, TARGET_TYPE::ROCK_CANDY, 0, "Flying Rock Candy",
+         Configure::RockCandyGeneric()},
         {ITEM_TYPE::COLLECTIBLE_1, TARGET_TYPE::COLLECTIBLE, 0, nullptr, ""},
     };
     Item& piece = *At(1, 2);
@@ -91,7 +96,7 @@ TEST_F(CollectFlightTest, APieceCountsForTheTargetOfItsKindAndSendsItsPicture) {
     const engine::Vec3 at = piece.gameObject->position();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "piece " << static_cast<int>(c.piece) << ", target "
-                                        << static_cast<int>(c.target) << " of colour " << c.targetColor);
+                                          << static_cast<int>(c.target) << " of colour " << c.targetColor);
         // Target 3 waits for the case's kind; targets 1 and 2 want blue and red cookies.
         levelData.target3Type = c.target;
         levelData.target3Color = c.targetColor;
@@ -134,7 +139,9 @@ TEST_F(CollectFlightTest, ATargetWithNothingLeftPassesThePieceToTheNext) {
     EXPECT_EQ(board->target3Left, 3);
     EXPECT_EQ(board->target2Left, 10);
     const auto& roots = engine.Roots();
-    EXPECT_EQ(std::count_if(roots.begin(), roots.end(), [](const auto& o) { return o->name == "Flying Cookie"; }), 2);
+    EXPECT_EQ(
+        std::count_if(roots.begin(), roots.end(), [](const auto& o) { return o->name == "Flying Cookie"; }),
+        2);
 }
 
 TEST_F(CollectFlightTest, AFlightSetsOffOnTheNextFixedStepAndLandsOnItsTargetsIcon) {

@@ -25,7 +25,8 @@ struct CountingWindow : PopupWindow {
 struct Bystander : engine::Component {};
 
 // The reference: a depth-first walk over active objects only.
-GameObject* FirstActiveNamed(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& name) {
+GameObject* FirstActiveNamed(const std::vector<std::unique_ptr<GameObject>>& objects,
+                             const std::string& name) {
     for (const auto& o : objects) {
         if (!o->activeSelf()) continue;
         if (o->name == name) return o.get();

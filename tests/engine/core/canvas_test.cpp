@@ -155,8 +155,8 @@ TEST(SortingLayerTest, NamesAreNumberedInTheOrderFirstAskedEachEngineItsOwn) {
         const char* name;
         int number;
     };
-    for (const Ask& ask : {Ask{"Default", 0}, Ask{"Effect", 1}, Ask{"On Top UI", 2}, Ask{"Effect", 1}, Ask{"On Top", 3},
-                           Ask{"", 4}, Ask{"On Top UI", 2}, Ask{"Default", 0}, Ask{"", 4}})
+    for (const Ask& ask : {Ask{"Default", 0}, Ask{"Effect", 1}, Ask{"On Top UI", 2}, Ask{"Effect", 1},
+                           Ask{"On Top", 3}, Ask{"", 4}, Ask{"On Top UI", 2}, Ask{"Default", 0}, Ask{"", 4}})
         EXPECT_EQ(engine.SortingLayer(ask.name), ask.number) << '"' << ask.name << '"';
     EXPECT_EQ(engine.SortingLayer(std::string("On Top")), 3);
     Engine other;
