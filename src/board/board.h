@@ -218,8 +218,12 @@ private:
     int* TargetLeft(int order);
     TARGET_TYPE TargetType(int order) const;
     int TargetColor(int order) const;
-    void CountTarget(TARGET_TYPE type, int color, engine::Vec3 position, const char* flyingName,
-                     const std::string& picture, float scale);
+    // Counts one collected thing off the first target still waiting for it: that target's
+    // order, or 0 when none waits.
+    int CountTarget(TARGET_TYPE type, int color);
+    // Sends the picture of a counted thing from `position` to the icon of target `order`.
+    void FlyToTarget(int order, engine::Vec3 position, const char* flyingName, const std::string& picture,
+                     float scale);
     engine::Vec3 TargetIconPosition(int order) const;
     // A collected piece's picture on its way to the icon of target `order`.
     struct Flight {

@@ -22,11 +22,7 @@ void Board::PlaySound(BoardSound sound) {
     if (BoardAudio::instance) BoardAudio::instance->Play(sound);
 }
 
-void Board::ClosePopup(const char* name) {
-    engine::GameObject* object = engine::Find(name);
-    if (!object) return;
-    if (auto* window = object->GetComponent<PopupWindow>()) window->Close();
-}
+void Board::ClosePopup(const char* name) { PopupWindow::CloseNamed(name); }
 
 void Board::Awake() {
     if (LevelLoader::instance && LevelLoader::instance->level == 0) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace board {
 
@@ -48,54 +49,79 @@ Vec3 Board::TargetIconPosition(int order) const {
     return {0, engine().camera.position.y + engine().camera.orthographicSize, 0};
 }
 
-void Board::CountTarget(TARGET_TYPE type, int color, Vec3 position, const char* flyingName, const std::string& picture,
-                        float scale) {
+int Board::CountTarget(TARGET_TYPE type, int color) {
     for (int order = 1; order <= 4; ++order) {
         int* left = TargetLeft(order);
         if (TargetType(order) != type || *left <= 0) continue;
         if ((type == TARGET_TYPE::COOKIE || type == TARGET_TYPE::COLLECTIBLE) && TargetColor(order) != color) continue;
         *left -= 1;
-        engine::GameObject* flying = engine().CreateObject(flyingName);
-        flying->SetPosition(position);
-        flying->localScale = Vec3(scale, scale, 1);
-        auto* sprite = flying->AddComponent<engine::SpriteRenderer>(picture);
-        sprite->sortingLayer = engine().SortingLayer("On Top UI");
-        CollectItemAnim(flying, order);
-        return;
+        return order;
+    }
+    return 0;
+}
+
+void Board::FlyToTarget(int order, Vec3 position, const char* flyingName, const std::string& picture,
+                        float scale) {
+    engine::GameObject* flying = engine().CreateObject(flyingName);
+    flying->SetPosition(position);
+    flying->localScale = Vec3(scale, scale, 1);
+    auto* sprite = flying->AddComponent<engine::SpriteRenderer>(picture);
+    sprite->sortingLayer = engine().SortingLayer("On Top UI");
+    CollectItemAnim(flying, order);
+}
+
+namespace {
+// What a collected piece other than a cookie counts for, and the picture that flies.
+struct CollectedKind {
+    TARGET_TYPE target;
+    const char* flyingName;
+    std::string (*picture)();
+};
+
+std::optional<CollectedKind> CollectedAs(ITEM_TYPE type) {
+    if (Item::IsGingerbread(type))
+        return CollectedKind{TARGET_TYPE::GINGERBREAD, "Flying Gingerbread", Configure::GingerbreadGeneric};
+    if (Item::IsMarshmallow(type))
+        return CollectedKind{TARGET_TYPE::MARSHMALLOW, "Flying Marshmallow", Configure::Marshmallow};
+    if (Item::IsChocolate(type))
+        return CollectedKind{TARGET_TYPE::CHOCOLATE, "Flying Chocolate", Configure::Chocolate1};
+    if (Item::IsColumnBreaker(type) || Item::IsRowBreaker(type))
+        return CollectedKind{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker",
+                             Configure::ColumnRowBreaker};
+    if (Item::IsBombBreaker(type))
+        return CollectedKind{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker", Configure::GenericBombBreaker};
+    if (Item::IsXBreaker(type))
+        return CollectedKind{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configure::GenericXBreaker};
+    if (type == ITEM_TYPE::COOKIE_RAINBOW)
+        return CollectedKind{TARGET_TYPE::RAINBOW, "Flying Rainbow", Configure::CookieRainbow};
+    if (Item::IsRockCandy(type))
+        return CollectedKind{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configure::RockCandyGeneric};
+    return std::nullopt;
+}
+}  // namespace
+
+// The piece's position and picture are taken only when a target counts it.
+void Board::CollectItem(Item& item) {
+    const ITEM_TYPE type = item.type;
+    if (Item::IsCookie(type)) {
+        if (const int order = CountTarget(TARGET_TYPE::COOKIE, item.color))
+            FlyToTarget(order, item.gameObject->position(), "Flying Cookie", Configure::ItemPath(type), 1);
+    } else if (const auto kind = CollectedAs(type)) {
+        if (const int order = CountTarget(kind->target, 0))
+            FlyToTarget(order, item.gameObject->position(), kind->flyingName, kind->picture(), 1);
     }
 }
 
-void Board::CollectItem(Item& item) {
-    const Vec3 at = item.gameObject->position();
-    const ITEM_TYPE type = item.type;
-    if (Item::IsCookie(type))
-        CountTarget(TARGET_TYPE::COOKIE, item.color, at, "Flying Cookie", Configure::ItemPath(type), 1);
-    else if (Item::IsGingerbread(type))
-        CountTarget(TARGET_TYPE::GINGERBREAD, 0, at, "Flying Gingerbread", Configure::GingerbreadGeneric(), 1);
-    else if (Item::IsMarshmallow(type))
-        CountTarget(TARGET_TYPE::MARSHMALLOW, 0, at, "Flying Marshmallow", Configure::Marshmallow(), 1);
-    else if (Item::IsChocolate(type))
-        CountTarget(TARGET_TYPE::CHOCOLATE, 0, at, "Flying Chocolate", Configure::Chocolate1(), 1);
-    else if (Item::IsColumnBreaker(type) || Item::IsRowBreaker(type))
-        CountTarget(TARGET_TYPE::COLUMN_ROW_BREAKER, 0, at, "Flying Column Row Breaker", Configure::ColumnRowBreaker(), 1);
-    else if (Item::IsBombBreaker(type))
-        CountTarget(TARGET_TYPE::BOMB_BREAKER, 0, at, "Flying Bomb Breaker", Configure::GenericBombBreaker(), 1);
-    else if (Item::IsXBreaker(type))
-        CountTarget(TARGET_TYPE::X_BREAKER, 0, at, "Flying X Breaker", Configure::GenericXBreaker(), 1);
-    else if (type == ITEM_TYPE::COOKIE_RAINBOW)
-        CountTarget(TARGET_TYPE::RAINBOW, 0, at, "Flying Rainbow", Configure::CookieRainbow(), 1);
-    else if (Item::IsRockCandy(type))
-        CountTarget(TARGET_TYPE::ROCK_CANDY, 0, at, "Flying Rock Candy", Configure::RockCandyGeneric(), 1);
-}
-
 void Board::CollectWaffle(const Node& node) {
-    CountTarget(TARGET_TYPE::WAFFLE, 0, node.gameObject->position() + NodeLocalPosition(node.i, node.j),
-                "Flying Waffle", Configure::Waffle1(), 0.75f);
+    if (const int order = CountTarget(TARGET_TYPE::WAFFLE, 0))
+        FlyToTarget(order, node.gameObject->position() + NodeLocalPosition(node.i, node.j), "Flying Waffle",
+                    Configure::Waffle1(), 0.75f);
 }
 
 void Board::CollectCage(const Node& node) {
-    CountTarget(TARGET_TYPE::CAGE, 0, node.gameObject->position() + NodeLocalPosition(node.i, node.j), "Flying Cage",
-                Configure::Cage1(), 0.75f);
+    if (const int order = CountTarget(TARGET_TYPE::CAGE, 0))
+        FlyToTarget(order, node.gameObject->position() + NodeLocalPosition(node.i, node.j), "Flying Cage",
+                    Configure::Cage1(), 0.75f);
 }
 
 bool Board::CollectCollectible() {
@@ -115,11 +141,8 @@ bool Board::CollectCollectible() {
             if (TargetType(order) != TARGET_TYPE::COLLECTIBLE || *left <= 0 || TargetColor(order) != piece->color)
                 continue;
             *left -= 1;
-            engine::GameObject* flying = engine().CreateObject("Flying Collectible");
-            flying->SetPosition(piece->gameObject->position());
-            flying->AddComponent<engine::SpriteRenderer>(Configure::ItemPath(piece->type))->sortingLayer =
-                engine().SortingLayer("On Top UI");
-            CollectItemAnim(flying, order);
+            FlyToTarget(order, piece->gameObject->position(), "Flying Collectible",
+                        Configure::ItemPath(piece->type), 1);
             piece->Destroy(true);
             return true;
         }

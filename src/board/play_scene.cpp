@@ -22,20 +22,21 @@ constexpr int kTileOrder = -20, kBorderOrder = -19, kWaffleOrder = -10, kItemOrd
 constexpr engine::Color kPlayBackground{0.16f, 0.12f, 0.28f, 1};
 constexpr float kPieceHitSize = 0.9f;  // the square a finger must touch, world units
 
-void Sprite(GameObject& root, const std::string& path, int order) {
+void Sprite(GameObject& root, engine::SharedPath path, int order) {
     root.AddComponent<SpriteRenderer>(path)->sortingOrder = order;
 }
 
 template <typename Behaviour>
 void Register(Engine& engine, const std::string& path, int order) {
-    engine.resources.RegisterTemplate(path, [path, order](GameObject& root) {
+    engine.resources.RegisterTemplate(path, [path = engine::SharedPath(path), order](GameObject& root) {
         Sprite(root, path, order);
         root.AddComponent<Behaviour>();
     });
 }
 
 void RegisterPicture(Engine& engine, const std::string& path, int order) {
-    engine.resources.RegisterTemplate(path, [path, order](GameObject& root) { Sprite(root, path, order); });
+    engine.resources.RegisterTemplate(
+        path, [path = engine::SharedPath(path), order](GameObject& root) { Sprite(root, path, order); });
 }
 
 void RegisterBorders(Engine& engine) {
@@ -80,7 +81,7 @@ void RegisterBoardTemplates(Engine& engine) {
     for (int value = 0; value < kItemTypeCount; ++value) {
         const std::string& path = Configure::ItemPath(static_cast<ITEM_TYPE>(value));
         if (path.empty()) continue;
-        engine.resources.RegisterTemplate(path, [path](GameObject& root) {
+        engine.resources.RegisterTemplate(path, [path = engine::SharedPath(path)](GameObject& root) {
             Sprite(root, path, kItemOrder);
             root.AddComponent<engine::BoxCollider2D>(engine::Vec2{kPieceHitSize, kPieceHitSize});
             root.AddComponent<Item>();

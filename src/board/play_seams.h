@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace board {
@@ -40,7 +41,17 @@ public:
 // An open popup window, found by its "<template>(Clone)" name.
 class PopupWindow : public engine::Component {
 public:
+    PopupWindow();
+    ~PopupWindow() override;
     virtual void Close() = 0;
+
+    // Closes the window of the object engine::Find(name) gives, if that object is a window.
+    static void CloseNamed(std::string_view name);
+
+private:
+    // Every window that exists, in no order. While none of them sits on an active object of
+    // the name, the search by name cannot end at a window and is not made.
+    static std::vector<PopupWindow*> existing;
 };
 
 // The tutorial of the early levels (the object "Help" while a step shows).

@@ -3,10 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "engine/engine.h"
 
 namespace engine {
+
+namespace {
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+}  // namespace
+
+const std::string SharedPath::kEmpty;
+
+// The table lives as long as the program: a path's text must outlast every copy of it.
+SharedPath::SharedPath(std::string_view path) {
+    if (path.empty()) return;
+    static auto& known = *new std::unordered_set<std::string, PathHash, std::equal_to<>>;
+    auto found = known.find(path);
+    if (found == known.end()) found = known.emplace(path).first;
+    text = &*found;
+}
 
 namespace {
 // Number of UTF-8 code points.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input.h"
@@ -12,14 +13,34 @@
 
 namespace engine {
 
+// A resource path whose text is kept once for the whole run: copies share it, so the many
+// sprites made from one template allocate nothing for their path. Reads as the path's text.
+class SharedPath {
+public:
+    SharedPath() = default;
+    explicit SharedPath(std::string_view path);
+    SharedPath& operator=(std::string_view path) { return *this = SharedPath(path); }
+
+    const std::string& str() const { return *text; }
+    operator const std::string&() const { return *text; }
+    bool empty() const { return text->empty(); }
+    void clear() { *this = SharedPath(); }
+    friend bool operator==(const SharedPath& a, std::string_view b) { return *a.text == b; }
+
+private:
+    static const std::string kEmpty;
+    const std::string* text = &kEmpty;
+};
+
 // A picture in the world. Its size is the picture's natural size at 200 px per world
 // unit (pictures are baked at twice the reference resolution) times the object's scale,
 // unless `size` (world units) is set.
 class SpriteRenderer : public Component {
 public:
     static constexpr float kPixelsPerUnit = 200;
-    explicit SpriteRenderer(std::string sprite = {}) : sprite(std::move(sprite)) { wantsUpdate = false; }
-    std::string sprite;        // resource path
+    explicit SpriteRenderer(SharedPath sprite = {}) : sprite(sprite) { wantsUpdate = false; }
+    explicit SpriteRenderer(std::string_view sprite) : SpriteRenderer(SharedPath(sprite)) {}
+    SharedPath sprite;         // resource path
     Color color = Color::White();
     int sortingLayer = 0;      // Engine::SortingLayer("Effect") gives the number of a named layer
     int sortingOrder = 0;

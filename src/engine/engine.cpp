@@ -32,7 +32,7 @@ Engine::Engine(EngineConfig cfg, Backends b) : random(cfg.seed), resources(cfg.a
     if (!backends.platform) backends.platform = std::make_unique<ScriptedPlatform>();
     if (!backends.audio) backends.audio = std::make_unique<RecordingAudioBackend>();
     drawFrames = config.presentFrames && dynamic_cast<NullRenderBackend*>(backends.render.get()) == nullptr;
-    sortingLayers["Default"] = 0;
+    sortingLayers.emplace_back("Default");
     current = this;
 }
 
@@ -567,12 +567,10 @@ float Engine::CanvasScale() const {
     return Canvas::ScaleFactor(s.x, s.y);
 }
 
-int Engine::SortingLayer(const std::string& name) {
-    auto it = sortingLayers.find(name);
-    if (it != sortingLayers.end()) return it->second;
-    int next = static_cast<int>(sortingLayers.size());
-    sortingLayers[name] = next;
-    return next;
+int Engine::SortingLayer(std::string_view name) {
+    auto known = std::find(sortingLayers.begin(), sortingLayers.end(), name);
+    if (known == sortingLayers.end()) known = sortingLayers.emplace(known, name);
+    return static_cast<int>(known - sortingLayers.begin());
 }
 
 namespace {

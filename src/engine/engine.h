@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio.h"
@@ -101,7 +102,8 @@ public:
     // Screen rectangle (pixels) of an object under a canvas.
     RectF ScreenRect(const GameObject& object) const;
     float CanvasScale() const;
-    int SortingLayer(const std::string& name);
+    // The number of a named sorting layer; a name asked for the first time gets the next one.
+    int SortingLayer(std::string_view name);
 
     // Delivers a text message to every component of the named object that registered
     // the method (the platform bridge's way back in). False if nobody took it.
@@ -190,7 +192,7 @@ private:
     std::vector<Delayed> delayedDestroy;
     std::map<std::string, SceneBuilder> scenes;
     std::string activeScene, pendingScene;
-    std::map<std::string, int> sortingLayers;
+    std::vector<std::string> sortingLayers;  // layer names by number; few, so a scan finds one
     std::vector<PlatformEvent> eventQueue;
     Ref<Component> pointerTarget;
     Vec2 lastPointer;

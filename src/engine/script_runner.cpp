@@ -27,7 +27,7 @@ Result<Vec2> ParsePoint(const ScriptRunner::Args& args) {
 nlohmann::json DumpObject(const Engine& engine, const GameObject& o) {
     Vec3 p = o.position();
     nlohmann::json j = {{"name", o.name}, {"active", o.activeSelf()}, {"position", {p.x, p.y, p.z}}};
-    if (auto* s = o.GetComponent<SpriteRenderer>()) j["sprite"] = s->sprite;
+    if (auto* s = o.GetComponent<SpriteRenderer>()) j["sprite"] = s->sprite.str();
     if (auto* i = o.GetComponent<Image>(); i && !i->sprite.empty()) j["sprite"] = i->sprite;
     if (auto* t = o.GetComponent<Text>()) j["text"] = t->text;
     (void)engine;

@@ -2,6 +2,8 @@
 // take with others in the air, where they land and what they leave behind.
 #include "play_fixture.h"
 
+#include <algorithm>
+
 namespace board::testing {
 namespace {
 
@@ -53,6 +55,94 @@ protected:
     static constexpr engine::Vec3 kIcons[2] = {{3, 5, 0}, {-3, 4, 0}};
     std::vector<Watched> watched;
 };
+
+// Each kind of piece counts for its own kind of target and sends its picture from where it
+// was; only cookies (and collectibles, counted elsewhere) are matched by colour.
+TEST_F(CollectFlightTest, APieceCountsForTheTargetOfItsKindAndSendsItsPicture) {
+    struct Case {
+        ITEM_TYPE piece;
+        TARGET_TYPE target;
+        int targetColor;
+        const char* flyingName;  // null: the target does not count the piece
+        std::string picture;
+    };
+    const Case cases[] = {
+        {ITEM_TYPE::COOKIE_3, TARGET_TYPE::COOKIE, 3, "Flying Cookie",
+         Configure::ItemPath(ITEM_TYPE::COOKIE_3)},
+        {ITEM_TYPE::COOKIE_3, TARGET_TYPE::COOKIE, 4, nullptr, ""},
+        {ITEM_TYPE::COOKIE_3, TARGET_TYPE::MARSHMALLOW, 3, nullptr, ""},
+        {ITEM_TYPE::GINGERBREAD_2, TARGET_TYPE::GINGERBREAD, 6, "Flying Gingerbread",
+         Configure::GingerbreadGeneric()},
+        {ITEM_TYPE::MARSHMALLOW, TARGET_TYPE::MARSHMALLOW, 2, "Flying Marshmallow", Configure::Marshmallow()},
+        {ITEM_TYPE::CHOCOLATE_2_LAYER, TARGET_TYPE::CHOCOLATE, 0, "Flying Chocolate",
+         Configure::Chocolate1()},
+        {ITEM_TYPE::COOKIE_4_COLUMN_BREAKER, TARGET_TYPE::COLUMN_ROW_BREAKER, 1, "Flying Column Row Breaker",
+         Configure::ColumnRowBreaker()},
+        {ITEM_TYPE::COOKIE_2_ROW_BREAKER, TARGET_TYPE::COLUMN_ROW_BREAKER, 0, "Flying Column Row Breaker",
+         Configure::ColumnRowBreaker()},
+        {ITEM_TYPE::COOKIE_2_ROW_BREAKER, TARGET_TYPE::BOMB_BREAKER, 0, nullptr, ""},
+        {ITEM_TYPE::COOKIE_5_BOMB_BREAKER, TARGET_TYPE::BOMB_BREAKER, 0, "Flying Bomb Breaker",
+         Configure::GenericBombBreaker()},
+        {ITEM_TYPE::COOKIE_6_X_BREAKER, TARGET_TYPE::X_BREAKER, 0, "Flying X Breaker",
+         Configure::GenericXBreaker()},
+        {ITEM_TYPE::COOKIE_RAINBOW, TARGET_TYPE::RAINBOW, 0, "Flying Rainbow", Configure::CookieRainbow()},
+        {ITEM_TYPE::ROCK_CANDY_4, TARGET_TYPE::ROCK_CANDY, 0, "Flying Rock Candy",
+         Configure::RockCandyGeneric()},
+        {ITEM_TYPE::COLLECTIBLE_1, TARGET_TYPE::COLLECTIBLE, 0, nullptr, ""},
+    };
+    Item& piece = *At(1, 2);
+    const ITEM_TYPE typeBefore = piece.type;
+    const int colorBefore = piece.color;
+    const engine::Vec3 at = piece.gameObject->position();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "piece " << static_cast<int>(c.piece) << ", target "
+                                          << static_cast<int>(c.target) << " of colour " << c.targetColor);
+        // Target 3 waits for the case's kind; targets 1 and 2 want blue and red cookies.
+        levelData.target3Type = c.target;
+        levelData.target3Color = c.targetColor;
+        board->target3Left = 2;
+        const int otherTargets = board->target1Left + board->target2Left;
+        const std::size_t rootsBefore = engine.Roots().size();
+        piece.type = c.piece;
+        piece.color = ItemRules::ColorOf(c.piece);
+        board->CollectItem(piece);
+        EXPECT_EQ(board->target1Left + board->target2Left, otherTargets);
+        if (!c.flyingName) {
+            EXPECT_EQ(board->target3Left, 2);
+            EXPECT_EQ(engine.Roots().size(), rootsBefore);
+            continue;
+        }
+        EXPECT_EQ(board->target3Left, 1);
+        ASSERT_EQ(engine.Roots().size(), rootsBefore + 1);
+        const engine::GameObject& flying = *engine.Roots().back();
+        EXPECT_EQ(flying.name, c.flyingName);
+        EXPECT_EQ(flying.position(), at);
+        EXPECT_EQ(flying.localScale, engine::Vec3::One());
+        const auto* picture = flying.GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->sprite, c.picture);
+        EXPECT_EQ(picture->sortingLayer, engine.SortingLayer("On Top UI"));
+    }
+    piece.type = typeBefore;
+    piece.color = colorBefore;
+}
+
+// The first target still waiting takes the piece: one that has all it needs passes it on.
+TEST_F(CollectFlightTest, ATargetWithNothingLeftPassesThePieceToTheNext) {
+    levelData.target3Type = TARGET_TYPE::COOKIE;
+    levelData.target3Color = 1;
+    board->target3Left = 4;
+    board->target1Left = 1;
+    board->CollectItem(*At(0, 0));  // blue
+    board->CollectItem(*At(1, 2));  // blue
+    EXPECT_EQ(board->target1Left, 0);
+    EXPECT_EQ(board->target3Left, 3);
+    EXPECT_EQ(board->target2Left, 10);
+    const auto& roots = engine.Roots();
+    EXPECT_EQ(
+        std::count_if(roots.begin(), roots.end(), [](const auto& o) { return o->name == "Flying Cookie"; }),
+        2);
+}
 
 TEST_F(CollectFlightTest, AFlightSetsOffOnTheNextFixedStepAndLandsOnItsTargetsIcon) {
     Collect(0, 0);

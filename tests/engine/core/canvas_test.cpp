@@ -149,6 +149,49 @@ TEST_F(UiFixture, RenderListDrawsWorldByLayerThenTheCanvas) {
     EXPECT_EQ(order, (std::vector<std::string>{"C", "A", "B", "Pemmora"}));
 }
 
+TEST(SortingLayerTest, NamesAreNumberedInTheOrderFirstAskedEachEngineItsOwn) {
+    Engine engine;
+    struct Ask {
+        const char* name;
+        int number;
+    };
+    for (const Ask& ask : {Ask{"Default", 0}, Ask{"Effect", 1}, Ask{"On Top UI", 2}, Ask{"Effect", 1},
+                           Ask{"On Top", 3}, Ask{"", 4}, Ask{"On Top UI", 2}, Ask{"Default", 0}, Ask{"", 4}})
+        EXPECT_EQ(engine.SortingLayer(ask.name), ask.number) << '"' << ask.name << '"';
+    EXPECT_EQ(engine.SortingLayer(std::string("On Top")), 3);
+    Engine other;
+    EXPECT_EQ(other.SortingLayer("On Top"), 1);
+    EXPECT_EQ(other.SortingLayer("Default"), 0);
+}
+
+// Sprites made from one path share its text; each sprite still reads and changes its own.
+TEST(SpritePathTest, EverySpriteReadsItsOwnPathWhileSharingTheText) {
+    Engine engine;
+    std::string path = "Prefabs/Cookies/blue_column_breaker";  // longer than a short-string buffer
+    auto* a = engine.CreateObject("a")->AddComponent<SpriteRenderer>(path);
+    auto* b = engine.CreateObject("b")->AddComponent<SpriteRenderer>(SharedPath(path));
+    auto* none = engine.CreateObject("c")->AddComponent<SpriteRenderer>();
+    path[0] = 'X';  // the text it was made from changing later changes no sprite
+    EXPECT_EQ(a->sprite, "Prefabs/Cookies/blue_column_breaker");
+    EXPECT_EQ(&a->sprite.str(), &b->sprite.str());
+    EXPECT_TRUE(none->sprite.empty());
+    EXPECT_EQ(none->sprite, "");
+
+    b->sprite = "Effects/Rainbow";
+    none->sprite = std::string("Prefabs/Cookies/blue_column_breaker");
+    EXPECT_EQ(a->sprite, "Prefabs/Cookies/blue_column_breaker");
+    EXPECT_EQ(b->sprite.str(), "Effects/Rainbow");
+    EXPECT_EQ(&none->sprite.str(), &a->sprite.str());
+    a->sprite.clear();
+    EXPECT_TRUE(a->sprite.empty());
+    EXPECT_EQ(none->sprite, "Prefabs/Cookies/blue_column_breaker");
+
+    std::vector<std::string> drawn;
+    for (auto& cmd : engine.BuildRenderList().commands)
+        if (auto* s = std::get_if<DrawSprite>(&cmd)) drawn.push_back(s->texture);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Effects/Rainbow", "Prefabs/Cookies/blue_column_breaker"}));
+}
+
 TEST_F(UiFixture, ReplacedTexturesAreDrawnFromTheirReplacement) {
     auto* world = engine.CreateObject("Background");
     world->AddComponent<SpriteRenderer>("Map/segment_1");
