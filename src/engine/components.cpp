@@ -209,15 +209,12 @@ namespace {
 // Forced inline, here and above: GCC drops a call that only prefetches as one with no effect.
 [[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead() const {
     constexpr std::size_t kStage = 4;  // places between stages
-    const std::size_t count = colliders.size();
-    if (next + 2 * kStage < count) {
-        const Collider2D* ahead = colliders[next + 2 * kStage];
-        __builtin_prefetch(ahead);           // its object, flag and type
-        __builtin_prefetch(&ahead->offset);  // its shape
-    }
-    if (next + kStage < count) FetchObject(*colliders[next + kStage]->gameObject);
-    if (next + 1 < count)
-        if (const GameObject* parent = colliders[next + 1]->gameObject->parent()) FetchObject(*parent);
+    if (next + 2 * kStage >= colliders.size()) return;  // the last few are tested unfetched
+    const Collider2D* ahead = colliders[next + 2 * kStage];
+    __builtin_prefetch(ahead);           // its object, flag and type
+    __builtin_prefetch(&ahead->offset);  // its shape
+    FetchObject(*colliders[next + kStage]->gameObject);
+    if (const GameObject* parent = colliders[next + 1]->gameObject->parent()) FetchObject(*parent);
 }
 
 Collider2D* Collider2D::PointQuery::NextHit() {
