@@ -212,8 +212,33 @@ inline bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
     return collider.ShapeContains(world, pose);
 }
 
+namespace {
+// Every cache line of an object from its transform on: the transform, the parent link and
+// the activity flags, which sit last.
+[[gnu::always_inline]] inline void FetchObject(const GameObject& object) {
+    const char* end = reinterpret_cast<const char*>(&object) + sizeof(GameObject);
+    for (const char* line = reinterpret_cast<const char*>(&object.localPosition); line < end; line += 64)
+        __builtin_prefetch(line);
+}
+}  // namespace
+
+// The tests wait on memory more than they compute, each load hanging on the one before it:
+// a collider's object is found in the collider, its parent in the object. So the colliders a
+// few places ahead are fetched in stages, each stage reading only what the one before brought in.
+// Forced inline, here and above: GCC drops a call that only prefetches as one with no effect.
+[[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead() const {
+    constexpr std::size_t kStage = 4;  // places between stages
+    if (next + 2 * kStage >= colliders.size()) return;  // the last few are tested unfetched
+    const Collider2D* ahead = colliders[next + 2 * kStage];
+    __builtin_prefetch(ahead);           // its object, flag and type
+    __builtin_prefetch(&ahead->offset);  // its shape
+    FetchObject(*colliders[next + kStage]->gameObject);
+    if (const GameObject* parent = colliders[next + 1]->gameObject->parent()) FetchObject(*parent);
+}
+
 Collider2D* Collider2D::PointQuery::NextHit() {
     while (next < colliders.size()) {
+        FetchAhead();
         Collider2D* collider = colliders[next++];
         const GameObject& o = *collider->gameObject;
         if (collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy() && Hits(*collider)) return collider;

@@ -185,6 +185,7 @@ public:
 
     private:
         bool Hits(const Collider2D& collider);
+        void FetchAhead() const;
         Pose PoseOf(const GameObject& object);
         void Share(const GameObject& grandparent);
 

@@ -11,9 +11,9 @@ using namespace engine;
 namespace {
 
 // Seeded scenes like a board's, and stranger ones: pieces in cells on boards that may be
-// moved, scaled, mirrored or turned, pieces and cells that carry colliders themselves,
-// circles among boxes, two colliders on one object, ties of sorting order, and colliders
-// switched off, hidden or on their way out.
+// moved, scaled, mirrored or turned, pieces flying at the root, pieces and cells that carry
+// colliders themselves, circles among boxes, two colliders on one object, ties of sorting
+// order, and colliders switched off, hidden or on their way out.
 struct RandomScene {
     std::mt19937 rng;
     Engine engine;
@@ -55,6 +55,11 @@ struct RandomScene {
                 pieces.push_back(cell->AddChild("Piece"));
                 Transform(*pieces.back(), Below(3) != 0);
             }
+        }
+        // Pieces in flight hang from the root, with no cell or board above them.
+        for (int flying = Below(4); flying > 0; --flying) {
+            pieces.push_back(engine.CreateObject("Piece"));
+            Transform(*pieces.back(), Below(2) == 0);
         }
         // Attached in a mixed order, so one board's pieces follow another's.
         std::shuffle(pieces.begin(), pieces.end(), rng);
