@@ -153,11 +153,12 @@ void Board::TakeHintCells() {
     hintPartners.assign(colorPlanes * stride, 0);
     hintMovers.assign(colorPlanes * stride, 0);
     assert(nodes.size() == static_cast<std::size_t>(rows * columns));
+    // Column 0 of the first plane, past its margin, when there is a plane.
+    std::uint64_t* const partnerColumns = colorPlanes ? &hintPartners[kPlaneMargin] : nullptr;
+    std::uint64_t* const moverColumns = colorPlanes ? &hintMovers[kPlaneMargin] : nullptr;
     std::size_t order = 0;
     for (int i = 0; i < rows; ++i) {
         HintCell* taken = &hintCells[static_cast<std::size_t>((i + kHintMargin) * width + kHintMargin)];
-        std::uint64_t* const partnerColumns = hintPartners.data() + kPlaneMargin;
-        std::uint64_t* const moverColumns = hintMovers.data() + kPlaneMargin;
         for (int j = 0; j < columns; ++j, ++order, ++taken) {
             const Node* cell = nodes[order];
             assert(cell->i == i && cell->j == j);
