@@ -129,25 +129,6 @@ constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
     return counts;
 }();
 
-// What the hint search asks of a piece type, one bit each, for every type of the enumeration.
-// Every rule is false outside it, as for NONE.
-enum : std::uint8_t { kMatchable = 1, kMovableType = 2, kRainbow = 4, kBreaker = 8 };
-const std::array<std::uint8_t, kItemTypeCount> kHintTraits = [] {
-    std::array<std::uint8_t, kItemTypeCount> traits{};
-    for (int v = 0; v < kItemTypeCount; ++v) {
-        const auto type = static_cast<ITEM_TYPE>(v);
-        traits[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(
-            (Item::Matchable(type) ? kMatchable : 0) | (Item::Movable(type) ? kMovableType : 0) |
-            (type == ITEM_TYPE::COOKIE_RAINBOW ? kRainbow : 0) | (Item::IsBreaker(type) ? kBreaker : 0));
-    }
-    return traits;
-}();
-
-std::uint8_t HintTraits(ITEM_TYPE type) {
-    const auto v = static_cast<unsigned>(type);
-    return v < kHintTraits.size() ? kHintTraits[v] : 0;
-}
-
 }  // namespace
 
 void Board::TakeHintCells() {
@@ -171,29 +152,35 @@ void Board::TakeHintCells() {
     const auto stride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
     hintPartners.assign(colorPlanes * stride, 0);
     hintMovers.assign(colorPlanes * stride, 0);
-    for (std::size_t order = 0; order < nodes.size(); ++order) {
-        const Node* cell = nodes[order];
-        HintCell& taken =
-            hintCells[static_cast<std::size_t>((cell->i + kHintMargin) * width + cell->j + kHintMargin)];
-        Item* piece = cell->item.get();
-        if (!piece) {
-            taken = HintCell{};
-            continue;
+    assert(nodes.size() == static_cast<std::size_t>(rows * columns));
+    // Column 0 of the first plane, past its margin, when there is a plane.
+    std::uint64_t* const partnerColumns = colorPlanes ? &hintPartners[kPlaneMargin] : nullptr;
+    std::uint64_t* const moverColumns = colorPlanes ? &hintMovers[kPlaneMargin] : nullptr;
+    std::size_t order = 0;
+    for (int i = 0; i < rows; ++i) {
+        HintCell* taken = &hintCells[static_cast<std::size_t>((i + kHintMargin) * width + kHintMargin)];
+        for (int j = 0; j < columns; ++j, ++order, ++taken) {
+            const Node* cell = nodes[order];
+            assert(cell->i == i && cell->j == j);
+            Item* piece = cell->item.get();
+            if (!piece) {
+                *taken = HintCell{};
+                continue;
+            }
+            const std::uint8_t traits = Item::Traits(piece->type);
+            // A caged piece is immovable whatever its type, as Item::Movable says.
+            const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
+            const bool movable = traits & Item::kMovableType && !(home && home->HasCage());
+            const bool matchable = traits & Item::kMatchable;
+            assert(movable == piece->Movable() && matchable == piece->Matchable());
+            *taken = {piece, piece->type, piece->color, matchable, movable};
+            if (movable && traits & (Item::kRainbow | Item::kBreaker)) hintSpecials.push_back(order);
+            const auto color = static_cast<unsigned>(piece->color);
+            if (!matchable || color >= planeOfColor.size() || planeOfColor[color] == 0) continue;
+            const std::size_t column = (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(j);
+            partnerColumns[column] |= std::uint64_t{1} << i;
+            moverColumns[column] |= static_cast<std::uint64_t>(movable) << i;
         }
-        const std::uint8_t traits = HintTraits(piece->type);
-        // A caged piece is immovable whatever its type, as Item::Movable says.
-        const Node* home = traits & kMovableType ? piece->node.get() : nullptr;
-        const bool movable = traits & kMovableType && !(home && home->HasCage());
-        const bool matchable = traits & kMatchable;
-        assert(movable == piece->Movable() && matchable == piece->Matchable());
-        taken = {piece, piece->type, piece->color, matchable, movable};
-        if (movable && traits & (kRainbow | kBreaker)) hintSpecials.push_back(order);
-        const auto color = static_cast<unsigned>(piece->color);
-        if (!matchable || color >= planeOfColor.size() || planeOfColor[color] == 0) continue;
-        const std::size_t column =
-            (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(cell->j + kPlaneMargin);
-        hintPartners[column] |= std::uint64_t{1} << cell->i;
-        hintMovers[column] |= static_cast<std::uint64_t>(movable) << cell->i;
     }
 }
 

@@ -26,7 +26,8 @@ std::uint64_t StretchKey(const RunCell& cell, std::size_t at) {
 
 inline RunCell JoinableCell(const Node& cell) {
     Item* piece = cell.item.get();
-    if (!piece || piece->destroying || !piece->Matchable() || !piece->node) piece = nullptr;
+    if (!piece || piece->destroying || !(Item::Traits(piece->type) & Item::kMatchable) || !piece->node)
+        piece = nullptr;
     return {piece, piece ? piece->color : 0};
 }
 
@@ -47,32 +48,34 @@ void Board::TakeRunCells() {
     }
     // The masks and the walk of ListRuns go by grid position, which is cell-number order.
     assert(nodes.size() == static_cast<std::size_t>(rows * columns));
+    const bool masked = columns <= kMaskColumns;
+    sameRight.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
+    sameBelow.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
     RunCell* const cells = runCells.data();
     std::uint64_t* const keys = stretchKeys.data();
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
-        const Node& cell = *nodes[k];
-        assert(static_cast<std::size_t>(NodeOrder(cell.i, cell.j)) == k);
-        const auto at = static_cast<std::size_t>((cell.i + 1) * width + cell.j + 1);
-        const RunCell taken = JoinableCell(cell);
-        cells[at] = taken;
-        keys[at] = StretchKey(taken, at);
-    }
-    const bool masked = columns <= kMaskColumns;
-    sameRight.resize(static_cast<std::size_t>(rows));
-    sameBelow.resize(static_cast<std::size_t>(rows));
+    Node* const* cell = nodes.data();
     for (int i = 0; i < rows; ++i) {
-        const std::uint64_t* key = &stretchKeys[TakenIndex(i, 0)];
-        std::uint64_t right = kAllColumns, below = kAllColumns;
-        if (masked) {
-            right = below = 0;
-            // From the last column down, so that bit j ends up at j.
-            for (int j = columns - 1; j >= 0; --j) {
-                right = right << 1 | static_cast<std::uint64_t>(key[j] == key[j + 1]);
-                below = below << 1 | static_cast<std::uint64_t>(key[j] == key[j + width]);
+        // Each cell is compared with its left and its upper neighbour, both taken already;
+        // the frame's keys match no cell, so the last column and row get no bit.
+        std::uint64_t right = 0, below = 0;
+        std::uint64_t left = keys[TakenIndex(i, -1)];
+        for (int j = 0; j < columns; ++j, ++cell) {
+            assert(NodeOrder((*cell)->i, (*cell)->j) == i * columns + j);
+            const auto at = static_cast<std::size_t>((i + 1) * width + j + 1);
+            const RunCell taken = JoinableCell(**cell);
+            const std::uint64_t key = StretchKey(taken, at);
+            cells[at].piece = taken.piece;
+            cells[at].color = taken.color;
+            keys[at] = key;
+            if (masked) {
+                right |= static_cast<std::uint64_t>(key == left) << j >> 1;
+                below |= static_cast<std::uint64_t>(key == keys[at - width]) << j;
             }
+            left = key;
         }
+        if (!masked) continue;
         sameRight[static_cast<std::size_t>(i)] = right;
-        sameBelow[static_cast<std::size_t>(i)] = below;
+        if (i > 0) sameBelow[static_cast<std::size_t>(i - 1)] = below;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace board {
 namespace {
 
@@ -66,7 +68,18 @@ TEST(ItemRules, KindTableHoldsForEveryValue) {
         const bool placeholder = v == 0 || v == 1 || v == 28 || v == 41;
         EXPECT_EQ(ItemRules::Movable(t), !placeholder && !chocolate && !rockCandy);
         EXPECT_EQ(ItemRules::Destroyable(t), !placeholder && !collectible);
+        // The one-read traits the scans use say the same.
+        const std::uint8_t traits = ItemRules::Traits(t);
+        EXPECT_EQ((traits & ItemRules::kMatchable) != 0, cookie || breaker || gingerbread);
+        EXPECT_EQ((traits & ItemRules::kMovableType) != 0, !placeholder && !chocolate && !rockCandy);
+        EXPECT_EQ((traits & ItemRules::kRainbow) != 0, v == 2);
+        EXPECT_EQ((traits & ItemRules::kBreaker) != 0, breaker);
     }
+}
+
+TEST(ItemRules, ValuesOutsideTheEnumerationHaveNoTraits) {
+    for (const int v : {-1, kItemTypeCount, kItemTypeCount + 1, 255, 1 << 20})
+        EXPECT_EQ(ItemRules::Traits(static_cast<T>(v)), 0) << v;
 }
 
 TEST(ItemRules, ColourOfEachKind) {
