@@ -35,6 +35,10 @@ void SuspendOnPredicate(Routine::Handle h, std::function<bool()> predicate) {
     auto& task = TaskOf(h);
     task.scheduler->WaitPredicate(task, h, std::move(predicate));
 }
+void SuspendOnCounter(Routine::Handle h, const int& counter, double interval) {
+    auto& task = TaskOf(h);
+    task.scheduler->WaitCounter(task, h, counter, interval);
+}
 }  // namespace detail
 
 Scheduler::~Scheduler() {
@@ -177,6 +181,24 @@ void Scheduler::WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std:
     predicates.push_back(MakeEntry(task, h));
 }
 
+void Scheduler::WaitCounter(RoutineTask& task, std::coroutine_handle<> h, const int& counter, double interval) {
+    task.current = h;
+    task.polledCounter = &counter;
+    task.pollInterval = interval;
+    Poll(task);
+}
+
+// One look at a polled counter, where the routine's own loop would look: a count still up
+// waits another interval, a count down waits for the end of the frame.
+void Scheduler::Poll(RoutineTask& task) {
+    if (*task.polledCounter > 0) {
+        WaitTime(task, task.current, task.pollInterval, false);
+        return;
+    }
+    task.polledCounter = nullptr;
+    WaitFrame(task, task.current, detail::END_OF_FRAME);
+}
+
 RoutineTask* Scheduler::Live(const Entry& e) const {
     auto* task = Find(e.task);
     return task && !task->cancelled && task->waitSerial == e.serial ? task : nullptr;
@@ -204,6 +226,10 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
         // An owner that went away ends its routines without resuming them.
         if (task->owner && !task->ownerRef) {
             Destroy(*task);
+            continue;
+        }
+        if (task->polledCounter) {
+            Poll(*task);
             continue;
         }
         if (task->predicate) task->predicate = nullptr;

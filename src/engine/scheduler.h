@@ -27,6 +27,8 @@ struct RoutineTask {
     bool running = false;
     std::uint64_t waitSerial = 0;      // bumps with each wait; stale queue entries are skipped
     std::function<bool()> predicate;
+    const int* polledCounter = nullptr;  // a counter poll under way, see PollCounterThenEndOfFrame
+    double pollInterval = 0;
 };
 
 class Scheduler {
@@ -62,6 +64,7 @@ public:
     void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);
     void WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind);
     void WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std::function<bool()> predicate);
+    void WaitCounter(RoutineTask& task, std::coroutine_handle<> h, const int& counter, double interval);
 
 private:
     struct Entry {
@@ -91,6 +94,7 @@ private:
     void Destroy(RoutineTask& task);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
     void ResumeList(std::vector<Entry>& list);
+    void Poll(RoutineTask& task);
     void ResumeAll(std::vector<Entry>& waiting);
     std::vector<Entry> TakeSpareList();
     void ReturnSpareList(std::vector<Entry>&& list);
