@@ -7,7 +7,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;  // frame times add up in binary fractions
 RoutineTask& TaskOf(Routine::Handle h) {
     assert(h.promise().task && "a routine waited without being started");
     return *h.promise().task;
@@ -138,8 +137,6 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
-bool Scheduler::TimedWaits::IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
-
 void Scheduler::TimedWaits::Add(const Timed& timed) {
     list.push_back(timed);
     earliest = std::min(earliest, timed.due);
@@ -237,10 +234,9 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
     }
 }
 
-void Scheduler::ResumeFrame() {
+void Scheduler::ResumeFrameWaits() {
     const bool scaledDue = scaledWaits.IsDue(time.time);
     const bool realtimeDue = realtimeWaits.IsDue(time.unscaledTime);
-    if (nextFrame.empty() && predicates.empty() && !scaledDue && !realtimeDue) return;
     // ResumeList puts them in the order they began waiting.
     auto ready = TakeSpareList();
     ready.swap(nextFrame);

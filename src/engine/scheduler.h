@@ -43,7 +43,11 @@ public:
     void StopOwned(Component& owner);
     bool IsRunning(RoutineHandle routine) const;
 
-    void ResumeFrame();        // after Update
+    void ResumeFrame() {  // after Update; most frames have nothing to resume and return here
+        if (!nextFrame.empty() || !predicates.empty() || scaledWaits.IsDue(time.time) ||
+            realtimeWaits.IsDue(time.unscaledTime))
+            ResumeFrameWaits();
+    }
     void ResumeEndOfFrame() {  // after drawing
         if (!endOfFrame.empty()) ResumeAll(endOfFrame);
     }
@@ -81,7 +85,8 @@ private:
     struct TimedWaits {
         std::vector<Timed> list;
         double earliest = std::numeric_limits<double>::infinity();  // of `list`'s dues
-        bool IsDue(double now) const;
+        static constexpr double kTimeEpsilon = 1e-9;  // frame times add up in binary fractions
+        bool IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
         void Add(const Timed& timed);
         // Moves the waits due by `now` to `ready`.
         void TakeDue(double now, std::vector<Entry>& ready);
@@ -93,6 +98,7 @@ private:
     void Resume(RoutineTask& task);
     void Destroy(RoutineTask& task);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
+    void ResumeFrameWaits();
     void ResumeList(std::vector<Entry>& list);
     void Poll(RoutineTask& task);
     void ResumeAll(std::vector<Entry>& waiting);
