@@ -209,7 +209,8 @@ private:
             return runCells[TakenIndex(i, j)];
         };
     }
-    engine::Routine WaitCounter(const int& counter);
+    // Resumes at the end of the first frame of a 0.1 s poll that finds `counter` at zero.
+    static engine::PollCounterThenEndOfFrame WaitCounter(const int& counter);
     // Marks the special pieces of `all`, a scan of the board as it is, and destroys its pieces.
     void DestroyStep(const RunList& all);
     void OpenWinPopup();

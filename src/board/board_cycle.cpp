@@ -12,7 +12,6 @@
 
 namespace board {
 
-using engine::EndOfFrame;
 using engine::Routine;
 using engine::WaitForSeconds;
 
@@ -97,10 +96,7 @@ bool Board::IsStill() const {
 
 void Board::FindMatches() { StartRoutine(DestroyMatches()); }
 
-Routine Board::WaitCounter(const int& counter) {
-    while (counter > 0) co_await WaitForSeconds(kPollInterval);
-    co_await EndOfFrame();
-}
+engine::PollCounterThenEndOfFrame Board::WaitCounter(const int& counter) { return {counter, kPollInterval}; }
 
 void Board::DestroyStep(const RunList& all) {
     // Marking special pieces changes nothing a scan reads: the row runs are listed once, on

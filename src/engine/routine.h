@@ -69,6 +69,7 @@ namespace detail {
 void SuspendOnTime(Routine::Handle h, double seconds, bool realtime);
 void SuspendOnFrame(Routine::Handle h, int kind);
 void SuspendOnPredicate(Routine::Handle h, std::function<bool()> predicate);
+void SuspendOnCounter(Routine::Handle h, const int& counter, double interval);
 enum FrameWait { NEXT_FRAME = 0, END_OF_FRAME = 1, FIXED_STEP = 2 };
 }  // namespace detail
 
@@ -108,6 +109,17 @@ struct EndOfFrame {
 struct FixedStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const { detail::SuspendOnFrame(h, detail::FIXED_STEP); }
+    void await_resume() const noexcept {}
+};
+
+// Resumes as  while (counter > 0) co_await WaitForSeconds(interval); co_await EndOfFrame();
+// would, at the same times and in the same order. The scheduler re-arms the poll itself, so
+// the routine is neither resumed nor given a nested frame while the count is up.
+struct PollCounterThenEndOfFrame {
+    const int& counter;
+    double interval;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOnCounter(h, counter, interval); }
     void await_resume() const noexcept {}
 };
 

@@ -7,7 +7,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeEpsilon = 1e-9;  // frame times add up in binary fractions
 RoutineTask& TaskOf(Routine::Handle h) {
     assert(h.promise().task && "a routine waited without being started");
     return *h.promise().task;
@@ -34,6 +33,10 @@ void SuspendOnFrame(Routine::Handle h, int kind) {
 void SuspendOnPredicate(Routine::Handle h, std::function<bool()> predicate) {
     auto& task = TaskOf(h);
     task.scheduler->WaitPredicate(task, h, std::move(predicate));
+}
+void SuspendOnCounter(Routine::Handle h, const int& counter, double interval) {
+    auto& task = TaskOf(h);
+    task.scheduler->WaitCounter(task, h, counter, interval);
 }
 }  // namespace detail
 
@@ -134,8 +137,6 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
-bool Scheduler::TimedWaits::IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
-
 void Scheduler::TimedWaits::Add(const Timed& timed) {
     list.push_back(timed);
     earliest = std::min(earliest, timed.due);
@@ -177,6 +178,24 @@ void Scheduler::WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std:
     predicates.push_back(MakeEntry(task, h));
 }
 
+void Scheduler::WaitCounter(RoutineTask& task, std::coroutine_handle<> h, const int& counter, double interval) {
+    task.current = h;
+    task.polledCounter = &counter;
+    task.pollInterval = interval;
+    Poll(task);
+}
+
+// One look at a polled counter, where the routine's own loop would look: a count still up
+// waits another interval, a count down waits for the end of the frame.
+void Scheduler::Poll(RoutineTask& task) {
+    if (*task.polledCounter > 0) {
+        WaitTime(task, task.current, task.pollInterval, false);
+        return;
+    }
+    task.polledCounter = nullptr;
+    WaitFrame(task, task.current, detail::END_OF_FRAME);
+}
+
 RoutineTask* Scheduler::Live(const Entry& e) const {
     auto* task = Find(e.task);
     return task && !task->cancelled && task->waitSerial == e.serial ? task : nullptr;
@@ -206,15 +225,18 @@ void Scheduler::ResumeList(std::vector<Entry>& ready) {
             Destroy(*task);
             continue;
         }
+        if (task->polledCounter) {
+            Poll(*task);
+            continue;
+        }
         if (task->predicate) task->predicate = nullptr;
         Resume(*task);
     }
 }
 
-void Scheduler::ResumeFrame() {
+void Scheduler::ResumeFrameWaits() {
     const bool scaledDue = scaledWaits.IsDue(time.time);
     const bool realtimeDue = realtimeWaits.IsDue(time.unscaledTime);
-    if (nextFrame.empty() && predicates.empty() && !scaledDue && !realtimeDue) return;
     // ResumeList puts them in the order they began waiting.
     auto ready = TakeSpareList();
     ready.swap(nextFrame);

@@ -27,6 +27,8 @@ struct RoutineTask {
     bool running = false;
     std::uint64_t waitSerial = 0;      // bumps with each wait; stale queue entries are skipped
     std::function<bool()> predicate;
+    const int* polledCounter = nullptr;  // a counter poll under way, see PollCounterThenEndOfFrame
+    double pollInterval = 0;
 };
 
 class Scheduler {
@@ -41,7 +43,11 @@ public:
     void StopOwned(Component& owner);
     bool IsRunning(RoutineHandle routine) const;
 
-    void ResumeFrame();        // after Update
+    void ResumeFrame() {  // after Update; most frames have nothing to resume and return here
+        if (!nextFrame.empty() || !predicates.empty() || scaledWaits.IsDue(time.time) ||
+            realtimeWaits.IsDue(time.unscaledTime))
+            ResumeFrameWaits();
+    }
     void ResumeEndOfFrame() {  // after drawing
         if (!endOfFrame.empty()) ResumeAll(endOfFrame);
     }
@@ -62,6 +68,7 @@ public:
     void WaitTime(RoutineTask& task, std::coroutine_handle<> h, double seconds, bool realtime);
     void WaitFrame(RoutineTask& task, std::coroutine_handle<> h, int kind);
     void WaitPredicate(RoutineTask& task, std::coroutine_handle<> h, std::function<bool()> predicate);
+    void WaitCounter(RoutineTask& task, std::coroutine_handle<> h, const int& counter, double interval);
 
 private:
     struct Entry {
@@ -78,7 +85,8 @@ private:
     struct TimedWaits {
         std::vector<Timed> list;
         double earliest = std::numeric_limits<double>::infinity();  // of `list`'s dues
-        bool IsDue(double now) const;
+        static constexpr double kTimeEpsilon = 1e-9;  // frame times add up in binary fractions
+        bool IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
         void Add(const Timed& timed);
         // Moves the waits due by `now` to `ready`.
         void TakeDue(double now, std::vector<Entry>& ready);
@@ -90,7 +98,9 @@ private:
     void Resume(RoutineTask& task);
     void Destroy(RoutineTask& task);
     Entry MakeEntry(RoutineTask& task, std::coroutine_handle<> h);
+    void ResumeFrameWaits();
     void ResumeList(std::vector<Entry>& list);
+    void Poll(RoutineTask& task);
     void ResumeAll(std::vector<Entry>& waiting);
     std::vector<Entry> TakeSpareList();
     void ReturnSpareList(std::vector<Entry>&& list);

@@ -551,3 +551,112 @@ TEST(WaitUntilTest, PredicateStateIsReleasedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A counter poll resumes exactly where and when the loop it stands for would: both are run
+// through the same frames beside a few other waits, and the traces must match.
+struct CounterPoller : Component {
+    std::vector<std::string>* trace = nullptr;
+    int counter = 0;
+    bool written = false;  // the loop written out instead of the scheduler's poll
+    std::vector<std::pair<std::uint64_t, int>> counts;  // (frame, value) set in Update
+
+    void Note(const std::string& what) {
+        trace->push_back(what + "@" + std::to_string(engine().time.frameCount) + "/" +
+                         std::to_string(engine().time.time));
+    }
+    Routine Poll() {
+        Note("poll");
+        if (written) {
+            while (counter > 0) co_await WaitForSeconds(0.1);
+            co_await EndOfFrame();
+        } else {
+            co_await PollCounterThenEndOfFrame{counter, 0.1};
+        }
+        Note("down");
+        co_await WaitForSeconds(0.05);
+        Note("after");
+    }
+    Routine Ticker(std::string name, double seconds) {
+        for (int i = 0; i < 6; ++i) {
+            co_await WaitForSeconds(seconds);
+            Note(name);
+        }
+    }
+    Routine Frames() {
+        for (int i = 0; i < 20; ++i) {
+            co_await EndOfFrame();
+            if (counter == 0) Note("end");
+            co_await NextFrame();
+        }
+    }
+    void Update() override {
+        for (auto [frame, value] : counts)
+            if (frame == engine().time.frameCount) counter = value;
+    }
+};
+
+std::vector<std::string> PollTrace(int start, std::vector<std::pair<std::uint64_t, int>> counts, bool written,
+                                   bool jumping, std::uint64_t stopAt) {
+    std::vector<std::string> trace;
+    Engine engine{{.clock = ClockMode::FAST, .jumpWhenIdle = jumping}};
+    auto* poller = engine.CreateObject("poller")->AddComponent<CounterPoller>();
+    poller->trace = &trace;
+    poller->counter = start;
+    poller->written = written;
+    poller->counts = std::move(counts);
+    poller->StartRoutine(poller->Ticker("tick", 0.1));
+    const auto poll = poller->StartRoutine(poller->Poll());
+    poller->StartRoutine(poller->Ticker("tock", 0.05));
+    if (!jumping) poller->StartRoutine(poller->Frames());
+    for (std::uint64_t frame = 0; frame < 60; ++frame) {
+        if (frame == stopAt) poller->StopRoutine(poll);
+        engine.Frame();
+    }
+    trace.push_back("routines left " + std::to_string(engine.scheduler.Count()));
+    return trace;
+}
+
+TEST(CounterPollTest, ResumesAsTheWrittenOutPollingLoop) {
+    constexpr std::uint64_t kNoStop = ~0ull;
+    struct Case {
+        const char* what;
+        int start;
+        std::vector<std::pair<std::uint64_t, int>> counts;
+        std::uint64_t stopAt = kNoStop;
+    };
+    const Case cases[] = {
+        {"down from the start", 0, {}},
+        {"below zero counts as down", -1, {}},
+        {"down on a poll's frame", 2, {{7, 1}, {12, 0}}},
+        {"down between polls", 3, {{9, 0}}},
+        {"down and up again before a poll looks", 1, {{8, 0}, {10, 2}, {25, 0}}},
+        {"up from zero before the first frame ends", 0, {{1, 1}, {20, 0}}},
+        {"stopped while polling", 1, {{30, 0}}, 10},
+        {"stopped after the count went down", 1, {{5, 0}}, 8},
+    };
+    for (const auto& c : cases)
+        for (const bool jumping : {false, true}) {
+            const auto expected = PollTrace(c.start, c.counts, true, jumping, c.stopAt);
+            EXPECT_EQ(PollTrace(c.start, c.counts, false, jumping, c.stopAt), expected)
+                << c.what << (jumping ? ", idle frames jump" : "");
+            EXPECT_EQ(expected.back(), "routines left 0") << c.what;
+        }
+}
+
+TEST(CounterPollTest, AnOwnerThatGoesAwayEndsThePollWithoutResuming) {
+    Engine engine;
+    std::vector<std::string> trace;
+    auto* poller = engine.CreateObject("poller")->AddComponent<CounterPoller>();
+    poller->trace = &trace;
+    poller->counter = 1;
+    poller->StartRoutine(poller->Poll());
+    engine.Advance(0.2);
+    Destroy(poller->gameObject);
+    engine.Advance(0.5);
+    EXPECT_EQ(trace.size(), 1u) << "only the poll's start";
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
+}  // namespace
