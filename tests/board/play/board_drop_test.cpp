@@ -121,8 +121,8 @@ TEST_F(DropTest, NewPiecesStartInAQueueAboveTheirColumn) {
             ASSERT_NE(piece, nullptr) << "row " << i;
             EXPECT_EQ(before[static_cast<std::size_t>(i)], nullptr) << "row " << i;
             EXPECT_FLOAT_EQ(piece->gameObject->localPosition.x, CellPosition(i, 0).x) << "row " << i;
-            EXPECT_FLOAT_EQ(piece->gameObject->localPosition.y, CellPosition(i, 0).y + c.rowsUp * Board::kNodeSize)
-                << "row " << i;
+            const float startY = CellPosition(i, 0).y + c.rowsUp * Board::kNodeSize;
+            EXPECT_FLOAT_EQ(piece->gameObject->localPosition.y, startY) << "row " << i;
         }
     }
 }
