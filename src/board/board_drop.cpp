@@ -104,11 +104,16 @@ bool Board::GenerateNewItems(bool IsDrop, Vec3 pos, std::span<const int> lowestE
     const Cells cells(*this);
     for (int j = 0; j < cells.columns; ++j) {
         int highest = -1;
+        // The walk goes up and fills only the cells it has passed, so the cells above it stay
+        // as they were: once a cell is open to the top, so is every cell above it, and the
+        // column's pass-through cells at the top are counted once.
+        bool openAbove = false;
+        int gaps = -1;
         const int bottom = lowestEmpty.empty() ? cells.rows - 1 : lowestEmpty[static_cast<std::size_t>(j)];
         for (int i = bottom; i >= 0; --i) {
             Node* cell = cells(i, j);
             if (!cell || cell->item || !cell->CanStoreItem()) continue;
-            if (!cell->CanGenerateNewItem()) {
+            if (!openAbove && !(openAbove = cell->CanGenerateNewItem())) {
                 leftEmpty = true;
                 continue;
             }
@@ -123,12 +128,11 @@ bool Board::GenerateNewItems(bool IsDrop, Vec3 pos, std::span<const int> lowestE
             Vec3 base, offset;
             if (atTop) {
                 highest = std::max(i, highest);
-                int gaps = 0;
-                while (gaps < cells.rows) {
-                    Node* top = cells(gaps, j);
-                    if (!top || !top->tile || top->tile->type != TILE_TYPE::PASS_THROUGH) break;
-                    ++gaps;
-                }
+                if (gaps < 0)
+                    for (gaps = 0; gaps < cells.rows; ++gaps) {
+                        Node* top = cells(gaps, j);
+                        if (!top || !top->tile || top->tile->type != TILE_TYPE::PASS_THROUGH) break;
+                    }
                 base = NodeLocalPosition(i, j);
                 offset = Vec3(0, static_cast<float>(highest - gaps + 1), 0);
             } else {

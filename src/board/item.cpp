@@ -20,8 +20,10 @@ using engine::Vec3;
 
 constexpr float kDragThreshold = 0.1f;  // world units a finger must move before a swap
 
-// A fall from `fromY` to `toY` at the configured pace.
-engine::TweenOptions FallOptions(float fromY, float toY, std::function<void()> onComplete) {
+// A fall from `fromY` to `toY` at the configured pace. The callback is built into the
+// options in place, not moved there from a std::function of its own.
+template <typename OnComplete>
+engine::TweenOptions FallOptions(float fromY, float toY, OnComplete onComplete) {
     return {.time = (fromY - toY) / Board::kNodeSize * Configure::instance->dropTime,
             .ease = engine::Ease::LINEAR,
             .isLocal = true,

@@ -187,11 +187,31 @@ void GameObject::SetPositionUnderParent(Vec3 world) {
     localPosition = {scale.x != 0 ? rel.x / scale.x : 0, scale.y != 0 ? rel.y / scale.y : 0, rel.z};
 }
 
+namespace {
+// The offset that keeps `object`'s world position under `newParent` when its parent and
+// `newParent` share a parent and nothing from them up scales or rotates (a piece moving
+// between two cells): the shared part of both world positions is walked once. The sums run
+// in the order of position() and SetPosition, so the offset is theirs to the bit.
+bool OffsetUnderSibling(const GameObject& object, const GameObject& newParent, Vec3& offset) {
+    const GameObject* oldParent = object.parent();
+    if (!oldParent || newParent.parent() != oldParent->parent()) return false;
+    const GameObject* shared = oldParent->parent();
+    if (!shared || !shared->KeepsAxes() || !oldParent->KeepsAxes() || !newParent.KeepsAxes()) return false;
+    bool abovePlain;
+    const Vec3 base = shared->position(abovePlain);
+    if (!abovePlain) return false;
+    offset = (base + oldParent->localPosition + object.localPosition) - (base + newParent.localPosition);
+    return true;
+}
+}  // namespace
+
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parentObject) return;
     for (GameObject* p = newParent; p; p = p->parentObject)
         assert(p != this && "an object cannot become its own descendant");
-    Vec3 world = position();
+    Vec3 offset;
+    const bool offsetKnown = worldPositionStays && newParent && OffsetUnderSibling(*this, *newParent, offset);
+    const Vec3 world = worldPositionStays && !offsetKnown ? position() : Vec3{};
     bool wasActive = activeInHierarchy();
     auto self = owner->Detach(*this);
     parentObject = newParent;
@@ -199,7 +219,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         newParent->childObjects.push_back(std::move(self));
     else
         owner->roots.push_back(std::move(self));
-    if (worldPositionStays) SetPosition(world);
+    if (offsetKnown) localPosition = offset;
+    else if (worldPositionStays) SetPosition(world);
     RefreshActiveInTree();
     bool isActive = activeInHierarchy();
     if (wasActive && !isActive) owner->Deactivated(*this);

@@ -2,6 +2,8 @@
 // refill from the top leaves empty.
 #include "play_fixture.h"
 
+#include <algorithm>
+
 namespace board::testing {
 namespace {
 
@@ -81,6 +83,47 @@ TEST_F(DropTest, RefillFromTheTopTellsWhetherAStorableCellIsLeftEmpty) {
         Level(c.board);
         Open();
         EXPECT_EQ(board->GenerateNewItems(true, Vec3::Zero()), c.leftEmpty) << c.what;
+    }
+}
+
+// New pieces of a column start in a queue above the cells they fill, all the same number
+// of rows up; pass-through cells at the top shorten the queue, and a cell under an
+// immovable piece gets none while the cells above it do.
+TEST_F(DropTest, NewPiecesStartInAQueueAboveTheirColumn) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        std::vector<int> rowsFilled;  // in column 0, each starting `rowsUp` rows above its cell
+        int rowsUp;
+        bool leftEmpty;
+    };
+    const std::vector<Case> cases = {
+        {"an empty column", {"-B", "-G", "-P"}, {0, 1, 2}, 3, false},
+        {"the lowest gap only", {"OB", "PG", "-P"}, {2}, 3, false},
+        {"under a pass-through top", {"_B", "-G", "-P"}, {1, 2}, 2, false},
+        {"above chocolate", {"-B", "cG", "-P"}, {0}, 1, true},
+        {"above chocolate, two", {"-B", "-G", "cP", "-O"}, {0, 1}, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        levelData = LevelLoader();
+        Level(c.board);
+        Open();
+        std::vector<Item*> before;
+        for (int i = 0; i < levelData.row; ++i) before.push_back(At(i, 0));
+        EXPECT_EQ(board->GenerateNewItems(true, Vec3::Zero()), c.leftEmpty);
+        for (int i = 0; i < levelData.row; ++i) {
+            Item* piece = At(i, 0);
+            if (std::find(c.rowsFilled.begin(), c.rowsFilled.end(), i) == c.rowsFilled.end()) {
+                EXPECT_EQ(piece, before[static_cast<std::size_t>(i)]) << "row " << i;
+                continue;
+            }
+            ASSERT_NE(piece, nullptr) << "row " << i;
+            EXPECT_EQ(before[static_cast<std::size_t>(i)], nullptr) << "row " << i;
+            EXPECT_FLOAT_EQ(piece->gameObject->localPosition.x, CellPosition(i, 0).x) << "row " << i;
+            const float startY = CellPosition(i, 0).y + c.rowsUp * Board::kNodeSize;
+            EXPECT_FLOAT_EQ(piece->gameObject->localPosition.y, startY) << "row " << i;
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/engine.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -171,6 +174,49 @@ TEST(ObjectTest, WorldTransformFollowsParents) {
     EXPECT_EQ(node->localPosition, Vec3(-0.5f, -1, 0));
     node->SetParent(nullptr, true);
     EXPECT_EQ(node->position(), Vec3(0, 0, 0));
+}
+
+// A move between two cells of one board keeps the world position to the bit, whatever the
+// board's pose: the result is what SetPosition of the old world position gives.
+TEST(ObjectTest, ReparentingBetweenSiblingsKeepsTheWorldPositionExactly) {
+    struct Case {
+        const char* pose;
+        Vec3 scale;
+        float rotation;
+        bool scaledAbove;  // the board's own parent scales
+    };
+    const Case cases[] = {
+        {"plain", {1, 1, 1}, 0, false},
+        {"scaled", {0.3f, 0.7f, 1}, 0, false},
+        {"rotated", {1, 1, 1}, 30, false},
+        {"rotated by -0", {1, 1, 1}, -0.f, false},
+        {"scaled above", {1, 1, 1}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pose);
+        Engine engine;
+        auto* stage = engine.CreateObject("Stage");
+        stage->localPosition = {1e6f + 0.3f, -7.1f, 0.2f};
+        if (c.scaledAbove) stage->localScale = {1.5f, 1.5f, 1};
+        auto* board = stage->AddChild("Board");
+        board->localPosition = {-3.3f, 123.456f, 0};
+        board->localScale = c.scale;
+        board->localRotation = c.rotation;
+        auto* from = board->AddChild("From");
+        auto* to = board->AddChild("To");
+        from->localPosition = {0.1f, -0.7f, 0};
+        to->localPosition = {2.9f, 0.35f, 0};
+        auto* piece = from->AddChild("Piece");
+        piece->localPosition = {0.013f, 1.9f, -0.4f};
+        const Vec3 world = piece->position();
+        auto* probe = to->AddChild("Probe");
+        probe->SetPosition(world);
+
+        piece->SetParent(to, true);
+        EXPECT_EQ(piece->parent(), to);
+        using Bits = std::array<std::uint32_t, 3>;
+        EXPECT_EQ(std::bit_cast<Bits>(piece->localPosition), std::bit_cast<Bits>(probe->localPosition));
+    }
 }
 
 TEST(ObjectTest, ScenesReplaceObjectsExceptSurvivors) {
