@@ -178,16 +178,20 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 void Engine::DestroyNow(GameObject& object) {
     object.Walk([&](GameObject& o) {
         tweens.StopAll(&o);
-        for (auto& c : o.componentList) {
-            c->dying = true;
-            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
-            if (c->awoken) c->OnDestroy();
+        // What an OnDestroy attaches to its own object is not visited: the count is fixed first.
+        const std::size_t count = o.componentList.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = *o.componentList[i];
+            c.dying = true;
+            if (!c.ownedRoutines.empty()) scheduler.StopOwned(c);
+            if (c.awoken) c.OnDestroy();
         }
     });
     // Every component of the tree leaves the engine's lists before it is freed below,
     // including any an OnDestroy attached after its object was visited.
     object.Walk([&](GameObject& o) {
-        for (auto& c : o.componentList) Unlist(*c);
+        for (auto& c : o.componentList)  // most are in no list: pictures, plain data
+            if (c->collider || c->inBehaviours || c->inFixedBehaviours || c->inUpdating) Unlist(*c);
     });
     auto owned = Detach(object);
     owned.reset();
