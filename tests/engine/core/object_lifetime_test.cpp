@@ -112,6 +112,30 @@ TEST_F(LifetimeTest, WhicheverComponentDiesTheOthersKeepTheirUpdateOrder) {
     }
 }
 
+// Enough deaths and births to sweep the engine's list of behaviours several times.
+TEST_F(LifetimeTest, PauseReachesTheLivingBehavioursInWakeOrderAfterManyDied) {
+    struct Pausing : Component {
+        std::vector<std::string>* heard;
+        explicit Pausing(std::vector<std::string>* h) : heard(h) {}
+        void OnApplicationPause(bool) override { heard->push_back(gameObject->name); }
+    };
+    std::vector<std::string> heard, living;
+    std::vector<Ref<Pausing>> all;
+    for (int wave = 0; wave < 6; ++wave) {
+        for (int k = 0; k < 50; ++k) {
+            const std::string name = std::to_string(wave) + "." + std::to_string(k);
+            all.emplace_back(engine.CreateObject(name)->AddComponent<Pausing>(&heard));
+        }
+        for (std::size_t k = all.size() - 50; k < all.size(); k += 3) engine.Destroy(all[k]->gameObject);
+        engine.Step(0.016f);
+    }
+    for (auto& p : all)
+        if (p) living.push_back(p->gameObject->name);
+    ASSERT_EQ(living.size(), 6u * 33);
+    engine.NotifyPause(true);
+    EXPECT_EQ(heard, living);
+}
+
 TEST_F(LifetimeTest, AChildMadeWhileItsParentDiesGoesWithIt) {
     auto* parent = Make("p");
     parent->makeChild = true;
