@@ -78,6 +78,7 @@ TEST_F(LifetimeTest, DestroyDuringDestroyFreesEachAtOnceAndTheRestKeepUpdating) 
 // Enough of them to move the object's component list while its components hear of its end.
 TEST_F(LifetimeTest, ComponentsAttachedToADyingObjectHearNoDestroyAndGoWithIt) {
     auto* a = Make("a");
+    a->gameObject->AddComponent<Mortal>(&log);  // the one after the attaching one still hears
     Make("d");
     engine.Step(0.016f);
     a->attachWhenDying = 8;
@@ -85,7 +86,7 @@ TEST_F(LifetimeTest, ComponentsAttachedToADyingObjectHearNoDestroyAndGoWithIt) {
     engine.Destroy(a->gameObject);
     log.clear();
     engine.Step(0.016f);
-    EXPECT_EQ(log, (std::vector<std::string>{"d", "a:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "a:destroy", "a:destroy"}));
     EXPECT_FALSE(aRef);
     EXPECT_EQ(Updates(), (std::vector<std::string>{"d"}));
 }
