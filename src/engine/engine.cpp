@@ -22,6 +22,12 @@ void ReturnBuffer(std::vector<T>& walked, std::vector<T>& list) {
     walked.clear();
     list.swap(walked);
 }
+
+// Drops the handles of the dead from `list`; the next sweep comes once it has doubled.
+void SweepDead(std::vector<Ref<Component>>& list, std::size_t& sweepAt) {
+    std::erase_if(list, [](const Ref<Component>& c) { return !c; });
+    sweepAt = std::max(2 * list.size(), sweepAt);
+}
 }  // namespace
 
 bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
@@ -110,8 +116,11 @@ void Engine::AwakeTree(GameObject& object) {
         if (c->awoken) continue;
         c->awoken = true;
         c->wakeOrder = ++wakeCount;
-        if (c->wantsUpdate)
-            behaviours.push_back(c), updating.push_back(c), c->inBehaviours = c->inUpdating = true;
+        if (c->wantsUpdate) {
+            if (behaviours.size() >= sweepBehavioursAt) SweepDead(behaviours, sweepBehavioursAt);
+            behaviours.emplace_back(c);
+            updating.push_back(c), c->inUpdating = true;
+        }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.emplace_back(c);
         c->Awake();
@@ -178,16 +187,20 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 void Engine::DestroyNow(GameObject& object) {
     object.Walk([&](GameObject& o) {
         tweens.StopAll(&o);
-        for (auto& c : o.componentList) {
-            c->dying = true;
-            if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
-            if (c->awoken) c->OnDestroy();
+        // What an OnDestroy attaches to its own object is not visited: the count is fixed first.
+        const std::size_t count = o.componentList.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component& c = *o.componentList[i];
+            c.dying = true;
+            if (!c.ownedRoutines.empty()) scheduler.StopOwned(c);
+            if (c.awoken) c.OnDestroy();
         }
     });
     // Every component of the tree leaves the engine's lists before it is freed below,
     // including any an OnDestroy attached after its object was visited.
     object.Walk([&](GameObject& o) {
-        for (auto& c : o.componentList) Unlist(*c);
+        for (auto& c : o.componentList)  // most are in no list: pictures, plain data
+            if (c->collider || c->inFixedBehaviours || c->inUpdating) Unlist(*c);
     });
     auto owned = Detach(object);
     owned.reset();
@@ -212,8 +225,8 @@ void EraseFrom(std::vector<T*>& list, const Component& c) {
 void Engine::Unlist(Component& c) {
     if (c.collider) EraseFrom<&Component::attachOrder>(colliders, c);
     if (!c.awoken) return;
-    // The other lists hold awoken components only, in wake order.
-    if (c.inBehaviours) EraseFrom<&Component::wakeOrder>(behaviours, c);
+    // The other lists hold awoken components only, in wake order. Behaviours need not leave
+    // theirs: it holds handles, which read null once they die.
     if (c.inFixedBehaviours) EraseFrom<&Component::wakeOrder>(fixedBehaviours, c);
     if (c.inUpdating) SetUpdating(c, false);
 }
@@ -525,13 +538,13 @@ void Engine::Focus(InputField* field) {
 }
 
 void Engine::NotifyPause(bool paused) {
-    for (auto* c : std::vector<Component*>(behaviours))
-        if (c->awoken) c->OnApplicationPause(paused);
+    for (auto& ref : std::vector<Ref<Component>>(behaviours))
+        if (Component* c = ref.get(); c && c->awoken) c->OnApplicationPause(paused);
 }
 
 void Engine::NotifyQuit() {
-    for (auto* c : std::vector<Component*>(behaviours))
-        if (c->awoken) c->OnApplicationQuit();
+    for (auto& ref : std::vector<Ref<Component>>(behaviours))
+        if (Component* c = ref.get(); c && c->awoken) c->OnApplicationQuit();
     quitRequested = true;
 }
 

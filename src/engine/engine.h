@@ -175,7 +175,10 @@ private:
 
     Backends backends;
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Component*> behaviours;      // game behaviours in the order they woke
+    // Game behaviours in the order they woke, for pause and quit. The dead are swept out as
+    // the list grows rather than one by one as they die.
+    std::vector<Ref<Component>> behaviours;
+    std::size_t sweepBehavioursAt = 64;      // size at which the next sweep is made
     std::vector<Component*> updating;        // those whose per-frame calls are on, same order
     std::size_t walkNext = 0;                // next index of `updating` in a walk
     std::uint64_t wakeCount = 0;

@@ -303,7 +303,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool dying = false;  // its object is being destroyed this instant
-    bool inBehaviours = false, inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
+    bool inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order

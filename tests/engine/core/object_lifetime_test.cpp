@@ -16,11 +16,13 @@ using namespace engine;
 namespace {
 
 // Logs its calls. On destroy it destroys `alsoDestroy`, makes a child under its own object
-// when `makeChild` is set, and tells whether `watched` (when `watching`) still reads as alive.
+// when `makeChild` is set, attaches `attachWhenDying` more Mortals to its own object, and
+// tells whether `watched` (when `watching`) still reads as alive.
 struct Mortal : Component {
     std::vector<std::string>* log;
     Ref<GameObject> alsoDestroy, watched;
     bool watching = false, makeChild = false;
+    int attachWhenDying = 0;
     explicit Mortal(std::vector<std::string>* l) : log(l) {}
     void Start() override { log->push_back(gameObject->name + ":start"); }
     void Update() override { log->push_back(gameObject->name); }
@@ -33,6 +35,7 @@ struct Mortal : Component {
             makeChild = false;
             gameObject->AddChild(gameObject->name + " child")->AddComponent<Mortal>(log);
         }
+        for (; attachWhenDying > 0; --attachWhenDying) gameObject->AddComponent<Mortal>(log);
     }
 };
 
@@ -70,6 +73,68 @@ TEST_F(LifetimeTest, DestroyDuringDestroyFreesEachAtOnceAndTheRestKeepUpdating) 
     EXPECT_FALSE(aRef);
     EXPECT_FALSE(cRef);
     EXPECT_EQ(Updates(), (std::vector<std::string>{"d"}));
+}
+
+// Enough of them to move the object's component list while its components hear of its end.
+TEST_F(LifetimeTest, ComponentsAttachedToADyingObjectHearNoDestroyAndGoWithIt) {
+    auto* a = Make("a");
+    a->gameObject->AddComponent<Mortal>(&log);  // the one after the attaching one still hears
+    Make("d");
+    engine.Step(0.016f);
+    a->attachWhenDying = 8;
+    Ref<GameObject> aRef = a->gameObject;
+    engine.Destroy(a->gameObject);
+    log.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "a:destroy", "a:destroy"}));
+    EXPECT_FALSE(aRef);
+    EXPECT_EQ(Updates(), (std::vector<std::string>{"d"}));
+}
+
+// Every place in short and odd-length lists: the first, the last, the middle, a list of one.
+TEST_F(LifetimeTest, WhicheverComponentDiesTheOthersKeepTheirUpdateOrder) {
+    for (int count = 1; count <= 9; ++count) {
+        for (int dying = 0; dying < count; ++dying) {
+            std::vector<Mortal*> mortals;
+            std::vector<std::string> expected;
+            for (int k = 0; k < count; ++k) {
+                mortals.push_back(Make(std::to_string(k)));
+                if (k != dying) expected.push_back(std::to_string(k));
+            }
+            engine.Step(0.016f);
+            engine.Destroy(mortals[dying]->gameObject);
+            engine.Step(0.016f);
+            EXPECT_EQ(Updates(), expected) << dying << " of " << count;
+            for (int k = 0; k < count; ++k)
+                if (k != dying) engine.Destroy(mortals[k]->gameObject);
+            engine.Step(0.016f);
+            EXPECT_EQ(Updates(), std::vector<std::string>{}) << dying << " of " << count;
+        }
+    }
+}
+
+// Enough deaths and births to sweep the engine's list of behaviours several times.
+TEST_F(LifetimeTest, PauseReachesTheLivingBehavioursInWakeOrderAfterManyDied) {
+    struct Pausing : Component {
+        std::vector<std::string>* heard;
+        explicit Pausing(std::vector<std::string>* h) : heard(h) {}
+        void OnApplicationPause(bool) override { heard->push_back(gameObject->name); }
+    };
+    std::vector<std::string> heard, living;
+    std::vector<Ref<Pausing>> all;
+    for (int wave = 0; wave < 6; ++wave) {
+        for (int k = 0; k < 50; ++k) {
+            const std::string name = std::to_string(wave) + "." + std::to_string(k);
+            all.emplace_back(engine.CreateObject(name)->AddComponent<Pausing>(&heard));
+        }
+        for (std::size_t k = all.size() - 50; k < all.size(); k += 3) engine.Destroy(all[k]->gameObject);
+        engine.Step(0.016f);
+    }
+    for (auto& p : all)
+        if (p) living.push_back(p->gameObject->name);
+    ASSERT_EQ(living.size(), 6u * 33);
+    engine.NotifyPause(true);
+    EXPECT_EQ(heard, living);
 }
 
 TEST_F(LifetimeTest, AChildMadeWhileItsParentDiesGoesWithIt) {
