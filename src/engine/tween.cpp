@@ -195,8 +195,8 @@ void TweenSystem::Capture(State& s, GameObject& o) {
     }
 }
 
-void TweenSystem::Apply(State& s, GameObject& o, float t) {
-    float e = s.ease == Ease::LINEAR ? t : Evaluate(s.ease, t);
+// `e` is `t` eased.
+void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
     auto setPosition = [&](Vec3 p) {
         if (s.isLocal)
             o.localPosition = p;
@@ -236,6 +236,17 @@ void TweenSystem::Apply(State& s, GameObject& o, float t) {
             if (s.onUpdate) s.onUpdate(Lerp(s.from.x, s.to.x, e));
             break;
     }
+}
+
+// Local moves and scales, what pieces are moved by, take a shortcut.
+inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
+    const float e = s.ease == Ease::LINEAR ? t : Evaluate(s.ease, t);
+    if (s.kind == Kind::MOVE && s.isLocal)
+        o.localPosition = Lerp(s.from, s.to, e);
+    else if (s.kind == Kind::SCALE)
+        o.localScale = Lerp(s.from, s.to, e);
+    else
+        ApplyAnyKind(s, o, t, e);
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {

@@ -92,6 +92,7 @@ private:
     void Start(State& s, GameObject& object);
     void Capture(State& s, GameObject& object);
     void Apply(State& s, GameObject& object, float t);
+    void ApplyAnyKind(State& s, GameObject& object, float t, float eased);
     void Finish(State& s);
     void Compact(std::size_t walked);
     // Keeps an ended tween's state for the next one, dropping what it holds on to.
