@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -49,6 +50,19 @@ TEST_F(TweenTest, StopByNameStopsOnlyThatTweenAndSkipsItsCompletion) {
     EXPECT_FALSE(engine.tweens.IsRunning(object, "HintAnimation"));
     EXPECT_FALSE(hintDone);
     EXPECT_TRUE(moveDone);
+}
+
+TEST_F(TweenTest, NamesMatchByTheirTextAndAnUnnamedTweenMatchesNoName) {
+    const std::string fade = "fade";  // same text, another buffer than the literal
+    engine.tweens.MoveTo(object, {1, 0, 0}, {.time = 1, .name = "fade"});
+    engine.tweens.ScaleTo(object, {2, 2, 2}, {.time = 1});
+    EXPECT_TRUE(engine.tweens.IsRunning(object, fade));
+    EXPECT_FALSE(engine.tweens.IsRunning(object, ""));
+    engine.tweens.Stop(object, "");
+    EXPECT_EQ(engine.tweens.Count(), 2u);
+    engine.tweens.Stop(object, fade);
+    EXPECT_FALSE(engine.tweens.IsRunning(object, "fade"));
+    EXPECT_EQ(engine.tweens.Count(), 1u);
 }
 
 TEST_F(TweenTest, TweensEndSilentlyWithTheirObject) {
