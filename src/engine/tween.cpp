@@ -44,20 +44,29 @@ TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions
         spare.pop_back();
     }
     State& s = *state;
-    s.id = nextId++;
-    s.kind = kind;
     s.object = object;
-    s.options = std::move(options);
     s.elapsed = 0;
-    s.eventAt = s.options.delay;
+    s.eventAt = options.delay;
+    s.delay = options.delay;
+    s.duration = std::max(options.time, 1e-6f);
+    s.kind = kind;
+    s.ease = options.ease;
+    s.loop = options.loop;
+    s.isLocal = options.isLocal;
+    s.ignoreTimeScale = options.ignoreTimeScale;
     s.started = s.finished = false;
+    s.id = nextId++;
+    s.name = options.name;
+    // A spare state's callbacks are empty: swapping hands them over without a move's temporary.
+    s.onStart.swap(options.onStart);
+    s.onComplete.swap(options.onComplete);
     tweens.push_back(std::move(state));
     return s;
 }
 
 void TweenSystem::Release(std::unique_ptr<State> state) {
-    state->options.onStart = nullptr;
-    state->options.onComplete = nullptr;
+    state->onStart = nullptr;
+    state->onComplete = nullptr;
     state->onUpdate = nullptr;
     state->path.clear();
     spare.push_back(std::move(state));
@@ -110,13 +119,17 @@ TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::
     State& s = Add(Kind::VALUE, object, std::move(options));
     s.from = {from, 0, 0};
     s.to = {to, 0, 0};
-    s.onUpdate = std::move(onUpdate);
+    s.onUpdate.swap(onUpdate);
     return {s.id};
 }
 
-void TweenSystem::Stop(GameObject* object, const std::string& name) {
+namespace {
+bool Named(const char* tweenName, std::string_view name) { return tweenName && name == tweenName; }
+}  // namespace
+
+void TweenSystem::Stop(GameObject* object, std::string_view name) {
     for (auto& s : tweens)
-        if (s->object.get() == object && s->options.name == name) Finish(*s);
+        if (s->object.get() == object && Named(s->name, name)) Finish(*s);
 }
 
 void TweenSystem::StopAll(GameObject* object) {
@@ -129,9 +142,9 @@ void TweenSystem::Stop(TweenHandle tween) {
         if (s->id == tween.id) Finish(*s);
 }
 
-bool TweenSystem::IsRunning(GameObject* object, const std::string& name) const {
+bool TweenSystem::IsRunning(GameObject* object, std::string_view name) const {
     for (auto& s : tweens)
-        if (!s->finished && s->object.get() == object && s->options.name == name) return true;
+        if (!s->finished && s->object.get() == object && Named(s->name, name)) return true;
     return false;
 }
 
@@ -153,13 +166,20 @@ double TweenSystem::NextEventIn() const {
     return next;
 }
 
+void TweenSystem::Start(State& s, GameObject& o) {
+    s.started = true;
+    s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
+    Capture(s, o);
+    if (s.onStart) s.onStart();
+}
+
 // Start values are taken when the tween begins (after its delay), as the object may
 // have moved in between.
 void TweenSystem::Capture(State& s, GameObject& o) {
     switch (s.kind) {
-        case Kind::MOVE: s.from = s.options.isLocal ? o.localPosition : o.position(); break;
+        case Kind::MOVE: s.from = s.isLocal ? o.localPosition : o.position(); break;
         case Kind::PATH: {
-            auto start = s.options.isLocal ? o.localPosition : o.position();
+            auto start = s.isLocal ? o.localPosition : o.position();
             s.path.insert(s.path.begin(), start);
             float total = 0;
             s.pathLengths.assign(1, 0.f);
@@ -175,10 +195,10 @@ void TweenSystem::Capture(State& s, GameObject& o) {
     }
 }
 
-void TweenSystem::Apply(State& s, GameObject& o, float t) {
-    float e = Evaluate(s.options.ease, t);
+// `e` is `t` eased.
+void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
     auto setPosition = [&](Vec3 p) {
-        if (s.options.isLocal)
+        if (s.isLocal)
             o.localPosition = p;
         else
             o.SetPosition(p);
@@ -218,6 +238,17 @@ void TweenSystem::Apply(State& s, GameObject& o, float t) {
     }
 }
 
+// Local moves and scales, what pieces are moved by, take a shortcut.
+inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
+    const float e = s.ease == Ease::LINEAR ? t : Evaluate(s.ease, t);
+    if (s.kind == Kind::MOVE && s.isLocal)
+        o.localPosition = Lerp(s.from, s.to, e);
+    else if (s.kind == Kind::SCALE)
+        o.localScale = Lerp(s.from, s.to, e);
+    else
+        ApplyAnyKind(s, o, t, e);
+}
+
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -229,26 +260,20 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             Finish(s);
             continue;
         }
-        s.elapsed += s.options.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
-        if (s.elapsed < s.options.delay) continue;
+        s.elapsed += s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+        if (s.elapsed < s.delay) continue;
         if (!s.started) {
-            s.started = true;
-            s.eventAt = s.options.loop == LoopType::NONE ? s.options.delay + std::max(s.options.time, 1e-6f) : kNever;
-            Capture(s, *object);
-            if (s.options.onStart) s.options.onStart();
+            Start(s, *object);
             if (s.finished || !s.object) continue;
         }
-        float duration = std::max(s.options.time, 1e-6f);
-        float run = (s.elapsed - s.options.delay) / duration;
-        switch (s.options.loop) {
+        float run = (s.elapsed - s.delay) / s.duration;
+        switch (s.loop) {
             case LoopType::NONE:
                 Apply(s, *object, std::min(run, 1.f));
                 if (run >= 1) {
                     Finish(s);
-                    if (s.options.onComplete) {
-                        auto done = std::move(s.options.onComplete);
-                        done();
-                    }
+                    // Called in place: the state stays put until the walk is over.
+                    if (s.onComplete) s.onComplete();
                 }
                 break;
             case LoopType::LOOP: Apply(s, *object, run - std::floor(run)); break;

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object.h"
 
 namespace engine {
 
-enum class Ease { LINEAR, OUT_BACK, IN_BACK, IN_QUAD, OUT_QUAD, IN_OUT_QUAD, OUT_CUBIC, IN_OUT_SINE, OUT_BOUNCE };
-enum class LoopType { NONE, LOOP, PING_PONG };
+enum class Ease : std::uint8_t { LINEAR, OUT_BACK, IN_BACK, IN_QUAD, OUT_QUAD, IN_OUT_QUAD, OUT_CUBIC, IN_OUT_SINE, OUT_BOUNCE };
+enum class LoopType : std::uint8_t { NONE, LOOP, PING_PONG };
 
 float Evaluate(Ease ease, float t);
 
@@ -22,7 +22,7 @@ struct TweenOptions {
     float delay = 0;           // seconds before the first pass
     Ease ease = Ease::LINEAR;
     LoopType loop = LoopType::NONE;
-    std::string name;          // for Stop(object, name)
+    const char* name = nullptr;  // for Stop(object, name); a string that outlives the tween, as a literal does
     bool isLocal = false;      // move in the parent's space instead of world space
     bool ignoreTimeScale = false;
     std::function<void()> onStart;
@@ -36,7 +36,7 @@ struct TweenHandle {
 
 class TweenSystem {
 public:
-    enum class Kind { MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
+    enum class Kind : std::uint8_t { MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
 
     TweenHandle MoveTo(GameObject* object, Vec3 target, TweenOptions options);
     // Along the points in order, at even speed over the path's length.
@@ -50,10 +50,10 @@ public:
     TweenHandle ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
                         TweenOptions options);
 
-    void Stop(GameObject* object, const std::string& name);
+    void Stop(GameObject* object, std::string_view name);
     void StopAll(GameObject* object);
     void Stop(TweenHandle tween);
-    bool IsRunning(GameObject* object, const std::string& name) const;
+    bool IsRunning(GameObject* object, std::string_view name) const;
     bool IsRunning(TweenHandle tween) const;
     std::size_t Count() const;
     // Seconds until the next tween starts (its delay is over) or ends; looping tweens
@@ -63,23 +63,36 @@ public:
     void Update(float deltaTime, float unscaledDeltaTime);
 
 private:
-    struct State {
-        std::uint64_t id = 0;
-        Kind kind = Kind::MOVE;
+    // The fields every frame's walk reads come first and share one cache line; the rest
+    // is read when the tween starts, ends or is looked up.
+    struct alignas(64) State {
         Ref<GameObject> object;
-        TweenOptions options;
         Vec3 from, to;
-        std::vector<Vec3> path;
-        std::vector<float> pathLengths;  // cumulative
-        std::function<void(float)> onUpdate;
         float elapsed = 0;   // includes the delay
         float eventAt = 0;   // the elapsed time of its next start or end; infinity for none
+        float delay = 0;
+        float duration = 0;  // of one pass, never zero
+        Kind kind = Kind::MOVE;
+        Ease ease = Ease::LINEAR;
+        LoopType loop = LoopType::NONE;
+        bool isLocal = false;
+        bool ignoreTimeScale = false;
         bool started = false;
         bool finished = false;
+
+        std::uint64_t id = 0;
+        const char* name = nullptr;
+        std::function<void()> onStart;
+        std::function<void()> onComplete;
+        std::function<void(float)> onUpdate;
+        std::vector<Vec3> path;
+        std::vector<float> pathLengths;  // cumulative
     };
     State& Add(Kind kind, GameObject* object, TweenOptions&& options);
+    void Start(State& s, GameObject& object);
     void Capture(State& s, GameObject& object);
     void Apply(State& s, GameObject& object, float t);
+    void ApplyAnyKind(State& s, GameObject& object, float t, float eased);
     void Finish(State& s);
     void Compact(std::size_t walked);
     // Keeps an ended tween's state for the next one, dropping what it holds on to.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 #include "engine/engine.h"
 
@@ -49,6 +50,19 @@ TEST_F(TweenTest, StopByNameStopsOnlyThatTweenAndSkipsItsCompletion) {
     EXPECT_FALSE(engine.tweens.IsRunning(object, "HintAnimation"));
     EXPECT_FALSE(hintDone);
     EXPECT_TRUE(moveDone);
+}
+
+TEST_F(TweenTest, NamesMatchByTheirTextAndAnUnnamedTweenMatchesNoName) {
+    const std::string fade = "fade";  // same text, another buffer than the literal
+    engine.tweens.MoveTo(object, {1, 0, 0}, {.time = 1, .name = "fade"});
+    engine.tweens.ScaleTo(object, {2, 2, 2}, {.time = 1});
+    EXPECT_TRUE(engine.tweens.IsRunning(object, fade));
+    EXPECT_FALSE(engine.tweens.IsRunning(object, ""));
+    engine.tweens.Stop(object, "");
+    EXPECT_EQ(engine.tweens.Count(), 2u);
+    engine.tweens.Stop(object, fade);
+    EXPECT_FALSE(engine.tweens.IsRunning(object, "fade"));
+    EXPECT_EQ(engine.tweens.Count(), 1u);
 }
 
 TEST_F(TweenTest, TweensEndSilentlyWithTheirObject) {
@@ -221,6 +235,27 @@ TEST_F(TweenTest, NextEventFollowsStartsStopsAndTheTimeBase) {
     EXPECT_NEAR(tweens.NextEventIn(), 0.25, 1e-6);
     tweens.Update(0.3f, 0.3f);
     EXPECT_EQ(tweens.NextEventIn(), kNone);
+}
+
+TEST_F(TweenTest, NextEventFollowsStopsAndStartsMadeByCallbacksDuringAnUpdate) {
+    auto& tweens = engine.tweens;
+    TweenHandle soonest = tweens.MoveTo(object, {1, 0, 0}, {.time = 0.3f});
+    TweenHandle later = tweens.RotateTo(object, 90, {.time = 0.35f});
+    tweens.ValueTo(object, 0, 1, {}, {.time = 0.1f, .onComplete = [&] {
+        tweens.Stop(soonest);  // already updated this frame, and the soonest to end
+        tweens.Stop(later);    // not stopped first
+    }});
+    tweens.ScaleTo(object, {2, 2, 2}, {.time = 0.5f});
+    tweens.Update(0.1f, 0.1f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.4, 1e-6);
+
+    tweens.ValueTo(object, 0, 1, {}, {.time = 0.1f, .onComplete = [&] {
+        tweens.MoveTo(object, {2, 0, 0}, {.time = 1, .delay = 0.05f});
+    }});
+    tweens.Update(0.1f, 0.1f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.05, 1e-6) << "a tween started by a completion counts at once";
+    tweens.Update(0.1f, 0.1f);
+    EXPECT_NEAR(tweens.NextEventIn(), 0.2, 1e-6) << "the scale ends before the new move";
 }
 
 TEST_F(TweenTest, ADestroyedObjectTakesItsTweensOutOfTheNextEvent) {
