@@ -3,6 +3,7 @@
 // starts it (Component::StartRoutine) or when another routine awaits it, and it waits
 // only through the awaitables below, which the engine's scheduler resumes.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -20,6 +21,11 @@ public:
     struct promise_type {
         RoutineTask* task = nullptr;              // the started routine this frame belongs to
         std::coroutine_handle<> continuation;      // the routine awaiting this one, if any
+
+        // Frames come and go with every started or awaited routine: they share the engine
+        // objects' blocks.
+        static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
+        static void operator delete(void* frame, std::size_t size) { detail::GiveBlock(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
