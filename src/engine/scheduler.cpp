@@ -201,16 +201,12 @@ RoutineTask* Scheduler::Live(const Entry& e) const {
     return task && !task->cancelled && task->waitSerial == e.serial ? task : nullptr;
 }
 
-std::vector<Scheduler::Entry> Scheduler::TakeSpareList() {
-    if (spareLists.empty()) return {};
-    auto list = std::move(spareLists.back());
-    spareLists.pop_back();
-    return list;
-}
+void Scheduler::AddBuffer() { buffers.push_back(std::make_unique<std::vector<Entry>>()); }
 
-void Scheduler::ReturnSpareList(std::vector<Entry>&& list) {
-    list.clear();
-    spareLists.push_back(std::move(list));
+void Scheduler::ReturnBuffer(std::vector<Entry>& buffer) {
+    assert(&buffer == buffers[buffersTaken - 1].get());
+    buffer.clear();
+    --buffersTaken;
 }
 
 void Scheduler::ResumeList(std::vector<Entry>& ready) {
@@ -238,12 +234,12 @@ void Scheduler::ResumeFrameWaits() {
     const bool scaledDue = scaledWaits.IsDue(time.time);
     const bool realtimeDue = realtimeWaits.IsDue(time.unscaledTime);
     // ResumeList puts them in the order they began waiting.
-    auto ready = TakeSpareList();
+    auto& ready = TakeBuffer();
     ready.swap(nextFrame);
     if (scaledDue) scaledWaits.TakeDue(time.time, ready);
     if (realtimeDue) realtimeWaits.TakeDue(time.unscaledTime, ready);
     if (!predicates.empty()) {
-        auto waiting = TakeSpareList();
+        auto& waiting = TakeBuffer();
         waiting.swap(predicates);
         for (auto& e : waiting) {
             auto* task = Live(e);
@@ -253,17 +249,17 @@ void Scheduler::ResumeFrameWaits() {
             else
                 predicates.push_back(e);
         }
-        ReturnSpareList(std::move(waiting));
+        ReturnBuffer(waiting);
     }
     ResumeList(ready);
-    ReturnSpareList(std::move(ready));
+    ReturnBuffer(ready);
 }
 
 void Scheduler::ResumeAll(std::vector<Entry>& waiting) {
-    auto ready = TakeSpareList();
+    auto& ready = TakeBuffer();
     ready.swap(waiting);
     ResumeList(ready);
-    ReturnSpareList(std::move(ready));
+    ReturnBuffer(ready);
 }
 
 }  // namespace engine

@@ -102,8 +102,13 @@ private:
     void ResumeList(std::vector<Entry>& list);
     void Poll(RoutineTask& task);
     void ResumeAll(std::vector<Entry>& waiting);
-    std::vector<Entry> TakeSpareList();
-    void ReturnSpareList(std::vector<Entry>&& list);
+    // Phases nest, so their buffers are taken and returned like a stack.
+    std::vector<Entry>& TakeBuffer() {
+        if (buffersTaken == buffers.size()) AddBuffer();
+        return *buffers[buffersTaken++];
+    }
+    void AddBuffer();
+    void ReturnBuffer(std::vector<Entry>& buffer);
 
     const Time& time;
     // Tasks live in reused slots; a routine's id names its slot and the slot's generation,
@@ -112,9 +117,12 @@ private:
     std::vector<std::uint32_t> freeSlots;
     TimedWaits scaledWaits, realtimeWaits;
     std::vector<Entry> nextFrame, endOfFrame, fixedStep, predicates;
-    // Emptied lists that keep their capacity, so routines that wait every frame or every
-    // fixed step allocate nothing. A phase entered again from inside a routine takes its own.
-    std::vector<std::vector<Entry>> spareLists;
+    // Work lists of the resume phases, one per depth: a phase entered again from inside a
+    // routine takes the next one. Emptied, they keep their capacity, so routines that wait
+    // every frame or every fixed step allocate nothing. Each on its own, so a phase's
+    // buffer stays where it is while a nested one adds another.
+    std::vector<std::unique_ptr<std::vector<Entry>>> buffers;
+    std::size_t buffersTaken = 0;
     std::uint64_t nextSeq = 1;
 };
 
