@@ -298,7 +298,7 @@ void Engine::SwitchScene() {
 
 void Engine::AddFrameHook(std::function<void()> hook) { frameHooks.push_back(std::move(hook)); }
 
-bool Engine::Idle() const {
+inline bool Engine::Idle() const {
     return !busy && !scheduler.HasFrameWaiters() && eventQueue.empty() &&
            !input.pointerHeld && pendingScene.empty();
 }

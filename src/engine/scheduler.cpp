@@ -147,7 +147,7 @@ void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
     auto kept = list.begin();
     for (const Timed& timed : list) {
         if (timed.due <= now + kTimeEpsilon) {
-            ready.push_back(timed.entry);
+            ready.emplace_back(timed.entry);
         } else {
             earliest = std::min(earliest, timed.due);
             *kept++ = timed;
