@@ -137,11 +137,6 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
-void Scheduler::TimedWaits::Add(const Timed& timed) {
-    list.push_back(timed);
-    earliest = std::min(earliest, timed.due);
-}
-
 void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
     earliest = std::numeric_limits<double>::infinity();
     auto kept = list.begin();

@@ -2,6 +2,7 @@
 // Runs the routines of one engine. Timed waits keep their earliest due time at hand, so
 // routines that are all still waiting cost nothing per frame. In each resume phase the
 // routines whose wait is over resume in the order in which they began waiting.
+#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -87,7 +88,10 @@ private:
         double earliest = std::numeric_limits<double>::infinity();  // of `list`'s dues
         static constexpr double kTimeEpsilon = 1e-9;  // frame times add up in binary fractions
         bool IsDue(double now) const { return earliest <= now + kTimeEpsilon; }
-        void Add(const Timed& timed);
+        void Add(const Timed& timed) {
+            list.push_back(timed);
+            earliest = std::min(earliest, timed.due);
+        }
         // Moves the waits due by `now` to `ready`.
         void TakeDue(double now, std::vector<Entry>& ready);
     };
