@@ -182,7 +182,7 @@ void Scheduler::WaitCounter(RoutineTask& task, std::coroutine_handle<> h, const 
 
 // One look at a polled counter, where the routine's own loop would look: a count still up
 // waits another interval, a count down waits for the end of the frame.
-void Scheduler::Poll(RoutineTask& task) {
+inline void Scheduler::Poll(RoutineTask& task) {
     if (*task.polledCounter > 0) {
         WaitTime(task, task.current, task.pollInterval, false);
         return;
