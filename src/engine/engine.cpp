@@ -343,27 +343,8 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     ProcessEvents();
 
     // Most frames have nothing to destroy later or start; those skip the walks.
-    if (!delayedDestroy.empty()) {
-        for (auto& d : delayedDestroy)
-            if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
-        std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
-    }
-
-    if (!pendingStart.empty()) {
-        auto starting = std::move(pendingStart);
-        pendingStart.clear();
-        for (auto& ref : starting) {
-            Component* c = ref.get();
-            if (!c || c->started) continue;
-            if (!c->isActiveAndEnabled()) {
-                pendingStart.push_back(ref);  // starts when it is first active
-                continue;
-            }
-            c->started = true;
-            c->Start();
-        }
-        ReturnBuffer(starting, pendingStart);
-    }
+    if (!delayedDestroy.empty()) DestroyDelayed();
+    if (!pendingStart.empty()) StartPending();
 
     // Inside a fixed step the clock reads the step's own time and length, so fixed-step
     // code advances by exactly one step each time, however many steps a frame holds.
@@ -396,6 +377,28 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     scheduler.ResumeEndOfFrame();
     FlushDestroyed();
     current = previous ? previous : this;
+}
+
+void Engine::DestroyDelayed() {
+    for (auto& d : delayedDestroy)
+        if (d.due <= time.time) Destroy(d.object.get()), d.object.Reset();
+    std::erase_if(delayedDestroy, [](const Delayed& d) { return !d.object; });
+}
+
+void Engine::StartPending() {
+    auto starting = std::move(pendingStart);
+    pendingStart.clear();
+    for (auto& ref : starting) {
+        Component* c = ref.get();
+        if (!c || c->started) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart.push_back(ref);  // starts when it is first active
+            continue;
+        }
+        c->started = true;
+        c->Start();
+    }
+    ReturnBuffer(starting, pendingStart);
 }
 
 // Components that wake during the walk are not started yet: they join next frame.

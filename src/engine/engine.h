@@ -151,6 +151,8 @@ private:
     friend class Component;
 
     void RunFrame(float deltaTime, float unscaledDeltaTime);
+    void DestroyDelayed();  // the delayed destroys now due
+    void StartPending();    // Start for the components woken since the last frame
     void SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, Component& component, bool on);
     void SetUpdating(Component& component, bool updating);
     void SetFixedUpdating(Component& component, bool updating);
