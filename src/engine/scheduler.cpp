@@ -137,7 +137,7 @@ Scheduler::Entry Scheduler::MakeEntry(RoutineTask& task, std::coroutine_handle<>
     return Entry{nextSeq++, task.id, task.waitSerial};
 }
 
-void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
+inline void Scheduler::TimedWaits::TakeDue(double now, std::vector<Entry>& ready) {
     earliest = std::numeric_limits<double>::infinity();
     auto kept = list.begin();
     for (const Timed& timed : list) {
