@@ -385,6 +385,34 @@ TEST_F(RoutineTest, AResumePhaseEnteredFromInsideARoutineKeepsTheOuterWalk) {
     EXPECT_EQ(engine.scheduler.Count(), 0u);
 }
 
+// Each level takes a new work list while the levels above it hold theirs.
+TEST_F(RoutineTest, ResumePhasesNestedSeveralDeepEachFinishTheirOwnWalk) {
+    struct Nester : Component {
+        std::vector<std::string>* trace = nullptr;
+        Routine Nest(int depth) {
+            co_await FixedStep();
+            if (depth > 0) {
+                StartRoutine(Nest(depth - 1));
+                StartRoutine(Nest(0));  // waits behind the deeper one in the nested phase
+                engine().scheduler.ResumeFixedStep();
+            }
+            trace->push_back("nest" + std::to_string(depth));
+        }
+        Routine Once(std::string name) {
+            co_await FixedStep();
+            trace->push_back(name);
+        }
+    };
+    auto* n = engine.CreateObject("n")->AddComponent<Nester>();
+    n->trace = &trace;
+    n->StartRoutine(n->Nest(3));
+    n->StartRoutine(n->Once("after"));
+    engine.Step(0.02f);
+    EXPECT_EQ(Without("update"), (std::vector<std::string>{"nest0", "nest0", "nest1", "nest0", "nest2", "nest0", "nest3",
+                                                           "after"}));
+    EXPECT_EQ(engine.scheduler.Count(), 0u);
+}
+
 // Routines that note what they did; used to check that a routine's handle and waits die
 // with it even when a new routine is started in its place.
 struct Relay : Component {
