@@ -345,9 +345,11 @@ private:
         std::uint64_t changes = 0;  // pieceChanges at the take
         bool combine = false;       // Item::CanCombine() at the take
         int rows = 0, columns = 0;
-        // The pieces and cages taken, the first livingCount entries; any that dies voids the memo.
-        std::vector<engine::ObjectHandle> living;
+        // The pieces taken (the first livingCount entries) and the cages that held them; any
+        // that dies voids the memo.
+        std::vector<engine::Ref<Item>> livingPieces;
         std::size_t livingCount = 0;
+        std::vector<engine::Ref<Cage>> livingCages;
         HintAnswer special;               // the rainbow and breaker searches
         std::vector<ColorAnswer> colors;  // the colours searched, the first colorCount entries
         std::size_t colorCount = 0;

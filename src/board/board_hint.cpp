@@ -69,8 +69,10 @@ bool Board::HintMemoHolds() const {
     if (!memo.taken || memo.changes != pieceChanges || memo.combine != Item::CanCombine() ||
         memo.rows != level().row || memo.columns != level().column)
         return false;
-    const engine::ObjectHandle* const living = memo.living.data();
-    return std::all_of(living, living + memo.livingCount, engine::Object::IsAlive);
+    const auto alive = [](const auto& taken) { return static_cast<bool>(taken); };
+    const engine::Ref<Item>* const pieces = memo.livingPieces.data();
+    return std::all_of(pieces, pieces + memo.livingCount, alive) &&
+           std::all_of(memo.livingCages.begin(), memo.livingCages.end(), alive);
 }
 
 template <typename First, typename Partner>
@@ -186,10 +188,12 @@ void Board::TakeHintCells() {
     hintMemo.rows = rows;
     hintMemo.columns = columns;
     hintMemo.colorCount = 0;
-    // Room for a piece and a cage per cell, written through a pointer.
-    if (hintMemo.living.size() != 2 * nodes.size()) hintMemo.living.resize(2 * nodes.size());
-    engine::ObjectHandle* const livingStart = hintMemo.living.data();
-    engine::ObjectHandle* living = livingStart;
+    // The cells' own handles of their pieces: a copy reads nothing of the piece. Room for a
+    // piece per cell, written through a pointer.
+    if (hintMemo.livingPieces.size() != nodes.size()) hintMemo.livingPieces.resize(nodes.size());
+    engine::Ref<Item>* const livingStart = hintMemo.livingPieces.data();
+    engine::Ref<Item>* living = livingStart;
+    hintMemo.livingCages.clear();
     const bool planes = rows <= kPlaneRows;
     std::size_t colorPlanes = 0;
     planeOfColor.fill(0);
@@ -216,12 +220,12 @@ void Board::TakeHintCells() {
                 *taken = HintCell{};
                 continue;
             }
-            *living++ = piece->handle();
+            *living++ = cell->item;
             const std::uint8_t traits = Item::Traits(piece->type);
             // A caged piece is immovable whatever its type, as Item::Movable says.
             const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
             const Cage* cage = home ? home->cage.get() : nullptr;
-            if (cage) *living++ = cage->handle();
+            if (cage) hintMemo.livingCages.push_back(home->cage);
             const bool movable = traits & Item::kMovableType && !(cage && cage->type == CAGE_TYPE::CAGE_1);
             const bool matchable = traits & Item::kMatchable;
             assert(movable == piece->Movable() && matchable == piece->Matchable());
