@@ -279,25 +279,29 @@ TEST_F(HintMemoTest, ARepeatedSearchAnswersAsAFreshOneAfterRandomChanges) {
     EXPECT_GT(colourHints, 0);
 }
 
-TEST_F(HintMemoTest, APieceThatDiesLeavesTheHint) {
-    Level({"RRBRG",
-           "GBOGO",
-           "OGPOB"},
-          {1, 2, 3, 5});
-    OpenAndWait();
-    const std::vector<int> colors = levelData.usingColors;
-    ASSERT_TRUE(Search(7, colors).any);
-    // The mover goes without any writer of the cells: its object is destroyed, and its
-    // cell's handle reads empty.
-    Item* mover = board->hintMove.mover.get();
-    const int i = mover->node->i, j = mover->node->j;
-    engine.Destroy(mover->gameObject);
-    engine.Step(1.0f / 60);
-    ASSERT_EQ(At(i, j), nullptr);
-    const SearchResult after = Search(7, colors);
-    EXPECT_EQ(FreshSearch(7, colors), after);
-    EXPECT_TRUE(!after.any || after.mover);
-    for (const Item* piece : after.items) EXPECT_NE(piece, nullptr) << "a dead piece was proposed";
+TEST_F(HintMemoTest, WhatDiesWithoutAWriterIsSeenByTheNextSearch) {
+    // The piece at (0, 3) moves into (0, 2) next to the two reds, unless its cage holds it.
+    for (const bool caged : {false, true}) {
+        levelData = LevelLoader();
+        Level({"RRBRG",
+               "GBOGO",
+               "OGPOB"},
+              {1, 2, 3, 5});
+        if (caged) levelData.cageLayerData[3] = CAGE_TYPE::CAGE_1;
+        OpenAndWait();
+        const std::vector<int> colors = levelData.usingColors;
+        Search(7, colors);
+        // The piece or its cage goes without any writer of the cells: its object is
+        // destroyed, and the cell's handle of it reads empty.
+        Node* cell = board->GetNode(0, 3);
+        engine.Destroy(caged ? cell->cage->gameObject : cell->item->gameObject);
+        engine.Step(1.0f / 60);
+        ASSERT_EQ(caged ? static_cast<bool>(cell->cage) : static_cast<bool>(cell->item), false);
+        const SearchResult after = Search(7, colors);
+        EXPECT_EQ(FreshSearch(7, colors), after) << (caged ? "the cage died" : "the piece died");
+        EXPECT_TRUE(!after.any || after.mover);
+        for (const Item* piece : after.items) EXPECT_NE(piece, nullptr) << "a dead piece was proposed";
+    }
 }
 
 TEST_F(HintTest, NoMoveMeansNoHint) {
