@@ -184,7 +184,9 @@ public:
     engine::Routine CheckHint();
     engine::Routine ShowHint();
     void HideHint();
-    // The three searches in order, without showing anything; true when a hint was found.
+    // The three searches in order, without showing anything; true when a hint was found. On a
+    // board unchanged since the last call, each search's answer is the one it gave then; the
+    // colour search still shuffles the colours and so draws as a fresh one does.
     bool FindHint();
     bool GetHintByColor();
     void CheckHintNode(Node* node, int color, bool needMove);
@@ -193,6 +195,10 @@ public:
 
     // Plays a board sound, if the sound manager is there.
     static void PlaySound(BoardSound sound);
+    // Every writer of what the hint search reads of a cell calls it: a piece put into or taken
+    // out of a cell, its `node`, type or colour, a cage put on or taken off. Pieces and cages
+    // that die need no call.
+    void PieceChanged() { ++pieceChanges; }
 
 private:
     void TakeRunCells();
@@ -244,8 +250,19 @@ private:
         int color = 0;
         bool matchable = false;
         bool movable = false;
+        bool operator==(const HintCell&) const = default;
     };
     void TakeHintCells();
+    // A debug check of the memo: the cells are as the latest TakeHintCells took them. It takes
+    // them again, keeping the answers the memo has.
+    bool HintCellsAsTaken();
+    // The hint cells taken for the memo still hold: no writer called PieceChanged, nothing
+    // taken has died, the grid and the combinations are as they were.
+    bool HintMemoHolds() const;
+    // The colour search for one colour on the taken cells, through the memo.
+    bool ColorHintFor(int color, std::size_t stride);
+    // The colour search for one colour on the taken cells.
+    bool SearchColor(int color, std::size_t stride);
     // The cell's entry; cells up to two beyond the grid read as empty.
     const HintCell& HintCellAt(int i, int j) const {
         return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
@@ -309,6 +326,35 @@ private:
     // Per plane, a word per column of the taken hint cells (with two empty columns each
     // side), bit i for row i: the matchable pieces of the colour, and those of them that move.
     std::vector<std::uint64_t> hintPartners, hintMovers;
+    std::uint64_t pieceChanges = 0;  // calls of PieceChanged
+    // A search's answer on the taken cells: hintItems and hintMove as it left them.
+    struct HintAnswer {
+        bool found = false;
+        std::vector<engine::Ref<Item>> items;
+        HintMove move;
+        void Keep(bool hinted, const Board& board);  // the board's hint, when `hinted`
+        bool Restore(Board& board) const;             // gives it back; false when none was found
+    };
+    struct ColorAnswer {
+        int color = 0;
+        HintAnswer answer;
+    };
+    // FindHint's answers on the cells it took last, while HintMemoHolds.
+    struct HintMemo {
+        bool taken = false;
+        std::uint64_t changes = 0;  // pieceChanges at the take
+        bool combine = false;       // Item::CanCombine() at the take
+        int rows = 0, columns = 0;
+        // The pieces taken (the first livingCount entries) and the cages that held them; any
+        // that dies voids the memo.
+        std::vector<engine::Ref<Item>> livingPieces;
+        std::size_t livingCount = 0;
+        std::vector<engine::Ref<Cage>> livingCages;
+        HintAnswer special;               // the rainbow and breaker searches
+        std::vector<ColorAnswer> colors;  // the colours searched, the first colorCount entries
+        std::size_t colorCount = 0;
+    };
+    HintMemo hintMemo;
 };
 
 }  // namespace board

@@ -21,6 +21,7 @@ void MoveInto(Item& piece, Node& from, Node& to) {
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item.Reset();
+    to.board->PieceChanged();
 }
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }

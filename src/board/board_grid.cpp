@@ -141,6 +141,7 @@ void Board::GenerateCageLayer() {
         cage->type = CAGE_TYPE::CAGE_1;
         cage->node = cell;
         cell->cage = cage;
+        PieceChanged();
     }
 }
 

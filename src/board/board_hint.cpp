@@ -39,8 +39,40 @@ constexpr int kPlaneMargin = 2;  // empty columns each side, as far as a pattern
 void Board::Hint() { StartRoutine(CheckHint()); }
 
 bool Board::FindHint() {
-    TakeHintCells();
-    return GetHintByRainbowItem() || GetHintByBreaker() || ColorHint();
+    if (HintMemoHolds()) {
+        assert(HintCellsAsTaken() && "a writer of the cells did not call PieceChanged");
+        if (hintMemo.special.Restore(*this)) return true;
+    } else {
+        TakeHintCells();
+        hintMemo.special.Keep(GetHintByRainbowItem() || GetHintByBreaker(), *this);
+        if (hintMemo.special.found) return true;
+    }
+    return ColorHint();
+}
+
+void Board::HintAnswer::Keep(bool hinted, const Board& board) {
+    found = hinted;
+    if (!found) return;
+    items = board.hintItems;
+    move = board.hintMove;
+}
+
+bool Board::HintAnswer::Restore(Board& board) const {
+    if (!found) return false;
+    board.hintItems = items;
+    board.hintMove = move;
+    return true;
+}
+
+bool Board::HintMemoHolds() const {
+    const HintMemo& memo = hintMemo;
+    if (!memo.taken || memo.changes != pieceChanges || memo.combine != Item::CanCombine() ||
+        memo.rows != level().row || memo.columns != level().column)
+        return false;
+    const auto alive = [](const auto& taken) { return static_cast<bool>(taken); };
+    const engine::Ref<Item>* const pieces = memo.livingPieces.data();
+    return std::all_of(pieces, pieces + memo.livingCount, alive) &&
+           std::all_of(memo.livingCages.begin(), memo.livingCages.end(), alive);
 }
 
 template <typename First, typename Partner>
@@ -131,6 +163,14 @@ constexpr std::array<int, 1u << kSides.size()> kSideCounts = [] {
 
 }  // namespace
 
+bool Board::HintCellsAsTaken() {
+    const std::vector<HintCell> taken = hintCells;
+    const std::size_t colorsSearched = hintMemo.colorCount;
+    TakeHintCells();
+    hintMemo.colorCount = colorsSearched;
+    return hintCells == taken;
+}
+
 void Board::TakeHintCells() {
     const int rows = level().row, columns = level().column;
     const int width = columns + 2 * kHintMargin;
@@ -141,6 +181,19 @@ void Board::TakeHintCells() {
         hintCellsWidth = width;
     }
     hintSpecials.clear();
+    // The memo's answers belong to the cells taken now.
+    hintMemo.taken = true;
+    hintMemo.changes = pieceChanges;
+    hintMemo.combine = Item::CanCombine();
+    hintMemo.rows = rows;
+    hintMemo.columns = columns;
+    hintMemo.colorCount = 0;
+    // The cells' own handles of their pieces: a copy reads nothing of the piece. Room for a
+    // piece per cell, written through a pointer.
+    if (hintMemo.livingPieces.size() != nodes.size()) hintMemo.livingPieces.resize(nodes.size());
+    engine::Ref<Item>* const livingStart = hintMemo.livingPieces.data();
+    engine::Ref<Item>* living = livingStart;
+    hintMemo.livingCages.clear();
     const bool planes = rows <= kPlaneRows;
     std::size_t colorPlanes = 0;
     planeOfColor.fill(0);
@@ -167,10 +220,13 @@ void Board::TakeHintCells() {
                 *taken = HintCell{};
                 continue;
             }
+            *living++ = cell->item;
             const std::uint8_t traits = Item::Traits(piece->type);
             // A caged piece is immovable whatever its type, as Item::Movable says.
             const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
-            const bool movable = traits & Item::kMovableType && !(home && home->HasCage());
+            const Cage* cage = home ? home->cage.get() : nullptr;
+            if (cage) hintMemo.livingCages.push_back(home->cage);
+            const bool movable = traits & Item::kMovableType && !(cage && cage->type == CAGE_TYPE::CAGE_1);
             const bool matchable = traits & Item::kMatchable;
             assert(movable == piece->Movable() && matchable == piece->Matchable());
             *taken = {piece, piece->type, piece->color, matchable, movable};
@@ -182,6 +238,7 @@ void Board::TakeHintCells() {
             moverColumns[column] |= static_cast<std::uint64_t>(movable) << i;
         }
     }
+    hintMemo.livingCount = static_cast<std::size_t>(living - livingStart);
 }
 
 namespace {
@@ -287,36 +344,55 @@ bool Board::NeighbourPattern(int i, int j, unsigned partners) {
 
 bool Board::GetHintByColor() {
     TakeHintCells();
+    // The rainbow and breaker searches did not run on these cells: FindHint takes them again.
+    hintMemo.taken = false;
     return ColorHint();
 }
 
 bool Board::ColorHint() {
     auto& colors = Shuffle(level().usingColors);
+    const auto stride = static_cast<std::size_t>(level().column + 2 * kPlaneMargin);
+    for (int color : colors)
+        if (ColorHintFor(color, stride)) return true;
+    hintItems.clear();
+    return false;
+}
+
+bool Board::ColorHintFor(int color, std::size_t stride) {
+    // A colour searches the same cells to the same answer, in whatever order it comes.
+    HintMemo& memo = hintMemo;
+    for (std::size_t k = 0; k < memo.colorCount; ++k)
+        if (memo.colors[k].color == color) return memo.colors[k].answer.Restore(*this);
+    const bool found = SearchColor(color, stride);
+    if (memo.colorCount == memo.colors.size()) memo.colors.emplace_back();
+    ColorAnswer& kept = memo.colors[memo.colorCount++];
+    kept.color = color;
+    kept.answer.Keep(found, *this);
+    return found;
+}
+
+bool Board::SearchColor(int color, std::size_t stride) {
     const int rows = level().row, columns = level().column;
-    const auto stride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
-    for (int color : colors) {
-        const auto value = static_cast<unsigned>(color);
-        const unsigned plane = value < planeOfColor.size() ? planeOfColor[value] : 0;
-        const bool planes = plane != 0;
-        const std::size_t offset = planes ? (plane - 1u) * stride : 0;
-        for (int j = 0; j < columns; ++j) {
-            for (int first = 0; first < rows; first += kPlaneRows) {
-                std::uint64_t candidates =
-                    planes ? PatternCells(&hintPartners[offset], &hintMovers[offset], j,
-                                          std::make_index_sequence<kLinePatterns.size()>())
-                           : ~std::uint64_t{0} >> (kPlaneRows - std::min(kPlaneRows, rows - first));
-                for (; candidates != 0; candidates &= candidates - 1) {
-                    const int i = first + std::countr_zero(candidates);
-                    const HintCell& cell = HintCellAt(i, j);
-                    if (!cell.movable) continue;  // only a piece is movable
-                    // Every pattern needs a neighbour of the colour: its first partner, or three around.
-                    const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
-                    if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
-                }
+    const auto value = static_cast<unsigned>(color);
+    const unsigned plane = value < planeOfColor.size() ? planeOfColor[value] : 0;
+    const bool planes = plane != 0;
+    const std::size_t offset = planes ? (plane - 1u) * stride : 0;
+    for (int j = 0; j < columns; ++j) {
+        for (int first = 0; first < rows; first += kPlaneRows) {
+            std::uint64_t candidates =
+                planes ? PatternCells(&hintPartners[offset], &hintMovers[offset], j,
+                                      std::make_index_sequence<kLinePatterns.size()>())
+                       : ~std::uint64_t{0} >> (kPlaneRows - std::min(kPlaneRows, rows - first));
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const int i = first + std::countr_zero(candidates);
+                const HintCell& cell = HintCellAt(i, j);
+                if (!cell.movable) continue;  // only a piece is movable
+                // Every pattern needs a neighbour of the colour: its first partner, or three around.
+                const unsigned partners = PartnerSides(&cell, hintCellsWidth, color);
+                if (partners != 0 && ColorPatternAt(i, j, color, partners)) return true;
             }
         }
     }
-    hintItems.clear();
     return false;
 }
 
@@ -342,7 +418,7 @@ void Board::NoMoveRegenerate() {
         Item* piece = cell->item.get();
         if (!piece || !piece->Movable() || !piece->IsCookie()) continue;
         piece->color = level().RandomColor(engine().random.engine());
-        piece->ChangeSpriteAndType(piece->color);
+        piece->ChangeSpriteAndType(piece->color);  // which tells the board of the change
     }
 }
 

@@ -47,6 +47,7 @@ void Exchange(Item& first, Item& second) {
     secondCell->item = &first;
     first.node = secondCell;
     second.node = firstCell;
+    firstCell->board->PieceChanged();
     first.gameObject->SetParent(secondCell->gameObject, true);
     second.gameObject->SetParent(firstCell->gameObject, true);
 }

@@ -38,6 +38,7 @@ bool SpecialPieceEffects::ApplyBreakerPair(const BreakerPair& pair, Item& dragge
     dragged.effect = pair.draggedEffect;
     other.effect = pair.otherEffect;
     if (pair.otherBecomesCookie) other.type = Item::GetCookie(other.type);
+    board->PieceChanged();
     dragged.Destroy(false);
     other.Destroy(false);
     board->FindMatches();
@@ -125,6 +126,7 @@ bool SpecialPieceEffects::ColRowBreakerAndBombBreakerDestroy(Item& thisItem, Ite
     line.effect =
         Item::IsRowBreaker(line.type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
     bomb.type = Item::GetCookie(bomb.type);
+    board->PieceChanged();
     ChangeToBig(line);
     return true;
 }

@@ -208,6 +208,7 @@ void Item::SwapItem() {
     theirs->item = this;
     node = theirs;
     partner->node = mine;
+    board->PieceChanged();
     gameObject->SetParent(theirs->gameObject, true);
     partner->gameObject->SetParent(mine->gameObject, true);
 }
@@ -222,6 +223,7 @@ void Item::SwapItemBack() {
     theirs->item = this;
     node = theirs;
     partner->node = mine;
+    board->PieceChanged();
     neighborNode = mine;
     gameObject->SetParent(theirs->gameObject, true);
     partner->gameObject->SetParent(mine->gameObject, true);
@@ -252,6 +254,7 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
 
 void Item::ChangeType(ITEM_TYPE newType) {
     type = newType;
+    if (board) board->PieceChanged();
     auto* sprite = gameObject->GetComponent<engine::SpriteRenderer>();
     const std::string& path = Configure::ItemPath(newType);
     if (sprite && !path.empty()) sprite->sprite = path;
@@ -284,6 +287,7 @@ void Item::GenerateColor(int except) {
 }
 
 void Item::ChangeSpriteAndType(int itemColor) {
+    if (board) board->PieceChanged();  // the callers have just set the colour
     const ITEM_TYPE cookie = CookieOfColor(itemColor);
     if (cookie != ITEM_TYPE::NONE) ChangeType(cookie);
 }
@@ -371,6 +375,7 @@ void Item::OnCompleteDestroy() {
 
     Node* cell = node.get();
     if (cell && cell->item == this) cell->item.Reset();
+    board->PieceChanged();
     if (cell && next != ITEM_TYPE::NONE) {
         if (nextSound) {
             if (IsXBreaker(next) || IsBombBreaker(next)) Board::PlaySound(BoardSound::BOMB_BREAKER);

@@ -20,10 +20,10 @@ enum class SWAP_DIRECTION : int { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT
 
 class Item : public engine::Component, public ItemRules {
 public:
-    // What the drops and the board scans read of every piece comes first, close together.
+    // What the drops and the board scans read of every piece comes first, close together:
+    // from `node` to `dropping` they read one cache line of the piece more often than two.
     Board* board = nullptr;  // the board outlives its pieces
     engine::Ref<Node> node;
-    std::vector<engine::Vec3> dropPath;
     int color = 0;
     ITEM_TYPE type = ITEM_TYPE::NONE;
     ITEM_TYPE next = ITEM_TYPE::NONE;  // what the cell gets when this piece is destroyed
@@ -33,6 +33,7 @@ public:
     bool destroying = false;
     bool dropping = false;
     bool changing = false;
+    std::vector<engine::Vec3> dropPath;
     engine::Vec3 mousePostion;  // world position of the finger when the drag began
     engine::Vec3 deltaPosition;  // drag start minus current finger position
     engine::Vec3 swapDirection;

@@ -97,6 +97,7 @@ void Obstacles::CageExplode(Node& node) {
     Board::PlaySound(BoardSound::CAGE_EXPLODE);
     engine().Destroy(cage->gameObject);
     node.cage.Reset();
+    board->PieceChanged();
     // The piece stays; it can be hit again once its destroy flag clears.
     if (piece) node.StartRoutine(piece->ResetDestroying());
 }

@@ -207,6 +207,103 @@ TEST_F(HintTest, ABoardTallerThanAColumnPlaneIsSearchedToItsLastRow) {
     EXPECT_EQ(board->hintMove.target.get(), board->GetNode(67, 2));
 }
 
+// What a hint search leaves behind: its answer, the colour order it shuffled and the
+// generator's next draw.
+struct SearchResult {
+    bool any = false;
+    std::vector<const Item*> items;
+    const Item* mover = nullptr;
+    const Node* target = nullptr;
+    std::vector<int> colors;
+    int nextDraw = 0;
+    bool operator==(const SearchResult&) const = default;
+};
+
+class HintMemoTest : public HintTest {
+protected:
+    // FindHint with the generator seeded with `seed` and the level's colours in `colors`.
+    SearchResult Search(std::uint64_t seed, const std::vector<int>& colors) {
+        engine.random.Seed(seed);
+        levelData.usingColors = colors;
+        SearchResult result;
+        result.any = board->FindHint();
+        for (const auto& piece : board->hintItems) result.items.push_back(piece.get());
+        result.mover = board->hintMove.mover.get();
+        result.target = board->hintMove.target.get();
+        result.colors = levelData.usingColors;
+        result.nextDraw = engine.random.Range(0, 1 << 30);
+        return result;
+    }
+    // The same search on a board the memo takes as changed.
+    SearchResult FreshSearch(std::uint64_t seed, const std::vector<int>& colors) {
+        board->PieceChanged();
+        return Search(seed, colors);
+    }
+};
+
+TEST_F(HintMemoTest, ARepeatedSearchAnswersAsAFreshOneAfterRandomChanges) {
+    Level({".......", ".......", ".......", ".......", ".......", ".......", "......."}, {1, 2, 3, 4, 5});
+    OpenAndWait();
+    const std::vector<int> colors = levelData.usingColors;
+    SpecialEffects* const effects = SpecialEffects::instance;
+    int specials = 0, colourHints = 0;
+    for (int pass = 0; pass < 150; ++pass) {
+        // A few pieces change through the game's own writers.
+        for (int change = 0; change < 3; ++change) {
+            Item* piece = board->nodes[static_cast<std::size_t>(engine.random.Range(0, 49))]->item.get();
+            if (!piece) continue;
+            const int kind = engine.random.Range(0, 8);
+            if (kind == 0 && piece->IsCookie()) piece->ChangeType(Item::GetRowBreaker(piece->type));
+            else if (kind == 1 && piece->IsCookie()) piece->ChangeType(Item::GetColumnBreaker(piece->type));
+            else if (kind == 2) piece->ChangeToRainbow();
+            else piece->GenerateColor(piece->color);
+        }
+        const auto seed = static_cast<std::uint64_t>(pass);
+        const SearchResult first = Search(seed, colors);
+        EXPECT_EQ(Search(seed, colors), first) << "pass " << pass << ": the same draw";
+        // Another draw shuffles the colours otherwise: colours not searched before come first.
+        const SearchResult shuffled = Search(seed + 1000, colors);
+        EXPECT_EQ(FreshSearch(seed + 1000, colors), shuffled) << "pass " << pass << ": another draw";
+        if (pass % 5 == 4) {
+            // Without the special effects nothing combines: a pair's hint no longer holds.
+            SpecialEffects::instance = nullptr;
+            const SearchResult alone = Search(seed, colors);
+            EXPECT_EQ(FreshSearch(seed, colors), alone) << "pass " << pass << ": no combinations";
+            SpecialEffects::instance = effects;
+        }
+        // A rainbow or breaker hint shows one or two pieces, a colour hint three.
+        (first.items.size() <= 2 ? specials : colourHints) += first.any;
+    }
+    levelData.usingColors = colors;
+    EXPECT_GT(specials, 0);
+    EXPECT_GT(colourHints, 0);
+}
+
+TEST_F(HintMemoTest, WhatDiesWithoutAWriterIsSeenByTheNextSearch) {
+    // The piece at (0, 3) moves into (0, 2) next to the two reds, unless its cage holds it.
+    for (const bool caged : {false, true}) {
+        levelData = LevelLoader();
+        Level({"RRBRG",
+               "GBOGO",
+               "OGPOB"},
+              {1, 2, 3, 5});
+        if (caged) levelData.cageLayerData[3] = CAGE_TYPE::CAGE_1;
+        OpenAndWait();
+        const std::vector<int> colors = levelData.usingColors;
+        Search(7, colors);
+        // The piece or its cage goes without any writer of the cells: its object is
+        // destroyed, and the cell's handle of it reads empty.
+        Node* cell = board->GetNode(0, 3);
+        engine.Destroy(caged ? cell->cage->gameObject : cell->item->gameObject);
+        engine.Step(1.0f / 60);
+        ASSERT_EQ(caged ? static_cast<bool>(cell->cage) : static_cast<bool>(cell->item), false);
+        const SearchResult after = Search(7, colors);
+        EXPECT_EQ(FreshSearch(7, colors), after) << (caged ? "the cage died" : "the piece died");
+        EXPECT_TRUE(!after.any || after.mover);
+        for (const Item* piece : after.items) EXPECT_NE(piece, nullptr) << "a dead piece was proposed";
+    }
+}
+
 TEST_F(HintTest, NoMoveMeansNoHint) {
     Level({"BGO",
            "OBG",
