@@ -194,16 +194,18 @@ void Board::DropItems() {
     if (fallBuffer.size() < cells.count) fallBuffer.resize(cells.count);
     const auto pieces = fallBuffer.begin();
     auto piecesEnd = pieces;
-    for (int j = 0; j < cells.columns; ++j)
+    for (int j = 0; j < cells.columns; ++j) {
+        const float x = origin.x + j * kNodeSize;
         for (int i = cells.rows - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
             assert(piece->node == cell && "a cell's piece knows its cell");
-            *piecesEnd = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
+            *piecesEnd = {piece, Vec3(x, origin.y - i * kNodeSize, 0)};
             assert(piecesEnd->cellPosition == NodeLocalPosition(i, j));
             ++piecesEnd;
         }
+    }
     const auto fallingEnd = std::remove_if(
         pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
     for (auto fall = pieces; fall != fallingEnd; ++fall) fall->piece->Fall(fall->cellPosition);
