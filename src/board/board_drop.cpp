@@ -25,6 +25,13 @@ void MoveInto(Item& piece, Node& from, Node& to) {
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
+// Item::Movable of the piece `cell` holds, the cage read straight from the cell, as the
+// piece's own cell is the one that holds it.
+bool HoldsMovable(const Node& cell, const Item& piece) {
+    assert(piece.node == &cell && "a cell's piece knows its cell");
+    return Item::Movable(piece.type) && !cell.HasCage();
+}
+
 // The cells as Board::GetNode gives them, with the grid and its size read once per walk:
 // the walks call out of line on the way, after which GetNode would read them all again.
 // The grid does not change during a drop, only what its cells hold. The walks below ask
@@ -70,7 +77,7 @@ void Board::SetDropTargets() {
         for (int i = lowestEmpty - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
-            if (!piece || !piece->Movable()) continue;
+            if (!piece || !HoldsMovable(*cell, *piece)) continue;
             Node* below = cells(i + 1, j);
             if (!below || !below->CanGoThrough()) continue;
             Node* target = below;
@@ -79,7 +86,7 @@ void Board::SetDropTargets() {
                     Node* scanned = cells(k, j);
                     if (!scanned->CanGoThrough()) break;
                     Item* resting = scanned->item.get();
-                    if (resting && !resting->Movable()) break;
+                    if (resting && !HoldsMovable(*scanned, *resting)) break;
                     if (!resting && scanned->CanStoreItem()) target = scanned;
                 }
             }
