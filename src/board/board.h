@@ -300,6 +300,7 @@ private:
     // which no cell is empty and storable; all rows when it is empty.
     bool GenerateNewItems(bool IsDrop, engine::Vec3 pos, std::span<const int> lowestEmpty);
     std::vector<Flight> flights;  // in start order, the order in which they step
+    void StepFlights(double now, bool lastStepOfFrame);  // FixedUpdate's walk of the flights
     // The earliest game time at which a fixed step other than a frame's last may have a flight
     // to start or land; -infinity while one waits to set off.
     double nextFlightEvent = 0;

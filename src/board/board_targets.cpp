@@ -173,7 +173,11 @@ constexpr double kLandingCheckAt = 0.399;
 void Board::FixedUpdate() {
     const double now = engine().time.time;
     const bool lastStepOfFrame = !engine().FixedStepDue();
-    if (!lastStepOfFrame && now < nextFlightEvent) return;
+    if (lastStepOfFrame || now >= nextFlightEvent) StepFlights(now, lastStepOfFrame);
+}
+
+// Out of line, so the steps that have nothing to do return before it saves any registers.
+[[gnu::noinline]] void Board::StepFlights(double now, bool lastStepOfFrame) {
     const std::size_t count = flights.size();
     bool anyLanded = false;
     double nextLandingCheck = std::numeric_limits<double>::infinity();
