@@ -398,7 +398,7 @@ void Item::Fall(Vec3 cellPosition) {
 
 // The falls' options are built in the call from values read before it, the callback in them
 // in place: built any other way (returned from a helper, or reading memory in their
-// initializers) g++ first clears them whole with a slow string store.
+// initializers) g++ first clears them whole with a rep stos, slow for so small a block.
 void Item::FallTo(Vec3 target) {
     StartFall();
     const float time = FallTime(gameObject->localPosition.y, target.y);
