@@ -241,6 +241,7 @@ private:
         FlightPath path;
         double divisor = 0;  // seconds of game time per unit of the path
         double began = 0;
+        double landingCheckFrom = 0;  // the game time before which the flight cannot land
     };
     static void ClosePopup(const char* name);
     // What the hint searches read of a cell, taken once per search.
@@ -316,6 +317,10 @@ private:
     // which no cell is empty and storable; all rows when it is empty.
     bool GenerateNewItems(bool IsDrop, engine::Vec3 pos, std::span<const int> lowestEmpty);
     std::vector<Flight> flights;  // in start order, the order in which they step
+    void StepFlights(double now, bool lastStepOfFrame);  // FixedUpdate's walk of the flights
+    // The earliest game time at which a fixed step other than a frame's last may have a flight
+    // to start or land; -infinity while one waits to set off.
+    double nextFlightEvent = 0;
     static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
     int hintCellsWidth = 0;

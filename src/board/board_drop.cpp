@@ -26,6 +26,13 @@ void MoveInto(Item& piece, Node& from, Node& to) {
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }
 
+// Item::Movable of the piece `cell` holds, the cage read straight from the cell, as the
+// piece's own cell is the one that holds it.
+bool HoldsMovable(const Node& cell, const Item& piece) {
+    assert(piece.node == &cell && "a cell's piece knows its cell");
+    return Item::Movable(piece.type) && !cell.HasCage();
+}
+
 // The cells as Board::GetNode gives them, with the grid and its size read once per walk:
 // the walks call out of line on the way, after which GetNode would read them all again.
 // The grid does not change during a drop, only what its cells hold. The walks below ask
@@ -71,7 +78,7 @@ void Board::SetDropTargets() {
         for (int i = lowestEmpty - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
-            if (!piece || !piece->Movable()) continue;
+            if (!piece || !HoldsMovable(*cell, *piece)) continue;
             Node* below = cells(i + 1, j);
             if (!below || !below->CanGoThrough()) continue;
             Node* target = below;
@@ -80,7 +87,7 @@ void Board::SetDropTargets() {
                     Node* scanned = cells(k, j);
                     if (!scanned->CanGoThrough()) break;
                     Item* resting = scanned->item.get();
-                    if (resting && !resting->Movable()) break;
+                    if (resting && !HoldsMovable(*scanned, *resting)) break;
                     if (!resting && scanned->CanStoreItem()) target = scanned;
                 }
             }
@@ -195,16 +202,18 @@ void Board::DropItems() {
     if (fallBuffer.size() < cells.count) fallBuffer.resize(cells.count);
     const auto pieces = fallBuffer.begin();
     auto piecesEnd = pieces;
-    for (int j = 0; j < cells.columns; ++j)
+    for (int j = 0; j < cells.columns; ++j) {
+        const float x = origin.x + j * kNodeSize;
         for (int i = cells.rows - 1; i >= 0; --i) {
             Node* cell = cells(i, j);
             Item* piece = cell ? cell->item.get() : nullptr;
             if (!piece) continue;
             assert(piece->node == cell && "a cell's piece knows its cell");
-            *piecesEnd = {piece, Vec3(origin.x + j * kNodeSize, origin.y - i * kNodeSize, 0)};
+            *piecesEnd = {piece, Vec3(x, origin.y - i * kNodeSize, 0)};
             assert(piecesEnd->cellPosition == NodeLocalPosition(i, j));
             ++piecesEnd;
         }
+    }
     const auto fallingEnd = std::remove_if(
         pieces, piecesEnd, [](const Fall& fall) { return !fall.piece->MustFall(fall.cellPosition); });
     for (auto fall = pieces; fall != fallingEnd; ++fall) fall->piece->Fall(fall->cellPosition);

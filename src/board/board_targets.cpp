@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -152,20 +153,34 @@ bool Board::CollectCollectible() {
 
 void Board::CollectItemAnim(engine::GameObject* flying, int order) {
     flights.push_back({.flying = flying, .order = order});
+    nextFlightEvent = -std::numeric_limits<double>::infinity();
     SetWantsFixedUpdate(true);
 }
+
+namespace {
+// The u from which a flight's steps look for its landing: short of FlightPath::kEnd by far
+// more than the rounding of u, so no earlier step can land.
+constexpr double kLandingCheckAt = 0.399;
+}  // namespace
 
 // The flights step in the order they started: each draws its middle point from the
 // generator and reads the number of flights in the air on its first step. A flight started
 // during the walk sets off on the next step. The fixed steps reach the board only while
 // flights are in the air. Nothing looks at a flying picture between two fixed steps of one
 // frame, so a picture moves on the frame's last fixed step and on its landing only, to
-// where the per-step walk leaves it.
+// where the per-step walk leaves it; the other steps before the next landing have nothing
+// to do. Only near its landing does a flight divide out where it is on its path.
 void Board::FixedUpdate() {
     const double now = engine().time.time;
     const bool lastStepOfFrame = !engine().FixedStepDue();
+    if (lastStepOfFrame || now >= nextFlightEvent) StepFlights(now, lastStepOfFrame);
+}
+
+// Out of line, so the steps that have nothing to do return before it saves any registers.
+[[gnu::noinline]] void Board::StepFlights(double now, bool lastStepOfFrame) {
     const std::size_t count = flights.size();
     bool anyLanded = false;
+    double nextLandingCheck = std::numeric_limits<double>::infinity();
     for (std::size_t k = 0; k < count; ++k) {
         Flight& flight = flights[k];
         if (!flight.started) {
@@ -179,8 +194,12 @@ void Board::FixedUpdate() {
             flight.path = FlightPath(start, {middleX, middleY, 0}, TargetIconPosition(flight.order));
             flight.divisor = 2.0 + 0.25 * flyingItems;
             flight.began = now;
+            flight.landingCheckFrom = now + kLandingCheckAt * flight.divisor;
+            nextLandingCheck = std::min(nextLandingCheck, flight.landingCheckFrom);
             continue;
         }
+        nextLandingCheck = std::min(nextLandingCheck, flight.landingCheckFrom);
+        if (!lastStepOfFrame && now < flight.landingCheckFrom) continue;
         const auto u = static_cast<float>((now - flight.began) / flight.divisor);
         const bool lands = u >= FlightPath::kEnd;
         if (!lands && !lastStepOfFrame) continue;
@@ -195,6 +214,7 @@ void Board::FixedUpdate() {
         if (landed) engine().Destroy(landed.get());
         flyingItems -= 1;
     }
+    nextFlightEvent = flights.size() > count ? -std::numeric_limits<double>::infinity() : nextLandingCheck;
     if (!anyLanded) return;
     std::erase_if(flights, [](const Flight& flight) { return flight.landed; });
     if (flights.empty()) SetWantsFixedUpdate(false);

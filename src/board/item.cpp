@@ -20,15 +20,8 @@ using engine::Vec3;
 
 constexpr float kDragThreshold = 0.1f;  // world units a finger must move before a swap
 
-// A fall from `fromY` to `toY` at the configured pace. The callback is built into the
-// options in place, not moved there from a std::function of its own.
-template <typename OnComplete>
-engine::TweenOptions FallOptions(float fromY, float toY, OnComplete onComplete) {
-    return {.time = (fromY - toY) / Board::kNodeSize * Configure::instance->dropTime,
-            .ease = engine::Ease::LINEAR,
-            .isLocal = true,
-            .onComplete = std::move(onComplete)};
-}
+// Seconds of a fall from `fromY` to `toY` at the configured pace.
+float FallTime(float fromY, float toY) { return (fromY - toY) / Board::kNodeSize * Configure::instance->dropTime; }
 
 bool IsZero(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
 
@@ -408,10 +401,15 @@ void Item::Fall(Vec3 cellPosition) {
     else FallTo(cellPosition);
 }
 
+// The falls' options are built in the call from values read before it, the callback in them
+// in place: built any other way (returned from a helper, or reading memory in their
+// initializers) g++ first clears them whole with a rep stos, slow for so small a block.
 void Item::FallTo(Vec3 target) {
     StartFall();
-    engine().tweens.MoveTo(gameObject, target,
-                           FallOptions(gameObject->localPosition.y, target.y, [this] { OnCompleteDrop(); }));
+    const float time = FallTime(gameObject->localPosition.y, target.y);
+    engine().tweens.MoveTo(
+        gameObject, target,
+        {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true, .onComplete = [this] { OnCompleteDrop(); }});
 }
 
 void Item::FallAlongPath() {
@@ -419,9 +417,11 @@ void Item::FallAlongPath() {
     const float fromY = gameObject->localPosition.y;
     while (fromY - dropPath.front().y > kAtCell)
         dropPath.insert(dropPath.begin(), dropPath.front() + Vec3(0, Board::kNodeSize, 0));
-    auto options = FallOptions(fromY, dropPath.back().y, [this] { OnCompleteDrop(); });
+    const float time = FallTime(fromY, dropPath.back().y);
     // The tween takes the path over; it is spent once the fall ends.
-    engine().tweens.MovePath(gameObject, std::move(dropPath), std::move(options));
+    engine().tweens.MovePath(
+        gameObject, std::move(dropPath),
+        {.time = time, .ease = engine::Ease::LINEAR, .isLocal = true, .onComplete = [this] { OnCompleteDrop(); }});
 }
 
 void Item::StartFall() {

@@ -65,6 +65,32 @@ TEST_F(DropTest, CellsNoNewPieceReachesAreRefilledDiagonally) {
     ExpectAllInTheirCells();
 }
 
+// A caged piece is held in its cell: it does not fall, and a piece above it falls no
+// further than the cell over it.
+TEST_F(DropTest, CagedPiecesHoldTheirCellsAndStopThePiecesAbove) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;  // one column
+        std::vector<int> cagedRows;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"nothing caged", {"B", "G", "-"}, {}, {"-", "B", "G"}},
+        {"a caged piece over a gap", {"B", "G", "-"}, {1}, {"B", "G", "-"}},
+        {"a gap over a caged piece", {"B", "-", "G", "-"}, {2}, {"-", "B", "G", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        levelData = LevelLoader();
+        Level(c.board);
+        for (int i : c.cagedRows) levelData.cageLayerData[static_cast<std::size_t>(i)] = CAGE_TYPE::CAGE_1;
+        Open();
+        board->SetDropTargets();
+        EXPECT_EQ(Picture(), c.after);
+        for (int i : c.cagedRows) EXPECT_TRUE(board->GetNode(i, 0)->HasCage()) << "row " << i;
+    }
+}
+
 TEST_F(DropTest, RefillFromTheTopTellsWhetherAStorableCellIsLeftEmpty) {
     struct Case {
         const char* what;

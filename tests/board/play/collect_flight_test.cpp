@@ -224,6 +224,64 @@ TEST_F(CollectFlightTest, APictureEndsEachFrameOnItsPathAtTheFramesLastFixedStep
     EXPECT_GT(framesOfSeveralSteps, 5);
 }
 
+// The game time of every fixed step and of every landing a target strip hears of.
+class FlightLog : public TargetStrip {
+public:
+    FlightLog() { wantsFixedUpdate = true; }
+    void FixedUpdate() override { steps.push_back(engine().time.time); }
+    void UpdateTargetAmount(int order) override { landings.push_back({order, engine().time.time}); }
+
+    struct Landing {
+        int order;
+        double time;
+    };
+    std::vector<double> steps;
+    std::vector<Landing> landings;
+};
+
+// A flight lands on the first fixed step at which its u, (time - set off) / divisor as a
+// float, has reached the end of its path: not a step earlier, and not held back to the
+// last step of a frame of several.
+TEST_F(CollectFlightTest, AFlightLandsOnTheFirstFixedStepAtTheEndOfItsPath) {
+    auto* log = engine.CreateObject("Flight Log")->AddComponent<FlightLog>();
+    board->UITarget = log;
+    const float frames[] = {0.1f, 1.0f / 60, 0.07f, 0.013f, 0.05f, 0.11f, 0.03f};
+    std::size_t frame = 0;
+    const auto stepFor = [&](double seconds) {
+        const double until = engine.time.time + seconds;
+        while (engine.time.time < until && log->landings.size() < 2) engine.Step(frames[frame++ % std::size(frames)]);
+    };
+    struct Collected {
+        int order;
+        std::size_t stepsBefore;  // the flight sets off on the next fixed step
+        double divisor;           // two flights in the air for the second
+    };
+    std::vector<Collected> collected;
+    Collect(0, 0);  // blue, for target 1
+    collected.push_back({1, log->steps.size(), 2.25});
+    stepFor(0.3);
+    Collect(2, 2);  // red, for target 2
+    collected.push_back({2, log->steps.size(), 2.5});
+    stepFor(5);
+    ASSERT_EQ(log->landings.size(), 2u);
+    for (const Collected& c : collected) {
+        SCOPED_TRACE(::testing::Message() << "target " << c.order);
+        ASSERT_LT(c.stepsBefore, log->steps.size());
+        const double began = log->steps[c.stepsBefore];
+        const auto landing = std::find_if(log->steps.begin() + static_cast<std::ptrdiff_t>(c.stepsBefore),
+                                          log->steps.end(), [&](double time) {
+                                              return static_cast<float>((time - began) / c.divisor) >=
+                                                     FlightPath::kEnd;
+                                          });
+        ASSERT_NE(landing, log->steps.end());
+        const auto heard = std::find_if(log->landings.begin(), log->landings.end(),
+                                        [&](const FlightLog::Landing& l) { return l.order == c.order; });
+        ASSERT_NE(heard, log->landings.end());
+        EXPECT_EQ(heard->time, *landing);
+    }
+    EXPECT_EQ(board->flyingItems, 0);
+}
+
 TEST_F(CollectFlightTest, AFlightWhosePictureIsRemovedStillLands) {
     Watched& flight = Collect(0, 0);
     while (board->flyingItems == 0 && engine.time.time < flight.collected + 1) StepFrame();
