@@ -56,18 +56,21 @@ bool Loops(const std::string& path) {
     return path.rfind("StripeAnim/", 0) == 0 || path == Configure::BoosterActive();
 }
 
+// Index 0 stands for every colour without a word, as the name built on the spot would. Shared
+// texts, so that the effect pool finds them by address.
+const auto kCookieExplosions = [] {
+    std::array<engine::SharedPath, Configure::maxCookies + 1> paths;
+    for (int c = 0; c <= Configure::maxCookies; ++c)
+        paths[static_cast<std::size_t>(c)] =
+            "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(c)) + ")";
+    return paths;
+}();
+
 }  // namespace
 
 const std::string& CookieExplosion(int color) {
-    // Index 0 stands for every colour without a word, as the name built on the spot would.
-    static const auto kPaths = [] {
-        std::array<std::string, Configure::maxCookies + 1> paths;
-        for (int c = 0; c <= Configure::maxCookies; ++c)
-            paths[static_cast<std::size_t>(c)] =
-                "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(c)) + ")";
-        return paths;
-    }();
-    return kPaths[color >= 1 && color <= Configure::maxCookies ? static_cast<std::size_t>(color) : 0];
+    const bool named = color >= 1 && color <= Configure::maxCookies;
+    return kCookieExplosions[named ? static_cast<std::size_t>(color) : 0];
 }
 
 void RegisterEffectTemplates(engine::Engine& engine) {

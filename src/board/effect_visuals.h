@@ -28,8 +28,8 @@ class EffectVisuals : public engine::Component, public EffectPool {
     void Stripe(const std::string& resource, engine::Vec3 worldPosition, float degrees);
 };
 
-// "Effects/Cookie Explosion (<colour word>)", the burst of a plain piece of `color`; built
-// once per colour because every destroyed piece asks for it.
+// "Effects/Cookie Explosion (<colour word>)", the burst of a plain piece of `color`; a shared
+// text built once per colour, because every destroyed piece asks for it.
 const std::string& CookieExplosion(int color);
 
 // Templates of every effect resource: its picture and its frames ("<path>.json" gives

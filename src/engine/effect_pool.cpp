@@ -8,8 +8,10 @@ namespace engine {
 
 std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
     for (Pool& pool : pools)
-        if (pool.path == path) return pool.objects;
-    return pools.emplace_back(Pool{path, {}}).objects;
+        if (&pool.path.str() == &path) return pool.objects;
+    for (Pool& pool : pools)
+        if (pool.path.str() == path) return pool.objects;
+    return pools.emplace_back(Pool{SharedPath(path), {}}).objects;
 }
 
 GameObject* EffectPool::GetNextObject(const std::string& path, bool activate) {
@@ -53,7 +55,8 @@ void EffectPool::HideAfter(GameObject* object, float seconds) {
 }
 
 std::size_t EffectPool::PooledCount(const std::string& path) const {
-    const auto pool = std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.path == path; });
+    const auto pool =
+        std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.path.str() == path; });
     if (pool == pools.end()) return 0;
     return static_cast<std::size_t>(std::count_if(pool->objects.begin(), pool->objects.end(),
                                                   [](const Ref<GameObject>& o) { return bool(o); }));
