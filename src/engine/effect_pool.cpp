@@ -64,17 +64,22 @@ std::size_t EffectPool::PooledCount(const std::string& path) const {
 
 void EffectPool::HideDue(double dueBy) {
     nextDue = std::numeric_limits<double>::infinity();
-    // Timers added while hiding (by an OnDisable) wait for the next update.
+    // Timers added while hiding (by an OnDisable) wait for the next update. The timers left
+    // waiting move down over the spent ones in the same pass.
     const std::size_t count = timers.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (timers[i].due > dueBy) {
             nextDue = std::min(nextDue, timers[i].due);
+            if (kept != i) timers[kept] = timers[i];
+            ++kept;
             continue;
         }
         if (auto* o = timers[i].object.get()) o->SetActive(false);
-        timers[i].object.Reset();
     }
-    std::erase_if(timers, [](const Timer& t) { return !t.object; });
+    // Between the kept timers and those added while hiding lie the spent ones.
+    const auto at = [this](std::size_t index) { return timers.begin() + static_cast<std::ptrdiff_t>(index); };
+    timers.erase(at(kept), at(count));
 }
 
 }  // namespace engine

@@ -35,4 +35,33 @@ TEST(EffectPoolLookupTest, APathReachesOnePoolAsSharedTextOrAsPlainText) {
     }
 }
 
+TEST(EffectPoolLookupTest, ATimerSetWhileHidingOutlivesTheSpentOnes) {
+    Engine engine;
+    engine.resources.RegisterTemplate("Effects/Spark", [](GameObject&) {});
+    auto* early = engine.effects.GetNextObject("Effects/Spark");
+    auto* late = engine.effects.GetNextObject("Effects/Spark");
+    auto* chaining = engine.effects.GetNextObject("Effects/Spark");
+    auto* follower = engine.effects.GetNextObject("Effects/Spark");
+    // Hiding `chaining` sets the follower's timer in the middle of the pass over the timers.
+    struct HideOnDisable : Component {
+        GameObject* next = nullptr;
+        void OnDisable() override { engine().effects.HideAfter(next, 0.2f); }
+    };
+    chaining->AddComponent<HideOnDisable>()->next = follower;
+    engine.effects.HideAfter(early, 0.1f);
+    engine.effects.HideAfter(late, 0.5f);
+    engine.effects.HideAfter(chaining, 0.1f);
+
+    engine.Advance(0.2);
+    EXPECT_FALSE(early->activeSelf());
+    EXPECT_FALSE(chaining->activeSelf());
+    EXPECT_TRUE(late->activeSelf());
+    EXPECT_TRUE(follower->activeSelf());
+    engine.Advance(0.15);
+    EXPECT_FALSE(follower->activeSelf()) << "the timer set while hiding was kept";
+    EXPECT_TRUE(late->activeSelf());
+    engine.Advance(0.2);
+    EXPECT_FALSE(late->activeSelf());
+}
+
 }  // namespace
