@@ -25,10 +25,6 @@ bool IsLineBreaker(const Item& item) {
     return Item::IsColumnBreaker(item.type) || Item::IsRowBreaker(item.type);
 }
 
-std::string ColorWord(const Item& item) {
-    return std::string(ItemRules::EffectColorWord(item.color));
-}
-
 }  // namespace
 
 void SpecialPieceEffects::Awake() {
@@ -85,11 +81,11 @@ void SpecialPieceEffects::PlayEffect(const std::string& resource, Item& item) {
 }
 
 void SpecialPieceEffects::LineVisuals(Item& item, std::initializer_list<float> stripeDegrees, bool big) {
-    PlayEffect("Effects/Striped (" + ColorWord(item) + ")", item);
+    PlayEffect(ColourEffectPath(ColourEffect::STRIPED, item.color), item);
     auto* visuals = gameObject->GetComponent<EffectVisuals>();
     if (!visuals) return;
-    const std::string stripe =
-        std::string(big ? "StripeAnim/BigStripeAnim" : "StripeAnim/StripeAnim") + std::to_string(item.color);
+    const std::string& stripe =
+        ColourEffectPath(big ? ColourEffect::BIG_STRIPE : ColourEffect::STRIPE, item.color);
     for (float degrees : stripeDegrees) visuals->Stripe(stripe, item.gameObject->position(), degrees);
 }
 
@@ -107,7 +103,8 @@ void SpecialPieceEffects::RowBreakerExplosion(Item& item) {
 
 void SpecialPieceEffects::BombBreakerExplosion(Item& item) {
     Board::PlaySound(BoardSound::BOMB_EXPLODE);
-    if (Item::IsBombBreaker(item.type)) PlayEffect("Effects/Explosion (" + ColorWord(item) + ")", item);
+    if (Item::IsBombBreaker(item.type))
+        PlayEffect(ColourEffectPath(ColourEffect::BREAKER_EXPLOSION, item.color), item);
     BombBreakerDestroy(item);
 }
 
