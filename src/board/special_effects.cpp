@@ -21,6 +21,9 @@ constexpr double kChangingDelay = 0.5;     // the new breakers show before they 
 constexpr double kWholeBoardColumn = 0.2;  // seconds between columns of a double rainbow
 constexpr double kPollInterval = 0.1;
 
+// The rainbow's flash on every piece it takes, as a shared text the effect pool finds by address.
+const engine::SharedPath kRainbowFlash(Configure::RainbowExplosion());
+
 bool IsLineBreaker(const Item& item) {
     return Item::IsColumnBreaker(item.type) || Item::IsRowBreaker(item.type);
 }
@@ -116,7 +119,7 @@ void SpecialPieceEffects::XBreakerExplosion(Item& item) {
 
 void SpecialPieceEffects::RainbowExplosion(Item& item) {
     Board::PlaySound(BoardSound::RAINBOW_EXPLODE);
-    PlayEffect(Configure::RainbowExplosion(), item);
+    PlayEffect(kRainbowFlash, item);
 }
 
 void SpecialPieceEffects::BigColumnBreakerExplosion(Item& item) {
@@ -202,7 +205,7 @@ void SpecialPieceEffects::DestroyItemsSameColor(int color) {
 void SpecialPieceEffects::ChangeItemsType(int color, ITEM_TYPE changeToType) {
     for (Item* piece : board->GetListItems()) {
         if (!piece || piece->color != color || !piece->IsCookie()) continue;
-        PlayEffect(Configure::RainbowExplosion(), *piece);
+        PlayEffect(kRainbowFlash, *piece);
         if (Item::IsColumnBreaker(changeToType) || Item::IsRowBreaker(changeToType))
             piece->ChangeToColRowBreaker();
         else if (Item::IsBombBreaker(changeToType))
@@ -239,7 +242,7 @@ Routine SpecialPieceEffects::StartDestroySameColorList() {
     for (std::size_t i = 0; i < board->sameColorList.size(); ++i) {
         Item* piece = board->sameColorList[i].get();
         if (!piece || piece->destroying) continue;
-        PlayEffect(Configure::RainbowExplosion(), *piece);
+        PlayEffect(kRainbowFlash, *piece);
         piece->Destroy(false);
         co_await WaitForSeconds(kSameColorStep);
     }
@@ -268,7 +271,7 @@ Routine SpecialPieceEffects::DestroyWholeBoard() {
     for (int c = 0; c < columns; ++c) {
         for (Item* piece : ColumnItems(*board, c)) {
             if (!piece || piece->IsCollectible()) continue;
-            PlayEffect(Configure::RainbowExplosion(), *piece);
+            PlayEffect(kRainbowFlash, *piece);
             piece->Destroy(false);
         }
         co_await WaitForSeconds(kWholeBoardColumn);
