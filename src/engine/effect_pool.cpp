@@ -6,9 +6,13 @@
 
 namespace engine {
 
-std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
+inline std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
     for (Pool& pool : pools)
         if (&pool.path.str() == &path) return pool.objects;
+    return PoolByText(path);
+}
+
+std::vector<Ref<GameObject>>& EffectPool::PoolByText(const std::string& path) {
     for (Pool& pool : pools)
         if (pool.path.str() == path) return pool.objects;
     return pools.emplace_back(Pool{SharedPath(path), {}}).objects;

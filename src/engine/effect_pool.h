@@ -47,6 +47,8 @@ private:
     // so a scan of the list costs less than hashing the path; the hot callers pass shared
     // texts, which the first scan finds by address.
     std::vector<Ref<GameObject>>& PoolOf(const std::string& path);
+    // The slow part of PoolOf: the text compared, or a new pool.
+    [[gnu::noinline]] std::vector<Ref<GameObject>>& PoolByText(const std::string& path);
     void HideDue(double dueBy);
 
     Engine& engine;
