@@ -85,6 +85,8 @@ const ColourEffectTable kColourEffects = [] {
 const std::string& ColourEffectPath(ColourEffect effect, int color) {
     const auto& row = kColourEffects[static_cast<std::size_t>(effect)];
     if (color >= 0 && color <= Configure::maxCookies) return row[static_cast<std::size_t>(color)];
+    // Any other colour has no word, as colour 0; only the stripes show its number.
+    if (effect != ColourEffect::STRIPE && effect != ColourEffect::BIG_STRIPE) return row[0];
     return engine::SharedPath(BuildColourEffectPath(effect, color)).str();
 }
 

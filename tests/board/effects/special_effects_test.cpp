@@ -344,6 +344,7 @@ TEST(ColourEffectPathTest, NamesEachKindInEachColourByOneSharedText) {
         // Colours without a word leave it out; the stripes keep the number.
         {ColourEffect::COOKIE_EXPLOSION, 0, "Effects/Cookie Explosion ()"},
         {ColourEffect::STRIPED, -1, "Effects/Striped ()"},
+        {ColourEffect::COOKIE_EXPLOSION, 12, "Effects/Cookie Explosion ()"},  // a collectible's number
         {ColourEffect::BIG_STRIPE, 0, "StripeAnim/BigStripeAnim0"},
         {ColourEffect::STRIPE, 9, "StripeAnim/StripeAnim9"},
     };
