@@ -21,15 +21,9 @@ std::vector<std::string> EffectPaths() {
     std::vector<std::string> paths = {Configure::RainbowExplosion(),   Configure::MarshmallowExplosion(),
                                       Configure::ChocolateExplosion(), Configure::RingExplosion(),
                                       Configure::BoosterActive(),      Configure::StarExplode()};
-    for (int color = 1; color <= Configure::maxCookies; ++color) {
-        const std::string word(ItemRules::EffectColorWord(color));
-        const std::string number = std::to_string(color);
-        paths.push_back(CookieExplosion(color));
-        paths.push_back("Effects/Explosion (" + word + ")");
-        paths.push_back("Effects/Striped (" + word + ")");
-        paths.push_back("StripeAnim/StripeAnim" + number);
-        paths.push_back("StripeAnim/BigStripeAnim" + number);
-    }
+    for (int color = 1; color <= Configure::maxCookies; ++color)
+        for (int kind = 0; kind < kColourEffectKinds; ++kind)
+            paths.push_back(ColourEffectPath(static_cast<ColourEffect>(kind), color));
     return paths;
 }
 
@@ -56,18 +50,44 @@ bool Loops(const std::string& path) {
     return path.rfind("StripeAnim/", 0) == 0 || path == Configure::BoosterActive();
 }
 
+// The name of `effect` in `color`, built on the spot.
+std::string BuildColourEffectPath(ColourEffect effect, int color) {
+    const std::string word(ItemRules::EffectColorWord(color));
+    switch (effect) {
+        case ColourEffect::COOKIE_EXPLOSION:
+            return "Effects/Cookie Explosion (" + word + ")";
+        case ColourEffect::BREAKER_EXPLOSION:
+            return "Effects/Explosion (" + word + ")";
+        case ColourEffect::STRIPED:
+            return "Effects/Striped (" + word + ")";
+        case ColourEffect::STRIPE:
+            return "StripeAnim/StripeAnim" + std::to_string(color);
+        case ColourEffect::BIG_STRIPE:
+            return "StripeAnim/BigStripeAnim" + std::to_string(color);
+    }
+    return {};
+}
+
+// Per kind, colours 0 … maxCookies.
+using ColourEffectTable =
+    std::array<std::array<engine::SharedPath, Configure::maxCookies + 1>, kColourEffectKinds>;
+const ColourEffectTable kColourEffects = [] {
+    ColourEffectTable table;
+    for (int kind = 0; kind < kColourEffectKinds; ++kind)
+        for (int color = 0; color <= Configure::maxCookies; ++color)
+            table[static_cast<std::size_t>(kind)][static_cast<std::size_t>(color)] =
+                BuildColourEffectPath(static_cast<ColourEffect>(kind), color);
+    return table;
+}();
+
 }  // namespace
 
-const std::string& CookieExplosion(int color) {
-    // Index 0 stands for every colour without a word, as the name built on the spot would.
-    static const auto kPaths = [] {
-        std::array<std::string, Configure::maxCookies + 1> paths;
-        for (int c = 0; c <= Configure::maxCookies; ++c)
-            paths[static_cast<std::size_t>(c)] =
-                "Effects/Cookie Explosion (" + std::string(ItemRules::EffectColorWord(c)) + ")";
-        return paths;
-    }();
-    return kPaths[color >= 1 && color <= Configure::maxCookies ? static_cast<std::size_t>(color) : 0];
+const std::string& ColourEffectPath(ColourEffect effect, int color) {
+    const auto& row = kColourEffects[static_cast<std::size_t>(effect)];
+    if (color >= 0 && color <= Configure::maxCookies) return row[static_cast<std::size_t>(color)];
+    // Any other colour has no word, as colour 0; only the stripes show its number.
+    if (effect != ColourEffect::STRIPE && effect != ColourEffect::BIG_STRIPE) return row[0];
+    return engine::SharedPath(BuildColourEffectPath(effect, color)).str();
 }
 
 void RegisterEffectTemplates(engine::Engine& engine) {

@@ -28,9 +28,18 @@ class EffectVisuals : public engine::Component, public EffectPool {
     void Stripe(const std::string& resource, engine::Vec3 worldPosition, float degrees);
 };
 
-// "Effects/Cookie Explosion (<colour word>)", the burst of a plain piece of `color`; built
-// once per colour because every destroyed piece asks for it.
-const std::string& CookieExplosion(int color);
+// The effects drawn in a piece's colour: "Effects/Cookie Explosion (<colour word>)" (the burst
+// of a plain piece), "Effects/Explosion (<word>)", "Effects/Striped (<word>)",
+// "StripeAnim/StripeAnim<colour number>" and "StripeAnim/BigStripeAnim<number>".
+enum class ColourEffect { COOKIE_EXPLOSION, BREAKER_EXPLOSION, STRIPED, STRIPE, BIG_STRIPE };
+inline constexpr int kColourEffectKinds = 5;
+
+// The path of `effect` in `color`, as a shared text built once per colour, because every
+// destroyed piece asks for one. A colour without a word leaves the word out.
+const std::string& ColourEffectPath(ColourEffect effect, int color);
+inline const std::string& CookieExplosion(int color) {
+    return ColourEffectPath(ColourEffect::COOKIE_EXPLOSION, color);
+}
 
 // Templates of every effect resource: its picture and its frames ("<path>.json" gives
 // {"frames": N, "fps": F}; a missing or broken description leaves a still picture).

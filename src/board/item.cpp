@@ -341,6 +341,12 @@ void Item::OnStartDestroy() {
     Burst();
 }
 
+namespace {
+// The obstacles' bursts as shared texts, which the effect pool finds without comparing text.
+const engine::SharedPath kMarshmallowBurst(Configure::MarshmallowExplosion());
+const engine::SharedPath kChocolateBurst(Configure::ChocolateExplosion());
+}  // namespace
+
 void Item::Burst() {
     const bool plain = effect == BREAKER_EFFECT::NORMAL && !IsBreaker(type) && type != ITEM_TYPE::COOKIE_RAINBOW;
     if (!plain) {
@@ -349,9 +355,9 @@ void Item::Burst() {
     }
     const std::string& colourBurst = CookieExplosion(color);
     if (IsCookie()) PlainBurst(BoardSound::COOKIE_CRUSH, colourBurst);
-    else if (IsMarshmallow()) PlainBurst(BoardSound::MARSHMALLOW_EXPLODE, Configure::MarshmallowExplosion());
+    else if (IsMarshmallow()) PlainBurst(BoardSound::MARSHMALLOW_EXPLODE, kMarshmallowBurst);
     else if (IsGingerbread()) PlainBurst(BoardSound::GINGERBREAD_EXPLODE, colourBurst);
-    else if (IsChocolate()) PlainBurst(BoardSound::CHOCOLATE_EXPLODE, Configure::ChocolateExplosion());
+    else if (IsChocolate()) PlainBurst(BoardSound::CHOCOLATE_EXPLODE, kChocolateBurst);
     else if (IsRockCandy()) PlainBurst(BoardSound::ROCK_CANDY_EXPLODE, colourBurst);
     else if (IsCollectible()) PlainBurst(BoardSound::COLLECTIBLE_EXPLODE, "");
 }

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <span>
 
 namespace board {
 namespace {
@@ -118,15 +120,19 @@ void Obstacles::DestroyNeighborItems(Item& item) {
     if (!cell) return;
     // A destroyed piece leaves its cell only when its tween ends, so the neighbours read
     // once serve all three kinds. This runs for every destroyed piece, so the four cells
-    // (top, right, bottom, left) are read from the grid directly.
-    const Board& grid = *cell->board;
-    const auto pieceAt = [&grid](int row, int column) {
-        const Node* neighbour = grid.GetNode(row, column);
+    // (top, right, bottom, left) are read from the grid directly: the cell lies on the grid,
+    // so each side needs one bound check.
+    const LevelLoader& level = *LevelLoader::instance;
+    const int i = cell->i, j = cell->j, columns = level.column;
+    assert(i >= 0 && j >= 0 && i < level.row && j < columns);
+    const std::span<Node* const> cells(cell->board->nodes);
+    const auto pieceAt = [columns, cells](bool inside, int row, int column) -> Item* {
+        const auto order = static_cast<std::size_t>(row * columns + column);
+        const Node* neighbour = inside && order < cells.size() ? cells[order] : nullptr;
         return neighbour ? neighbour->item.get() : nullptr;
     };
-    const int i = cell->i, j = cell->j;
-    const std::array<Item*, 4> around = {pieceAt(i - 1, j), pieceAt(i, j + 1), pieceAt(i + 1, j),
-                                         pieceAt(i, j - 1)};
+    const std::array<Item*, 4> around = {pieceAt(i > 0, i - 1, j), pieceAt(j + 1 < columns, i, j + 1),
+                                         pieceAt(i + 1 < level.row, i + 1, j), pieceAt(j > 0, i, j - 1)};
     // Most pieces have none of the three kinds next to them: one look settles that.
     const auto damaged = [](const Item* piece) {
         return piece && (piece->IsMarshmallow() || piece->IsChocolate() || piece->IsRockCandy());

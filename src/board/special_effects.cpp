@@ -21,12 +21,11 @@ constexpr double kChangingDelay = 0.5;     // the new breakers show before they 
 constexpr double kWholeBoardColumn = 0.2;  // seconds between columns of a double rainbow
 constexpr double kPollInterval = 0.1;
 
+// The rainbow's flash on every piece it takes, as a shared text the effect pool finds by address.
+const engine::SharedPath kRainbowFlash(Configure::RainbowExplosion());
+
 bool IsLineBreaker(const Item& item) {
     return Item::IsColumnBreaker(item.type) || Item::IsRowBreaker(item.type);
-}
-
-std::string ColorWord(const Item& item) {
-    return std::string(ItemRules::EffectColorWord(item.color));
 }
 
 }  // namespace
@@ -85,11 +84,11 @@ void SpecialPieceEffects::PlayEffect(const std::string& resource, Item& item) {
 }
 
 void SpecialPieceEffects::LineVisuals(Item& item, std::initializer_list<float> stripeDegrees, bool big) {
-    PlayEffect("Effects/Striped (" + ColorWord(item) + ")", item);
+    PlayEffect(ColourEffectPath(ColourEffect::STRIPED, item.color), item);
     auto* visuals = gameObject->GetComponent<EffectVisuals>();
     if (!visuals) return;
-    const std::string stripe =
-        std::string(big ? "StripeAnim/BigStripeAnim" : "StripeAnim/StripeAnim") + std::to_string(item.color);
+    const std::string& stripe =
+        ColourEffectPath(big ? ColourEffect::BIG_STRIPE : ColourEffect::STRIPE, item.color);
     for (float degrees : stripeDegrees) visuals->Stripe(stripe, item.gameObject->position(), degrees);
 }
 
@@ -107,7 +106,8 @@ void SpecialPieceEffects::RowBreakerExplosion(Item& item) {
 
 void SpecialPieceEffects::BombBreakerExplosion(Item& item) {
     Board::PlaySound(BoardSound::BOMB_EXPLODE);
-    if (Item::IsBombBreaker(item.type)) PlayEffect("Effects/Explosion (" + ColorWord(item) + ")", item);
+    if (Item::IsBombBreaker(item.type))
+        PlayEffect(ColourEffectPath(ColourEffect::BREAKER_EXPLOSION, item.color), item);
     BombBreakerDestroy(item);
 }
 
@@ -119,7 +119,7 @@ void SpecialPieceEffects::XBreakerExplosion(Item& item) {
 
 void SpecialPieceEffects::RainbowExplosion(Item& item) {
     Board::PlaySound(BoardSound::RAINBOW_EXPLODE);
-    PlayEffect(Configure::RainbowExplosion(), item);
+    PlayEffect(kRainbowFlash, item);
 }
 
 void SpecialPieceEffects::BigColumnBreakerExplosion(Item& item) {
@@ -205,7 +205,7 @@ void SpecialPieceEffects::DestroyItemsSameColor(int color) {
 void SpecialPieceEffects::ChangeItemsType(int color, ITEM_TYPE changeToType) {
     for (Item* piece : board->GetListItems()) {
         if (!piece || piece->color != color || !piece->IsCookie()) continue;
-        PlayEffect(Configure::RainbowExplosion(), *piece);
+        PlayEffect(kRainbowFlash, *piece);
         if (Item::IsColumnBreaker(changeToType) || Item::IsRowBreaker(changeToType))
             piece->ChangeToColRowBreaker();
         else if (Item::IsBombBreaker(changeToType))
@@ -242,7 +242,7 @@ Routine SpecialPieceEffects::StartDestroySameColorList() {
     for (std::size_t i = 0; i < board->sameColorList.size(); ++i) {
         Item* piece = board->sameColorList[i].get();
         if (!piece || piece->destroying) continue;
-        PlayEffect(Configure::RainbowExplosion(), *piece);
+        PlayEffect(kRainbowFlash, *piece);
         piece->Destroy(false);
         co_await WaitForSeconds(kSameColorStep);
     }
@@ -271,7 +271,7 @@ Routine SpecialPieceEffects::DestroyWholeBoard() {
     for (int c = 0; c < columns; ++c) {
         for (Item* piece : ColumnItems(*board, c)) {
             if (!piece || piece->IsCollectible()) continue;
-            PlayEffect(Configure::RainbowExplosion(), *piece);
+            PlayEffect(kRainbowFlash, *piece);
             piece->Destroy(false);
         }
         co_await WaitForSeconds(kWholeBoardColumn);

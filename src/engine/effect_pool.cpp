@@ -6,10 +6,16 @@
 
 namespace engine {
 
-std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
+inline std::vector<Ref<GameObject>>& EffectPool::PoolOf(const std::string& path) {
     for (Pool& pool : pools)
-        if (pool.path == path) return pool.objects;
-    return pools.emplace_back(Pool{path, {}}).objects;
+        if (&pool.path.str() == &path) return pool.objects;
+    return PoolByText(path);
+}
+
+std::vector<Ref<GameObject>>& EffectPool::PoolByText(const std::string& path) {
+    for (Pool& pool : pools)
+        if (pool.path.str() == path) return pool.objects;
+    return pools.emplace_back(Pool{SharedPath(path), {}}).objects;
 }
 
 GameObject* EffectPool::GetNextObject(const std::string& path, bool activate) {
@@ -53,7 +59,8 @@ void EffectPool::HideAfter(GameObject* object, float seconds) {
 }
 
 std::size_t EffectPool::PooledCount(const std::string& path) const {
-    const auto pool = std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.path == path; });
+    const auto pool =
+        std::find_if(pools.begin(), pools.end(), [&](const Pool& p) { return p.path.str() == path; });
     if (pool == pools.end()) return 0;
     return static_cast<std::size_t>(std::count_if(pool->objects.begin(), pool->objects.end(),
                                                   [](const Ref<GameObject>& o) { return bool(o); }));
@@ -61,17 +68,22 @@ std::size_t EffectPool::PooledCount(const std::string& path) const {
 
 void EffectPool::HideDue(double dueBy) {
     nextDue = std::numeric_limits<double>::infinity();
-    // Timers added while hiding (by an OnDisable) wait for the next update.
+    // Timers added while hiding (by an OnDisable) wait for the next update. The timers left
+    // waiting move down over the spent ones in the same pass.
     const std::size_t count = timers.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (timers[i].due > dueBy) {
             nextDue = std::min(nextDue, timers[i].due);
+            if (kept != i) timers[kept] = timers[i];
+            ++kept;
             continue;
         }
         if (auto* o = timers[i].object.get()) o->SetActive(false);
-        timers[i].object.Reset();
     }
-    std::erase_if(timers, [](const Timer& t) { return !t.object; });
+    // Between the kept timers and those added while hiding lie the spent ones.
+    const auto at = [this](std::size_t index) { return timers.begin() + static_cast<std::ptrdiff_t>(index); };
+    timers.erase(at(kept), at(count));
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ public:
     explicit EffectPool(Engine& engine) : engine(engine) {}
 
     // A hidden instance of the template from the pool, or a new one; activated when asked.
+    // A path passed as the text of a SharedPath (its str()) is found without comparing text.
     GameObject* GetNextObject(const std::string& path, bool activate = true);
     // Builds hidden instances ahead of need, so the first effects cost no building.
     void Prewarm(const std::string& path, int count);
@@ -33,7 +35,7 @@ private:
     static constexpr double kDueSlack = 1e-9;  // seconds: a timer due this frame despite rounding
 
     struct Pool {
-        std::string path;
+        SharedPath path;
         std::vector<Ref<GameObject>> objects;  // in the order they were built
     };
     struct Timer {
@@ -42,8 +44,11 @@ private:
     };
 
     // The pool of `path`, made on first use. A game uses a few dozen effect paths at most,
-    // so a scan of the list costs less than hashing the path.
+    // so a scan of the list costs less than hashing the path; the hot callers pass shared
+    // texts, which the first scan finds by address.
     std::vector<Ref<GameObject>>& PoolOf(const std::string& path);
+    // The slow part of PoolOf: the text compared, or a new pool.
+    [[gnu::noinline]] std::vector<Ref<GameObject>>& PoolByText(const std::string& path);
     void HideDue(double dueBy);
 
     Engine& engine;

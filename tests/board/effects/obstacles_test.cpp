@@ -74,6 +74,11 @@ TEST_F(ObstaclesTest, AnObstacleAloneBesideADestroyedCookieIsDamagedByItsKind) {
         {"in the corner, marshmallow beside it", 0, 0, ITEM_TYPE::MARSHMALLOW, 0, 1, true},
         {"in the corner, chocolate under it", 0, 0, ITEM_TYPE::CHOCOLATE_1_LAYER, 1, 0, true},
         {"two cells away", 2, 2, ITEM_TYPE::MARSHMALLOW, 0, 2, false},
+        {"in the far corner, marshmallow above it", 4, 4, ITEM_TYPE::MARSHMALLOW, 3, 4, true},
+        {"on the right edge, chocolate to the left", 1, 4, ITEM_TYPE::CHOCOLATE_1_LAYER, 1, 3, true},
+        // Cell numbers run on across rows; the edges still end the row.
+        {"on the right edge, marshmallow first in the next row", 1, 4, ITEM_TYPE::MARSHMALLOW, 2, 0, false},
+        {"on the left edge, marshmallow last in the row above", 2, 0, ITEM_TYPE::MARSHMALLOW, 1, 4, false},
     };
     for (const Case& c : cases) {
         levelData = LevelLoader();

@@ -329,5 +329,32 @@ TEST_F(SpecialEffectsTest, AreaQueriesListOneEntryPerExistingCell) {
     EXPECT_EQ(XCrossItems(*board, *board->GetNode(1, 1)).size(), 4u);  // (0, 2) has no tile
 }
 
+TEST(ColourEffectPathTest, NamesEachKindInEachColourByOneSharedText) {
+    struct Case {
+        ColourEffect effect;
+        int color;
+        const char* path;
+    };
+    const Case cases[] = {
+        {ColourEffect::COOKIE_EXPLOSION, 1, "Effects/Cookie Explosion (Blue)"},
+        {ColourEffect::BREAKER_EXPLOSION, 6, "Effects/Explosion (Yellow)"},
+        {ColourEffect::STRIPED, 5, "Effects/Striped (Red)"},
+        {ColourEffect::STRIPE, 3, "StripeAnim/StripeAnim3"},
+        {ColourEffect::BIG_STRIPE, 2, "StripeAnim/BigStripeAnim2"},
+        // Colours without a word leave it out; the stripes keep the number.
+        {ColourEffect::COOKIE_EXPLOSION, 0, "Effects/Cookie Explosion ()"},
+        {ColourEffect::STRIPED, -1, "Effects/Striped ()"},
+        {ColourEffect::COOKIE_EXPLOSION, 12, "Effects/Cookie Explosion ()"},  // a collectible's number
+        {ColourEffect::BIG_STRIPE, 0, "StripeAnim/BigStripeAnim0"},
+        {ColourEffect::STRIPE, 9, "StripeAnim/StripeAnim9"},
+    };
+    for (const Case& c : cases) {
+        const std::string& path = ColourEffectPath(c.effect, c.color);
+        EXPECT_EQ(path, c.path);
+        // The effect pool finds a shared text by its address.
+        EXPECT_EQ(&path, &engine::SharedPath(c.path).str()) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace board::testing
