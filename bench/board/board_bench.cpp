@@ -68,11 +68,22 @@ BENCHMARK(BM_GetMatches);
 void BM_HintSearch(benchmark::State& state) {
     Session session(20);
     for (auto _ : state) {
+        session.board->PieceChanged();  // a fresh search each time, not the unchanged board's memo
         benchmark::DoNotOptimize(session.board->FindHint());
         session.board->hintItems.clear();
     }
 }
 BENCHMARK(BM_HintSearch);
+
+// The board's idle check has searched already; the bot asks again on the same board.
+void BM_HintSearchRepeated(benchmark::State& state) {
+    Session session(20);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.board->FindHint());
+        session.board->hintItems.clear();
+    }
+}
+BENCHMARK(BM_HintSearchRepeated);
 
 void BM_OneMove(benchmark::State& state) {
     Session session(1 << 30);
