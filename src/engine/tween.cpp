@@ -35,16 +35,11 @@ float Evaluate(Ease ease, float t) {
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
 // States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
-TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
-    std::unique_ptr<State> state;
-    if (spare.empty()) {
-        state = std::make_unique<State>();
-    } else {
-        state = std::move(spare.back());
-        spare.pop_back();
-    }
-    State& s = *state;
+TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to, TweenOptions&& options) {
+    State& s = spare.empty() ? NewState() : *spare.back();
+    spare.pop_back();
     s.object = object;
+    s.to = to;
     s.elapsed = 0;
     s.eventAt = options.delay;
     s.delay = options.delay;
@@ -57,19 +52,26 @@ TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions
     s.started = s.finished = false;
     s.id = nextId++;
     s.name = options.name;
-    // A spare state's callbacks are empty: swapping hands them over without a move's temporary.
-    s.onStart.swap(options.onStart);
-    s.onComplete.swap(options.onComplete);
-    tweens.push_back(std::move(state));
+    s.onStart = std::move(options.onStart);
+    s.onComplete = std::move(options.onComplete);
+    tweens.push_back(&s);
+    return {s.id};
+}
+
+// Out of line, as it is rare: made once and then reused. Left on the spare list for Add
+// to take.
+TweenSystem::State& TweenSystem::NewState() {
+    State& s = *states.emplace_back(std::make_unique<State>());
+    spare.push_back(&s);
     return s;
 }
 
-void TweenSystem::Release(std::unique_ptr<State> state) {
-    state->onStart = nullptr;
-    state->onComplete = nullptr;
-    state->onUpdate = nullptr;
-    state->path.clear();
-    spare.push_back(std::move(state));
+void TweenSystem::Release(State& state) {
+    state.onStart.Reset();
+    state.onComplete.Reset();
+    state.onUpdate = nullptr;
+    state.path.clear();
+    spare.push_back(&state);
 }
 
 void TweenSystem::Finish(State& s) {
@@ -79,48 +81,38 @@ void TweenSystem::Finish(State& s) {
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
-    State& s = Add(Kind::MOVE, object, std::move(options));
-    s.to = target;
-    return {s.id};
+    return Add(Kind::MOVE, object, target, std::move(options));
 }
 
 TweenHandle TweenSystem::MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options) {
-    State& s = Add(Kind::PATH, object, std::move(options));
-    s.path = std::move(path);
-    return {s.id};
+    TweenHandle tween = Add(Kind::PATH, object, {}, std::move(options));
+    tweens.back()->path = std::move(path);
+    return tween;
 }
 
 TweenHandle TweenSystem::ScaleTo(GameObject* object, Vec3 target, TweenOptions options) {
-    State& s = Add(Kind::SCALE, object, std::move(options));
-    s.to = target;
-    return {s.id};
+    return Add(Kind::SCALE, object, target, std::move(options));
 }
 
 TweenHandle TweenSystem::PunchScale(GameObject* object, Vec3 amount, TweenOptions options) {
-    State& s = Add(Kind::PUNCH_SCALE, object, std::move(options));
-    s.to = amount;
-    return {s.id};
+    return Add(Kind::PUNCH_SCALE, object, amount, std::move(options));
 }
 
 TweenHandle TweenSystem::ShakeRotation(GameObject* object, float degrees, TweenOptions options) {
-    State& s = Add(Kind::SHAKE_ROTATION, object, std::move(options));
-    s.to = {0, 0, degrees};
-    return {s.id};
+    return Add(Kind::SHAKE_ROTATION, object, {0, 0, degrees}, std::move(options));
 }
 
 TweenHandle TweenSystem::RotateTo(GameObject* object, float degrees, TweenOptions options) {
-    State& s = Add(Kind::ROTATE, object, std::move(options));
-    s.to = {0, 0, degrees};
-    return {s.id};
+    return Add(Kind::ROTATE, object, {0, 0, degrees}, std::move(options));
 }
 
 TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
                                  TweenOptions options) {
-    State& s = Add(Kind::VALUE, object, std::move(options));
+    TweenHandle tween = Add(Kind::VALUE, object, {to, 0, 0}, std::move(options));
+    State& s = *tweens.back();
     s.from = {from, 0, 0};
-    s.to = {to, 0, 0};
     s.onUpdate.swap(onUpdate);
-    return {s.id};
+    return tween;
 }
 
 namespace {
@@ -166,33 +158,30 @@ double TweenSystem::NextEventIn() const {
     return next;
 }
 
+// Start values are taken when the tween begins (after its delay), as the object may
+// have moved in between.
 void TweenSystem::Start(State& s, GameObject& o) {
     s.started = true;
     s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
-    Capture(s, o);
-    if (s.onStart) s.onStart();
-}
-
-// Start values are taken when the tween begins (after its delay), as the object may
-// have moved in between.
-void TweenSystem::Capture(State& s, GameObject& o) {
     switch (s.kind) {
         case Kind::MOVE: s.from = s.isLocal ? o.localPosition : o.position(); break;
-        case Kind::PATH: {
-            auto start = s.isLocal ? o.localPosition : o.position();
-            s.path.insert(s.path.begin(), start);
-            float total = 0;
-            s.pathLengths.assign(1, 0.f);
-            for (std::size_t i = 1; i < s.path.size(); ++i)
-                s.pathLengths.push_back(total += (s.path[i] - s.path[i - 1]).Length());
-            break;
-        }
+        case Kind::PATH: CapturePath(s, o); break;
         case Kind::SCALE:
         case Kind::PUNCH_SCALE: s.from = o.localScale; break;
         case Kind::SHAKE_ROTATION:
         case Kind::ROTATE: s.from = {0, 0, o.localRotation}; break;
         case Kind::VALUE: break;
     }
+    if (s.onStart) s.onStart();
+}
+
+void TweenSystem::CapturePath(State& s, GameObject& o) {
+    auto start = s.isLocal ? o.localPosition : o.position();
+    s.path.insert(s.path.begin(), start);
+    float total = 0;
+    s.pathLengths.assign(1, 0.f);
+    for (std::size_t i = 1; i < s.path.size(); ++i)
+        s.pathLengths.push_back(total += (s.path[i] - s.path[i - 1]).Length());
 }
 
 // `e` is `t` eased.
@@ -267,21 +256,18 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             if (s.finished || !s.object) continue;
         }
         float run = (s.elapsed - s.delay) / s.duration;
-        switch (s.loop) {
-            case LoopType::NONE:
-                Apply(s, *object, std::min(run, 1.f));
-                if (run >= 1) {
-                    Finish(s);
-                    // Called in place: the state stays put until the walk is over.
-                    if (s.onComplete) s.onComplete();
-                }
-                break;
-            case LoopType::LOOP: Apply(s, *object, run - std::floor(run)); break;
-            case LoopType::PING_PONG: {
-                float phase = std::fmod(run, 2.f);
-                Apply(s, *object, phase <= 1 ? phase : 2 - phase);
-                break;
+        if (s.loop == LoopType::NONE) [[likely]] {
+            Apply(s, *object, std::min(run, 1.f));
+            if (run >= 1) {
+                Finish(s);
+                // Called in place: the state stays put until the walk is over.
+                if (s.onComplete) s.onComplete();
             }
+        } else if (s.loop == LoopType::LOOP) {
+            Apply(s, *object, run - std::floor(run));
+        } else {
+            float phase = std::fmod(run, 2.f);
+            Apply(s, *object, phase <= 1 ? phase : 2 - phase);
         }
     }
     if (holdsEnded) Compact(count);
@@ -293,15 +279,15 @@ void TweenSystem::Compact(std::size_t walked) {
     holdsEnded = false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens.size(); ++i) {
-        if (tweens[i]->finished) {
+        State* s = tweens[i];
+        if (s->finished) {
             if (i < walked) {
-                Release(std::move(tweens[i]));
+                Release(*s);
                 continue;
             }
             holdsEnded = true;
         }
-        if (kept != i) tweens[kept] = std::move(tweens[i]);
-        ++kept;
+        tweens[kept++] = s;
     }
     tweens.resize(kept);
 }
