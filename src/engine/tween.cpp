@@ -66,14 +66,6 @@ TweenSystem::State& TweenSystem::NewState() {
     return s;
 }
 
-void TweenSystem::Release(State& state) {
-    state.onStart.Reset();
-    state.onComplete.Reset();
-    state.onUpdate = nullptr;
-    state.path.clear();
-    spare.push_back(&state);
-}
-
 void TweenSystem::Finish(State& s) {
     s.finished = true;
     s.eventAt = kNever;
@@ -81,7 +73,7 @@ void TweenSystem::Finish(State& s) {
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
-    return Add(Kind::MOVE, object, target, std::move(options));
+    return Add(options.isLocal ? Kind::LOCAL_MOVE : Kind::MOVE, object, target, std::move(options));
 }
 
 TweenHandle TweenSystem::MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options) {
@@ -164,7 +156,8 @@ void TweenSystem::Start(State& s, GameObject& o) {
     s.started = true;
     s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
     switch (s.kind) {
-        case Kind::MOVE: s.from = s.isLocal ? o.localPosition : o.position(); break;
+        case Kind::LOCAL_MOVE: s.from = o.localPosition; break;
+        case Kind::MOVE: s.from = o.position(); break;
         case Kind::PATH: CapturePath(s, o); break;
         case Kind::SCALE:
         case Kind::PUNCH_SCALE: s.from = o.localScale; break;
@@ -193,7 +186,8 @@ void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
             o.SetPosition(p);
     };
     switch (s.kind) {
-        case Kind::MOVE: setPosition(Lerp(s.from, s.to, e)); break;
+        case Kind::LOCAL_MOVE: o.localPosition = Lerp(s.from, s.to, e); break;
+        case Kind::MOVE: o.SetPosition(Lerp(s.from, s.to, e)); break;
         case Kind::PATH: {
             float total = s.pathLengths.back();
             if (total <= 0) {
@@ -230,7 +224,7 @@ void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
 // Local moves and scales, what pieces are moved by, take a shortcut.
 inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
     const float e = s.ease == Ease::LINEAR ? t : Evaluate(s.ease, t);
-    if (s.kind == Kind::MOVE && s.isLocal)
+    if (s.kind == Kind::LOCAL_MOVE)
         o.localPosition = Lerp(s.from, s.to, e);
     else if (s.kind == Kind::SCALE)
         o.localScale = Lerp(s.from, s.to, e);
@@ -239,6 +233,7 @@ inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
+    const float steps[2] = {deltaTime, unscaledDeltaTime};  // by ignoreTimeScale
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Callbacks may start tweens (appended past `count`) but never remove one.
@@ -249,7 +244,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             Finish(s);
             continue;
         }
-        s.elapsed += s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+        s.elapsed += steps[s.ignoreTimeScale];
         if (s.elapsed < s.delay) continue;
         if (!s.started) {
             Start(s, *object);
@@ -282,7 +277,11 @@ void TweenSystem::Compact(std::size_t walked) {
         State* s = tweens[i];
         if (s->finished) {
             if (i < walked) {
-                Release(*s);
+                s->onStart.Reset();
+                s->onComplete.Reset();
+                s->onUpdate = nullptr;
+                s->path.clear();
+                spare.push_back(s);
                 continue;
             }
             holdsEnded = true;

@@ -97,7 +97,8 @@ struct TweenHandle {
 
 class TweenSystem {
 public:
-    enum class Kind : std::uint8_t { MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
+    // A move in the parent's space has a kind of its own: the walk tells it by one read.
+    enum class Kind : std::uint8_t { LOCAL_MOVE, MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
 
     TweenHandle MoveTo(GameObject* object, Vec3 target, TweenOptions options);
     // Along the points in order, at even speed over the path's length.
@@ -133,7 +134,7 @@ private:
         float eventAt = 0;   // the elapsed time of its next start or end; infinity for none
         float delay = 0;
         float duration = 0;  // of one pass, never zero
-        Kind kind = Kind::MOVE;
+        Kind kind = Kind::LOCAL_MOVE;
         Ease ease = Ease::LINEAR;
         LoopType loop = LoopType::NONE;
         bool isLocal = false;
@@ -156,9 +157,8 @@ private:
     void Apply(State& s, GameObject& object, float t);
     void ApplyAnyKind(State& s, GameObject& object, float t, float eased);
     void Finish(State& s);
+    // Drops the tweens that ended in the last walk, keeping their states for the next ones.
     void Compact(std::size_t walked);
-    // Keeps an ended tween's state for the next one, dropping what it holds on to.
-    void Release(State& state);
 
     // In start order. Tweens started during Update are appended and first updated in the
     // next one.
