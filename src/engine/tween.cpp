@@ -35,10 +35,16 @@ float Evaluate(Ease ease, float t) {
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
 // States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
+namespace {
+std::uint64_t SlotBit(const GameObject& object) { return std::uint64_t{1} << object.handle().index % 64; }
+}  // namespace
+
 TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to, TweenOptions&& options) {
-    State& s = spare.empty() ? NewState() : *spare.back();
-    spare.pop_back();
+    State& s = spare ? *spare : NewState();
+    spare = s.nextSpare;
     s.object = object;
+    s.objectBit = object ? SlotBit(*object) : 0;
+    tweenedObjects |= s.objectBit;
     s.to = to;
     s.elapsed = 0;
     s.eventAt = options.delay;
@@ -58,12 +64,12 @@ TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to, TweenOption
     return {s.id};
 }
 
-// Out of line, as it is rare: made once and then reused. Left on the spare list for Add
-// to take.
-TweenSystem::State& TweenSystem::NewState() {
-    State& s = *states.emplace_back(std::make_unique<State>());
-    spare.push_back(&s);
-    return s;
+// Out of line, as it is rare: made once and then reused.
+TweenSystem::State& TweenSystem::NewState() { return *states.emplace_back(std::make_unique<State>()); }
+
+bool TweenSystem::MayHaveTweens(const GameObject* object) const {
+    // The null object stands for every dead one: no bit tells those.
+    return !object || (tweenedObjects & SlotBit(*object));
 }
 
 void TweenSystem::Finish(State& s) {
@@ -112,11 +118,13 @@ bool Named(const char* tweenName, std::string_view name) { return tweenName && n
 }  // namespace
 
 void TweenSystem::Stop(GameObject* object, std::string_view name) {
+    if (!MayHaveTweens(object)) return;
     for (auto& s : tweens)
         if (s->object.get() == object && Named(s->name, name)) Finish(*s);
 }
 
 void TweenSystem::StopAll(GameObject* object) {
+    if (!MayHaveTweens(object)) return;
     for (auto& s : tweens)
         if (s->object.get() == object) Finish(*s);
 }
@@ -127,6 +135,7 @@ void TweenSystem::Stop(TweenHandle tween) {
 }
 
 bool TweenSystem::IsRunning(GameObject* object, std::string_view name) const {
+    if (!MayHaveTweens(object)) return false;
     for (auto& s : tweens)
         if (!s->finished && s->object.get() == object && Named(s->name, name)) return true;
     return false;
@@ -272,6 +281,7 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
 // even if already stopped.
 void TweenSystem::Compact(std::size_t walked) {
     holdsEnded = false;
+    tweenedObjects = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens.size(); ++i) {
         State* s = tweens[i];
@@ -281,11 +291,13 @@ void TweenSystem::Compact(std::size_t walked) {
                 s->onComplete.Reset();
                 s->onUpdate = nullptr;
                 s->path.clear();
-                spare.push_back(s);
+                s->nextSpare = spare;
+                spare = s;
                 continue;
             }
             holdsEnded = true;
         }
+        tweenedObjects |= s->objectBit;
         tweens[kept++] = s;
     }
     tweens.resize(kept);

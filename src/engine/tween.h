@@ -143,6 +143,8 @@ private:
         bool finished = false;
 
         std::uint64_t id = 0;
+        std::uint64_t objectBit = 0;  // of tweenedObjects
+        State* nextSpare = nullptr;
         const char* name = nullptr;
         Callback<void()> onStart;
         Callback<void()> onComplete;
@@ -152,6 +154,7 @@ private:
     };
     TweenHandle Add(Kind kind, GameObject* object, Vec3 to, TweenOptions&& options);
     State& NewState();
+    bool MayHaveTweens(const GameObject* object) const;
     void Start(State& s, GameObject& object);
     void CapturePath(State& s, GameObject& object);
     void Apply(State& s, GameObject& object, float t);
@@ -163,8 +166,11 @@ private:
     // In start order. Tweens started during Update are appended and first updated in the
     // next one.
     std::vector<State*> tweens;
-    std::vector<State*> spare;                    // ended, ready for the next tween
+    State* spare = nullptr;                      // ended states, ready for the next tweens
     std::vector<std::unique_ptr<State>> states;  // every state ever made; none moves or leaves
+    // One bit per object slot number modulo 64, set for the objects of the listed tweens:
+    // a stop by object whose bit is clear has nothing to look for.
+    std::uint64_t tweenedObjects = 0;
     bool holdsEnded = false;  // some tween in the list has finished
     std::uint64_t nextId = 1;
 };

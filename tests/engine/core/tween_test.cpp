@@ -179,6 +179,33 @@ TEST_F(TweenTest, ATweensCallbacksLetGoOfTheirCapturesOnceItEndsIsStoppedOrItsOb
     EXPECT_EQ(engine.tweens.Count(), 0u);
 }
 
+// Objects far more than 64 apart in creation order, so that some share a slot number
+// modulo 64, with tweens ending in between: a stop by object reaches its own tweens and
+// only those, whether other tweens ended before or not.
+TEST_F(TweenTest, StopsByObjectReachTheirOwnTweensAmongManyObjectsAfterOthersEnded) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 150; ++i) objects.push_back(engine.CreateObject("o"));
+    std::vector<TweenHandle> longTweens;
+    for (int i = 0; i < 150; i += 3) {
+        longTweens.push_back(engine.tweens.MoveTo(objects[i], {1, 0, 0}, {.time = 10, .name = "long"}));
+        engine.tweens.ScaleTo(objects[i + 1], {2, 2, 2}, {.time = 0.1f});
+    }
+    engine.tweens.Update(0.2f, 0.2f);  // the scales end and leave
+    ASSERT_EQ(engine.tweens.Count(), longTweens.size());
+
+    for (int i = 0; i < 150; ++i) {
+        const bool tweened = i % 3 == 0;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(engine.tweens.IsRunning(objects[i], "long"), tweened);
+        const std::size_t before = engine.tweens.Count();
+        if (i % 2) engine.tweens.StopAll(objects[i]);
+        else engine.tweens.Stop(objects[i], "long");
+        EXPECT_EQ(engine.tweens.Count(), before - tweened);
+        EXPECT_FALSE(engine.tweens.IsRunning(objects[i], "long"));
+    }
+    for (TweenHandle tween : longTweens) EXPECT_FALSE(engine.tweens.IsRunning(tween));
+}
+
 // Each tween logs its name on every update; the log of one frame reads the walk's order.
 struct TweenOrderTest : TweenTest {
     std::vector<std::string> log;
