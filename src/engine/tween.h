@@ -49,11 +49,10 @@ public:
         }
     }
     Callback(Callback&& other) noexcept { Take(other); }
+    // Moved onto itself it ends up empty, and frees what it held once.
     Callback& operator=(Callback&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            Take(other);
-        }
+        Reset();
+        Take(other);
         return *this;
     }
     ~Callback() { Reset(); }

@@ -144,6 +144,15 @@ TEST(CallbackTest, HoldsCallsMovesAndDropsSmallAndLargeCallables) {
     EXPECT_FALSE(moved);
 }
 
+TEST(CallbackTest, MovedOntoItselfItEndsEmptyAndLetsGoOnce) {
+    auto held = std::make_shared<int>(0);
+    Callback<void()> large = [held, text = std::string(40, 'x')] {};
+    Callback<void()>& alias = large;
+    large = std::move(alias);
+    EXPECT_FALSE(large);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(CallbackTest, AnEmptyFunctionOrPointerMakesAnEmptyCallback) {
     EXPECT_FALSE(Callback<void()>(std::function<void()>{}));
     EXPECT_FALSE(Callback<void()>(static_cast<void (*)()>(nullptr)));
