@@ -34,12 +34,14 @@ float Evaluate(Ease ease, float t) {
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
-// States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
 namespace {
 std::uint64_t SlotBit(const GameObject& object) { return std::uint64_t{1} << object.handle().index % 64; }
 }  // namespace
 
-TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to, TweenOptions&& options) {
+// States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
+// Built inline in each of the calls that start a tween, as those are called by the dozen too.
+[[gnu::always_inline]] inline TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to,
+                                                           TweenOptions&& options) {
     State& s = spare ? *spare : NewState();
     spare = s.nextSpare;
     s.object = object;

@@ -33,18 +33,24 @@ public:
     Callback() = default;
     Callback(std::nullptr_t) {}
     template <typename F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
+                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
     Callback(F&& f) {
         using Fn = std::decay_t<F>;
         if constexpr (std::is_constructible_v<bool, const Fn&>)
             if (!static_cast<bool>(f)) return;
-        if constexpr (sizeof(Fn) <= sizeof(storage) && alignof(Fn) <= alignof(void*) && std::is_trivially_copyable_v<Fn>) {
+        if constexpr (sizeof(Fn) <= sizeof(storage) && alignof(Fn) <= alignof(void*) &&
+                      std::is_trivially_copyable_v<Fn>) {
             ::new (static_cast<void*>(storage)) Fn(std::forward<F>(f));
-            invoke = [](void* p, Args... args) -> R { return (*static_cast<Fn*>(p))(std::forward<Args>(args)...); };
+            invoke = [](void* p, Args... args) -> R {
+                return (*static_cast<Fn*>(p))(std::forward<Args>(args)...);
+            };
         } else {
             Fn* held = new Fn(std::forward<F>(f));
             std::memcpy(storage, &held, sizeof held);
-            invoke = [](void* p, Args... args) -> R { return (**static_cast<Fn**>(p))(std::forward<Args>(args)...); };
+            invoke = [](void* p, Args... args) -> R {
+                return (**static_cast<Fn**>(p))(std::forward<Args>(args)...);
+            };
             drop = [](void* p) { delete *static_cast<Fn**>(p); };
         }
     }
@@ -97,7 +103,9 @@ struct TweenHandle {
 class TweenSystem {
 public:
     // A move in the parent's space has a kind of its own: the walk tells it by one read.
-    enum class Kind : std::uint8_t { LOCAL_MOVE, MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
+    enum class Kind : std::uint8_t {
+        LOCAL_MOVE, MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE
+    };
 
     TweenHandle MoveTo(GameObject* object, Vec3 target, TweenOptions options);
     // Along the points in order, at even speed over the path's length.
