@@ -156,8 +156,9 @@ std::size_t TweenSystem::Count() const {
 }
 
 double TweenSystem::NextEventIn() const {
-    double next = std::numeric_limits<double>::infinity();
-    for (auto& s : tweens) next = std::min(next, static_cast<double>(s->eventAt - s->elapsed));
+    // The least float widened is the least of the floats widened.
+    float next = kNever;
+    for (const State* s : tweens) next = std::min(next, s->eventAt - s->elapsed);
     return next;
 }
 
