@@ -164,7 +164,7 @@ double TweenSystem::NextEventIn() const {
 
 // Start values are taken when the tween begins (after its delay), as the object may
 // have moved in between.
-void TweenSystem::Start(State& s, GameObject& o) {
+inline void TweenSystem::Start(State& s, GameObject& o) {
     s.started = true;
     s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
     switch (s.kind) {
