@@ -40,6 +40,20 @@ void BM_ShortTweensStartAndEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortTweensStartAndEnd);
 
+// Destroying an object stops its tweens; most objects a move destroys have none left
+// while a handful of others are still moving.
+void BM_StopAllOnObjectsWithoutTweens(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < 10; ++i)
+        engine.tweens.MoveTo(engine.CreateObject("moving"), {1, 0, 0}, {.time = 1e6f, .isLocal = true});
+    std::vector<GameObject*> still;
+    for (int i = 0; i < 12; ++i) still.push_back(engine.CreateObject("still"));
+    for (auto _ : state)
+        for (GameObject* o : still) engine.tweens.StopAll(o);
+    state.SetItemsProcessed(state.iterations() * still.size());
+}
+BENCHMARK(BM_StopAllOnObjectsWithoutTweens);
+
 struct Waiter : Component {
     Routine Wait() { co_await WaitForSeconds(1e6); }
 };

@@ -34,17 +34,20 @@ float Evaluate(Ease ease, float t) {
 
 constexpr float kNever = std::numeric_limits<float>::infinity();
 
+namespace {
+std::uint64_t SlotBit(const GameObject& object) { return std::uint64_t{1} << object.handle().index % 64; }
+}  // namespace
+
 // States are reused: a move starts and ends tweens by the dozen, and a fresh state is large.
-TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions&& options) {
-    std::unique_ptr<State> state;
-    if (spare.empty()) {
-        state = std::make_unique<State>();
-    } else {
-        state = std::move(spare.back());
-        spare.pop_back();
-    }
-    State& s = *state;
+// Built inline in each of the calls that start a tween, as those are called by the dozen too.
+[[gnu::always_inline]] inline TweenHandle TweenSystem::Add(Kind kind, GameObject* object, Vec3 to,
+                                                           TweenOptions&& options) {
+    State& s = spare ? *spare : NewState();
+    spare = s.nextSpare;
     s.object = object;
+    s.objectBit = object ? SlotBit(*object) : 0;
+    tweenedObjects |= s.objectBit;
+    s.to = to;
     s.elapsed = 0;
     s.eventAt = options.delay;
     s.delay = options.delay;
@@ -57,19 +60,18 @@ TweenSystem::State& TweenSystem::Add(Kind kind, GameObject* object, TweenOptions
     s.started = s.finished = false;
     s.id = nextId++;
     s.name = options.name;
-    // A spare state's callbacks are empty: swapping hands them over without a move's temporary.
-    s.onStart.swap(options.onStart);
-    s.onComplete.swap(options.onComplete);
-    tweens.push_back(std::move(state));
-    return s;
+    s.onStart = std::move(options.onStart);
+    s.onComplete = std::move(options.onComplete);
+    tweens.push_back(&s);
+    return {s.id};
 }
 
-void TweenSystem::Release(std::unique_ptr<State> state) {
-    state->onStart = nullptr;
-    state->onComplete = nullptr;
-    state->onUpdate = nullptr;
-    state->path.clear();
-    spare.push_back(std::move(state));
+// Out of line, as it is rare: made once and then reused.
+TweenSystem::State& TweenSystem::NewState() { return *states.emplace_back(std::make_unique<State>()); }
+
+bool TweenSystem::MayHaveTweens(const GameObject* object) const {
+    // The null object stands for every dead one: no bit tells those.
+    return !object || (tweenedObjects & SlotBit(*object));
 }
 
 void TweenSystem::Finish(State& s) {
@@ -79,48 +81,38 @@ void TweenSystem::Finish(State& s) {
 }
 
 TweenHandle TweenSystem::MoveTo(GameObject* object, Vec3 target, TweenOptions options) {
-    State& s = Add(Kind::MOVE, object, std::move(options));
-    s.to = target;
-    return {s.id};
+    return Add(options.isLocal ? Kind::LOCAL_MOVE : Kind::MOVE, object, target, std::move(options));
 }
 
 TweenHandle TweenSystem::MovePath(GameObject* object, std::vector<Vec3> path, TweenOptions options) {
-    State& s = Add(Kind::PATH, object, std::move(options));
-    s.path = std::move(path);
-    return {s.id};
+    TweenHandle tween = Add(Kind::PATH, object, {}, std::move(options));
+    tweens.back()->path = std::move(path);
+    return tween;
 }
 
 TweenHandle TweenSystem::ScaleTo(GameObject* object, Vec3 target, TweenOptions options) {
-    State& s = Add(Kind::SCALE, object, std::move(options));
-    s.to = target;
-    return {s.id};
+    return Add(Kind::SCALE, object, target, std::move(options));
 }
 
 TweenHandle TweenSystem::PunchScale(GameObject* object, Vec3 amount, TweenOptions options) {
-    State& s = Add(Kind::PUNCH_SCALE, object, std::move(options));
-    s.to = amount;
-    return {s.id};
+    return Add(Kind::PUNCH_SCALE, object, amount, std::move(options));
 }
 
 TweenHandle TweenSystem::ShakeRotation(GameObject* object, float degrees, TweenOptions options) {
-    State& s = Add(Kind::SHAKE_ROTATION, object, std::move(options));
-    s.to = {0, 0, degrees};
-    return {s.id};
+    return Add(Kind::SHAKE_ROTATION, object, {0, 0, degrees}, std::move(options));
 }
 
 TweenHandle TweenSystem::RotateTo(GameObject* object, float degrees, TweenOptions options) {
-    State& s = Add(Kind::ROTATE, object, std::move(options));
-    s.to = {0, 0, degrees};
-    return {s.id};
+    return Add(Kind::ROTATE, object, {0, 0, degrees}, std::move(options));
 }
 
 TweenHandle TweenSystem::ValueTo(GameObject* object, float from, float to, std::function<void(float)> onUpdate,
                                  TweenOptions options) {
-    State& s = Add(Kind::VALUE, object, std::move(options));
+    TweenHandle tween = Add(Kind::VALUE, object, {to, 0, 0}, std::move(options));
+    State& s = *tweens.back();
     s.from = {from, 0, 0};
-    s.to = {to, 0, 0};
     s.onUpdate.swap(onUpdate);
-    return {s.id};
+    return tween;
 }
 
 namespace {
@@ -128,11 +120,13 @@ bool Named(const char* tweenName, std::string_view name) { return tweenName && n
 }  // namespace
 
 void TweenSystem::Stop(GameObject* object, std::string_view name) {
+    if (!MayHaveTweens(object)) return;
     for (auto& s : tweens)
         if (s->object.get() == object && Named(s->name, name)) Finish(*s);
 }
 
 void TweenSystem::StopAll(GameObject* object) {
+    if (!MayHaveTweens(object)) return;
     for (auto& s : tweens)
         if (s->object.get() == object) Finish(*s);
 }
@@ -143,6 +137,7 @@ void TweenSystem::Stop(TweenHandle tween) {
 }
 
 bool TweenSystem::IsRunning(GameObject* object, std::string_view name) const {
+    if (!MayHaveTweens(object)) return false;
     for (auto& s : tweens)
         if (!s->finished && s->object.get() == object && Named(s->name, name)) return true;
     return false;
@@ -161,38 +156,37 @@ std::size_t TweenSystem::Count() const {
 }
 
 double TweenSystem::NextEventIn() const {
-    double next = std::numeric_limits<double>::infinity();
-    for (auto& s : tweens) next = std::min(next, static_cast<double>(s->eventAt - s->elapsed));
+    // The least float widened is the least of the floats widened.
+    float next = kNever;
+    for (const State* s : tweens) next = std::min(next, s->eventAt - s->elapsed);
     return next;
-}
-
-void TweenSystem::Start(State& s, GameObject& o) {
-    s.started = true;
-    s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
-    Capture(s, o);
-    if (s.onStart) s.onStart();
 }
 
 // Start values are taken when the tween begins (after its delay), as the object may
 // have moved in between.
-void TweenSystem::Capture(State& s, GameObject& o) {
+inline void TweenSystem::Start(State& s, GameObject& o) {
+    s.started = true;
+    s.eventAt = s.loop == LoopType::NONE ? s.delay + s.duration : kNever;
     switch (s.kind) {
-        case Kind::MOVE: s.from = s.isLocal ? o.localPosition : o.position(); break;
-        case Kind::PATH: {
-            auto start = s.isLocal ? o.localPosition : o.position();
-            s.path.insert(s.path.begin(), start);
-            float total = 0;
-            s.pathLengths.assign(1, 0.f);
-            for (std::size_t i = 1; i < s.path.size(); ++i)
-                s.pathLengths.push_back(total += (s.path[i] - s.path[i - 1]).Length());
-            break;
-        }
+        case Kind::LOCAL_MOVE: s.from = o.localPosition; break;
+        case Kind::MOVE: s.from = o.position(); break;
+        case Kind::PATH: CapturePath(s, o); break;
         case Kind::SCALE:
         case Kind::PUNCH_SCALE: s.from = o.localScale; break;
         case Kind::SHAKE_ROTATION:
         case Kind::ROTATE: s.from = {0, 0, o.localRotation}; break;
         case Kind::VALUE: break;
     }
+    if (s.onStart) s.onStart();
+}
+
+void TweenSystem::CapturePath(State& s, GameObject& o) {
+    auto start = s.isLocal ? o.localPosition : o.position();
+    s.path.insert(s.path.begin(), start);
+    float total = 0;
+    s.pathLengths.assign(1, 0.f);
+    for (std::size_t i = 1; i < s.path.size(); ++i)
+        s.pathLengths.push_back(total += (s.path[i] - s.path[i - 1]).Length());
 }
 
 // `e` is `t` eased.
@@ -204,7 +198,8 @@ void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
             o.SetPosition(p);
     };
     switch (s.kind) {
-        case Kind::MOVE: setPosition(Lerp(s.from, s.to, e)); break;
+        case Kind::LOCAL_MOVE: o.localPosition = Lerp(s.from, s.to, e); break;
+        case Kind::MOVE: o.SetPosition(Lerp(s.from, s.to, e)); break;
         case Kind::PATH: {
             float total = s.pathLengths.back();
             if (total <= 0) {
@@ -241,7 +236,7 @@ void TweenSystem::ApplyAnyKind(State& s, GameObject& o, float t, float e) {
 // Local moves and scales, what pieces are moved by, take a shortcut.
 inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
     const float e = s.ease == Ease::LINEAR ? t : Evaluate(s.ease, t);
-    if (s.kind == Kind::MOVE && s.isLocal)
+    if (s.kind == Kind::LOCAL_MOVE)
         o.localPosition = Lerp(s.from, s.to, e);
     else if (s.kind == Kind::SCALE)
         o.localScale = Lerp(s.from, s.to, e);
@@ -250,6 +245,7 @@ inline void TweenSystem::Apply(State& s, GameObject& o, float t) {
 }
 
 void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
+    const float steps[2] = {deltaTime, unscaledDeltaTime};  // by ignoreTimeScale
     const std::size_t count = tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         // Callbacks may start tweens (appended past `count`) but never remove one.
@@ -260,28 +256,25 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
             Finish(s);
             continue;
         }
-        s.elapsed += s.ignoreTimeScale ? unscaledDeltaTime : deltaTime;
+        s.elapsed += steps[s.ignoreTimeScale];
         if (s.elapsed < s.delay) continue;
         if (!s.started) {
             Start(s, *object);
             if (s.finished || !s.object) continue;
         }
         float run = (s.elapsed - s.delay) / s.duration;
-        switch (s.loop) {
-            case LoopType::NONE:
-                Apply(s, *object, std::min(run, 1.f));
-                if (run >= 1) {
-                    Finish(s);
-                    // Called in place: the state stays put until the walk is over.
-                    if (s.onComplete) s.onComplete();
-                }
-                break;
-            case LoopType::LOOP: Apply(s, *object, run - std::floor(run)); break;
-            case LoopType::PING_PONG: {
-                float phase = std::fmod(run, 2.f);
-                Apply(s, *object, phase <= 1 ? phase : 2 - phase);
-                break;
+        if (s.loop == LoopType::NONE) [[likely]] {
+            Apply(s, *object, std::min(run, 1.f));
+            if (run >= 1) {
+                Finish(s);
+                // Called in place: the state stays put until the walk is over.
+                if (s.onComplete) s.onComplete();
             }
+        } else if (s.loop == LoopType::LOOP) {
+            Apply(s, *object, run - std::floor(run));
+        } else {
+            float phase = std::fmod(run, 2.f);
+            Apply(s, *object, phase <= 1 ? phase : 2 - phase);
         }
     }
     if (holdsEnded) Compact(count);
@@ -291,17 +284,24 @@ void TweenSystem::Update(float deltaTime, float unscaledDeltaTime) {
 // even if already stopped.
 void TweenSystem::Compact(std::size_t walked) {
     holdsEnded = false;
+    tweenedObjects = 0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < tweens.size(); ++i) {
-        if (tweens[i]->finished) {
+        State* s = tweens[i];
+        if (s->finished) {
             if (i < walked) {
-                Release(std::move(tweens[i]));
+                s->onStart.Reset();
+                s->onComplete.Reset();
+                s->onUpdate = nullptr;
+                s->path.clear();
+                s->nextSpare = spare;
+                spare = s;
                 continue;
             }
             holdsEnded = true;
         }
-        if (kept != i) tweens[kept] = std::move(tweens[i]);
-        ++kept;
+        tweenedObjects |= s->objectBit;
+        tweens[kept++] = s;
     }
     tweens.resize(kept);
 }

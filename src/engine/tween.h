@@ -3,9 +3,13 @@
 // ease and loop types, start and completion callbacks and a name to stop them by. A
 // tween is owned by its object and silently ends with it.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/object.h"
@@ -17,6 +21,68 @@ enum class LoopType : std::uint8_t { NONE, LOOP, PING_PONG };
 
 float Evaluate(Ease ease, float t);
 
+// A move-only callable for tween callbacks. A small trivially copyable one (a lambda
+// capturing a pointer or two) is kept in place, so moving or dropping it calls nothing;
+// any other is kept on the heap. An empty std::function makes an empty callback.
+template <typename Signature>
+class Callback;
+
+template <typename R, typename... Args>
+class Callback<R(Args...)> {
+public:
+    Callback() = default;
+    Callback(std::nullptr_t) {}
+    template <typename F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
+                 std::is_invocable_r_v<R, std::decay_t<F>&, Args...>)
+    Callback(F&& f) {
+        using Fn = std::decay_t<F>;
+        if constexpr (std::is_constructible_v<bool, const Fn&>)
+            if (!static_cast<bool>(f)) return;
+        if constexpr (sizeof(Fn) <= sizeof(storage) && alignof(Fn) <= alignof(void*) &&
+                      std::is_trivially_copyable_v<Fn>) {
+            ::new (static_cast<void*>(storage)) Fn(std::forward<F>(f));
+            invoke = [](void* p, Args... args) -> R {
+                return (*static_cast<Fn*>(p))(std::forward<Args>(args)...);
+            };
+        } else {
+            Fn* held = new Fn(std::forward<F>(f));
+            std::memcpy(storage, &held, sizeof held);
+            invoke = [](void* p, Args... args) -> R {
+                return (**static_cast<Fn**>(p))(std::forward<Args>(args)...);
+            };
+            drop = [](void* p) { delete *static_cast<Fn**>(p); };
+        }
+    }
+    Callback(Callback&& other) noexcept { Take(other); }
+    // Moved onto itself it ends up empty, and frees what it held once.
+    Callback& operator=(Callback&& other) noexcept {
+        Reset();
+        Take(other);
+        return *this;
+    }
+    ~Callback() { Reset(); }
+
+    explicit operator bool() const { return invoke != nullptr; }
+    R operator()(Args... args) { return invoke(storage, std::forward<Args>(args)...); }
+    void Reset() {
+        if (drop) drop(storage);
+        invoke = nullptr;
+        drop = nullptr;
+    }
+
+private:
+    void Take(Callback& other) {
+        std::memcpy(storage, other.storage, sizeof storage);
+        invoke = std::exchange(other.invoke, nullptr);
+        drop = std::exchange(other.drop, nullptr);
+    }
+
+    alignas(void*) unsigned char storage[16];
+    R (*invoke)(void*, Args...) = nullptr;
+    void (*drop)(void*) = nullptr;  // null for one kept in place
+};
+
 struct TweenOptions {
     float time = 1;            // seconds for one pass
     float delay = 0;           // seconds before the first pass
@@ -25,8 +91,8 @@ struct TweenOptions {
     const char* name = nullptr;  // for Stop(object, name); a string that outlives the tween, as a literal does
     bool isLocal = false;      // move in the parent's space instead of world space
     bool ignoreTimeScale = false;
-    std::function<void()> onStart;
-    std::function<void()> onComplete;  // once, when a non-looping tween ends
+    Callback<void()> onStart;
+    Callback<void()> onComplete;  // once, when a non-looping tween ends
 };
 
 struct TweenHandle {
@@ -36,7 +102,10 @@ struct TweenHandle {
 
 class TweenSystem {
 public:
-    enum class Kind : std::uint8_t { MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE };
+    // A move in the parent's space has a kind of its own: the walk tells it by one read.
+    enum class Kind : std::uint8_t {
+        LOCAL_MOVE, MOVE, PATH, SCALE, PUNCH_SCALE, SHAKE_ROTATION, ROTATE, VALUE
+    };
 
     TweenHandle MoveTo(GameObject* object, Vec3 target, TweenOptions options);
     // Along the points in order, at even speed over the path's length.
@@ -72,7 +141,7 @@ private:
         float eventAt = 0;   // the elapsed time of its next start or end; infinity for none
         float delay = 0;
         float duration = 0;  // of one pass, never zero
-        Kind kind = Kind::MOVE;
+        Kind kind = Kind::LOCAL_MOVE;
         Ease ease = Ease::LINEAR;
         LoopType loop = LoopType::NONE;
         bool isLocal = false;
@@ -81,27 +150,34 @@ private:
         bool finished = false;
 
         std::uint64_t id = 0;
+        std::uint64_t objectBit = 0;  // of tweenedObjects
+        State* nextSpare = nullptr;
         const char* name = nullptr;
-        std::function<void()> onStart;
-        std::function<void()> onComplete;
+        Callback<void()> onStart;
+        Callback<void()> onComplete;
         std::function<void(float)> onUpdate;
         std::vector<Vec3> path;
         std::vector<float> pathLengths;  // cumulative
     };
-    State& Add(Kind kind, GameObject* object, TweenOptions&& options);
+    TweenHandle Add(Kind kind, GameObject* object, Vec3 to, TweenOptions&& options);
+    State& NewState();
+    bool MayHaveTweens(const GameObject* object) const;
     void Start(State& s, GameObject& object);
-    void Capture(State& s, GameObject& object);
+    void CapturePath(State& s, GameObject& object);
     void Apply(State& s, GameObject& object, float t);
     void ApplyAnyKind(State& s, GameObject& object, float t, float eased);
     void Finish(State& s);
+    // Drops the tweens that ended in the last walk, keeping their states for the next ones.
     void Compact(std::size_t walked);
-    // Keeps an ended tween's state for the next one, dropping what it holds on to.
-    void Release(std::unique_ptr<State> state);
 
-    // In start order. A state keeps its address while it runs: tweens started during
-    // Update are appended and first updated in the next one.
-    std::vector<std::unique_ptr<State>> tweens;
-    std::vector<std::unique_ptr<State>> spare;
+    // In start order. Tweens started during Update are appended and first updated in the
+    // next one.
+    std::vector<State*> tweens;
+    State* spare = nullptr;                      // ended states, ready for the next tweens
+    std::vector<std::unique_ptr<State>> states;  // every state ever made; none moves or leaves
+    // One bit per object slot number modulo 64, set for the objects of the listed tweens:
+    // a stop by object whose bit is clear has nothing to look for.
+    std::uint64_t tweenedObjects = 0;
     bool holdsEnded = false;  // some tween in the list has finished
     std::uint64_t nextId = 1;
 };

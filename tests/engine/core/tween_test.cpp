@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/engine.h"
@@ -114,6 +115,104 @@ TEST_F(TweenTest, CompletionCanStartANewTween) {
     Run(0.5);
     EXPECT_EQ(chain, 2);
     EXPECT_EQ(object->position(), Vec3(2, 0, 0));
+}
+
+// Callbacks small enough to sit in place and larger ones (here holding a shared count, so
+// the test sees when their captures go) are called the same and let go exactly once.
+TEST(CallbackTest, HoldsCallsMovesAndDropsSmallAndLargeCallables) {
+    auto held = std::make_shared<int>(0);
+    int calls = 0;
+    Callback<void()> small = [&calls] { ++calls; };
+    Callback<void()> large = [held, text = std::string(40, 'x'), &calls] { calls += int(text.size()); };
+    ASSERT_TRUE(small);
+    ASSERT_TRUE(large);
+    EXPECT_EQ(held.use_count(), 2);
+    small();
+    large();
+    EXPECT_EQ(calls, 41);
+
+    Callback<void()> moved = std::move(large);
+    EXPECT_FALSE(large);
+    EXPECT_EQ(held.use_count(), 2) << "a move hands the capture over, it does not copy it";
+    moved();
+    EXPECT_EQ(calls, 81);
+    moved = std::move(small);
+    EXPECT_EQ(held.use_count(), 1) << "assigning over a callback drops what it held";
+    moved();
+    EXPECT_EQ(calls, 82);
+    moved.Reset();
+    EXPECT_FALSE(moved);
+}
+
+TEST(CallbackTest, MovedOntoItselfItEndsEmptyAndLetsGoOnce) {
+    auto held = std::make_shared<int>(0);
+    Callback<void()> large = [held, text = std::string(40, 'x')] {};
+    Callback<void()>& alias = large;
+    large = std::move(alias);
+    EXPECT_FALSE(large);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
+TEST(CallbackTest, AnEmptyFunctionOrPointerMakesAnEmptyCallback) {
+    EXPECT_FALSE(Callback<void()>(std::function<void()>{}));
+    EXPECT_FALSE(Callback<void()>(static_cast<void (*)()>(nullptr)));
+    EXPECT_FALSE(Callback<void()>(nullptr));
+    int calls = 0;
+    Callback<void(int)> wrapped = std::function<void(int)>([&](int n) { calls += n; });
+    ASSERT_TRUE(wrapped);
+    wrapped(3);
+    EXPECT_EQ(calls, 3);
+}
+
+TEST_F(TweenTest, ATweensCallbacksLetGoOfTheirCapturesOnceItEndsIsStoppedOrItsObjectDies) {
+    auto held = std::make_shared<int>(0);
+    auto* other = engine.CreateObject("other");
+    int calls = 0;
+    auto options = [&](float time) {
+        return TweenOptions{.time = time,
+                            .onStart = [held, &calls] { ++calls; },
+                            .onComplete = [held, &calls] { ++calls; }};
+    };
+    engine.tweens.MoveTo(object, {1, 0, 0}, options(0.1f));
+    TweenHandle stopped = engine.tweens.ScaleTo(object, {2, 2, 2}, options(1));
+    engine.tweens.MoveTo(other, {1, 0, 0}, options(1));
+    EXPECT_EQ(held.use_count(), 7);
+    engine.Step(0.05f);
+    EXPECT_EQ(calls, 3) << "three starts";
+    engine.tweens.Stop(stopped);
+    engine.Destroy(other);
+    engine.Step(0.1f);
+    engine.Step(1);
+    EXPECT_EQ(calls, 4) << "one completion: the stopped tween and the dead object's never complete";
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(engine.tweens.Count(), 0u);
+}
+
+// Objects far more than 64 apart in creation order, so that some share a slot number
+// modulo 64, with tweens ending in between: a stop by object reaches its own tweens and
+// only those, whether other tweens ended before or not.
+TEST_F(TweenTest, StopsByObjectReachTheirOwnTweensAmongManyObjectsAfterOthersEnded) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 150; ++i) objects.push_back(engine.CreateObject("o"));
+    std::vector<TweenHandle> longTweens;
+    for (int i = 0; i < 150; i += 3) {
+        longTweens.push_back(engine.tweens.MoveTo(objects[i], {1, 0, 0}, {.time = 10, .name = "long"}));
+        engine.tweens.ScaleTo(objects[i + 1], {2, 2, 2}, {.time = 0.1f});
+    }
+    engine.tweens.Update(0.2f, 0.2f);  // the scales end and leave
+    ASSERT_EQ(engine.tweens.Count(), longTweens.size());
+
+    for (int i = 0; i < 150; ++i) {
+        const bool tweened = i % 3 == 0;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(engine.tweens.IsRunning(objects[i], "long"), tweened);
+        const std::size_t before = engine.tweens.Count();
+        if (i % 2) engine.tweens.StopAll(objects[i]);
+        else engine.tweens.Stop(objects[i], "long");
+        EXPECT_EQ(engine.tweens.Count(), before - tweened);
+        EXPECT_FALSE(engine.tweens.IsRunning(objects[i], "long"));
+    }
+    for (TweenHandle tween : longTweens) EXPECT_FALSE(engine.tweens.IsRunning(tween));
 }
 
 // Each tween logs its name on every update; the log of one frame reads the walk's order.
