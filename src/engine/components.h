@@ -3,6 +3,7 @@
 // colliders for point queries, animators and frame animations.
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,7 +186,7 @@ public:
 
     private:
         bool Hits(const Collider2D& collider);
-        void FetchAhead() const;
+        static void FetchAhead(std::span<Collider2D* const> list, std::size_t at);
         Pose PoseOf(const GameObject& object);
         void Share(const GameObject& grandparent);
 
