@@ -157,6 +157,7 @@ private:
     template <typename Call>
     void WalkUpdating(Call call);
     void ProcessEvents();
+    void HandleEvents();  // those queued, as many as this frame takes
     void DispatchPointer(const PlatformEvent& event);
     Component* HitTest(Vec2 screen) const;
     void RegisterComponent(Component& component);
