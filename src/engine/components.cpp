@@ -158,6 +158,11 @@ void ScrollView::Apply() {
     }
 }
 
+// --- canvas ------------------------------------------------------------------------
+
+void Canvas::Awake() { engine().canvases.push_back(this); }
+void Canvas::OnDestroy() { std::erase(engine().canvases, this); }
+
 // --- colliders ---------------------------------------------------------------------
 
 // Under parents that neither scale nor rotate, the usual case, the products by 1 are exact

@@ -51,12 +51,15 @@ public:
 
 // Root of the interface: screen-space, drawn above the world, scaled from a 720 × 1280
 // reference by the screen size with width and height weighed equally.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280, kMatch = 0.5f;
     Canvas() { wantsUpdate = false; }
     int sortingOrder = 0;
     static float ScaleFactor(float screenWidth, float screenHeight);
+    // The engine lists the canvases awake, so a pointer press finds them without a walk.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // Something the pointer can hit on the canvas.
