@@ -218,12 +218,12 @@ inline bool BoxHolds(const BoxCollider2D& box, Vec2 world, const Collider2D::Pos
 }
 
 namespace {
-// Every cache line of an object from its transform on: the transform, the parent link and
-// the activity flags, which sit last.
-[[gnu::always_inline]] inline void FetchObject(const GameObject& object) {
-    const char* end = reinterpret_cast<const char*>(&object) + sizeof(GameObject);
-    for (const char* line = reinterpret_cast<const char*>(&object.localPosition); line < end; line += 64)
-        __builtin_prefetch(line);
+// An object's transform and its parent link, which follows the transform within a line.
+// The activity flags, further on, are read only for the few colliders under the point.
+[[gnu::always_inline]] inline void FetchTransform(const GameObject& object) {
+    const char* transform = reinterpret_cast<const char*>(&object.localPosition);
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + 64);
 }
 }  // namespace
 
@@ -238,8 +238,8 @@ namespace {
     const Collider2D* ahead = list[at + 2 * kStage];
     __builtin_prefetch(ahead);           // its object, flag and type
     __builtin_prefetch(&ahead->offset);  // its shape
-    FetchObject(*list[at + kStage]->gameObject);
-    if (const GameObject* parent = list[at + 1]->gameObject->parent()) FetchObject(*parent);
+    FetchTransform(*list[at + kStage]->gameObject);
+    if (const GameObject* parent = list[at + 1]->gameObject->parent()) FetchTransform(*parent);
 }
 
 Collider2D* Collider2D::PointQuery::NextHit() {
@@ -249,7 +249,6 @@ Collider2D* Collider2D::PointQuery::NextHit() {
         FetchAhead(list, at);
         Collider2D* collider = list[at++];
         const GameObject& o = *collider->gameObject;
-        if (!collider->enabled || !o.activeInHierarchy() || o.IsPendingDestroy()) continue;
         // Most colliders are boxes on pieces in cells on a board, nothing between scaling or
         // turning: the box is tested here, the same sums as PoseOf and BoxHolds make.
         const GameObject* parent = o.parent();
@@ -263,7 +262,8 @@ Collider2D* Collider2D::PointQuery::NextHit() {
         } else {
             hit = Hits(*collider);
         }
-        if (hit) {
+        // Whether it counts is asked last: most miss, and the flags sit on a line of their own.
+        if (hit && collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy()) {
             next = at;
             return collider;
         }
