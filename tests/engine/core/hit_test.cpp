@@ -3,11 +3,29 @@
 #include "engine/engine.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 using namespace engine;
 
 namespace {
+
+// What the platform polled goes after what the engine's queue holds already, once.
+TEST(ScriptedPlatformTest, PollingAppendsTheEventsInOrderOnce) {
+    using K = PlatformEvent::Kind;
+    ScriptedPlatform platform;
+    platform.Push({K::POINTER_DOWN, {1, 2}, {}});
+    platform.Push({K::TEXT_INPUT, {}, "ab"});
+    std::vector<PlatformEvent> queue{{K::BACK, {}, {}}};
+    platform.PollEvents(queue);
+    platform.PollEvents(queue);
+    ASSERT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue[0].kind, K::BACK);
+    EXPECT_EQ(queue[1].kind, K::POINTER_DOWN);
+    EXPECT_EQ(queue[1].position, (Vec2{1, 2}));
+    EXPECT_EQ(queue[2].kind, K::TEXT_INPUT);
+    EXPECT_EQ(queue[2].text, "ab");
+}
 
 // Canvases stacked over each other, each maybe holding a full-screen button: a tap in the
 // middle reaches the button of the canvas drawn last.
@@ -68,6 +86,8 @@ struct LifeCase {
     std::function<void(Engine&, const std::function<GameObject*(GameObject&)>& addButton)> play;
     int clicks;
 };
+
+void PrintTo(const LifeCase& c, std::ostream* out) { *out << c.what; }
 
 class CanvasLife : public ::testing::TestWithParam<LifeCase> {};
 
