@@ -55,10 +55,12 @@ void BM_PointQueryOnABoard(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < other.size(); i += 64) benchmark::DoNotOptimize(other[i] = std::byte{1});
         probe = (probe + 5) % (kSide * kSide);
-        const Vec2 point{-4 + static_cast<float>(probe % kSide) + 0.2f, -4 + static_cast<float>(probe / kSide) - 0.1f};
+        const Vec2 point{-4 + static_cast<float>(probe % kSide) + 0.2f,
+                         -4 + static_cast<float>(probe / kSide) - 0.1f};
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(board.engine.OverlapPoint(point));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
 BENCHMARK(BM_PointQueryOnABoard)->Arg(0)->Arg(64)->Arg(8192)->UseManualTime()->Unit(benchmark::kNanosecond);

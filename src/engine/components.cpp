@@ -232,7 +232,8 @@ namespace {
 // few places ahead of `at` are fetched in stages, each stage reading only what the one before
 // brought in. Forced inline, here and above: GCC drops a call that only prefetches as one
 // with no effect.
-[[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead(std::span<Collider2D* const> list, std::size_t at) {
+[[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead(std::span<Collider2D* const> list,
+                                                                      std::size_t at) {
     constexpr std::size_t kStage = 4;  // places between stages
     if (at + 2 * kStage >= list.size()) return;  // the last few are tested unfetched
     const Collider2D* ahead = list[at + 2 * kStage];
@@ -258,7 +259,8 @@ Collider2D* Collider2D::PointQuery::NextHit() {
         bool hit;
         if (belowPlainParent && sharedKeepsAxes && collider->Is<BoxCollider2D>()) {
             const Vec2 centre = (sharedWorld + parent->localPosition + o.localPosition).xy();
-            hit = BoxHolds(static_cast<const BoxCollider2D&>(*collider), world, {centre, o.localScale.xy(), o.localRotation});
+            hit = BoxHolds(static_cast<const BoxCollider2D&>(*collider), world,
+                           {centre, o.localScale.xy(), o.localRotation});
         } else {
             hit = Hits(*collider);
         }

@@ -87,7 +87,9 @@ struct LifeCase {
     int clicks;
 };
 
-void PrintTo(const LifeCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const LifeCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class CanvasLife : public ::testing::TestWithParam<LifeCase> {};
 
@@ -116,84 +118,84 @@ GameObject* NewCanvas(Engine& engine) {
     return root;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lives, CanvasLife,
-    ::testing::Values(
-        LifeCase{"made inactive, activated later",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* root = engine.CreateObject("Canvas");
-                     root->SetActive(false);
-                     root->AddComponent<Canvas>();
-                     addButton(*root);
-                     engine.Step(0.016f);
-                     root->SetActive(true);
-                 },
-                 1},
-        LifeCase{"given its button after it woke",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* root = NewCanvas(engine);
-                     engine.Step(0.016f);
-                     addButton(*root);
-                 },
-                 1},
-        LifeCase{"destroyed",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* root = NewCanvas(engine);
-                     addButton(*root);
-                     engine.Step(0.016f);
-                     engine.Destroy(root);
-                     engine.Step(0.016f);
-                 },
-                 0},
-        LifeCase{"destroyed, and another made",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* first = NewCanvas(engine);
-                     addButton(*first);
-                     engine.Step(0.016f);
-                     engine.Destroy(first);
-                     engine.Step(0.016f);
-                     addButton(*NewCanvas(engine));
-                 },
-                 1},
-        LifeCase{"moved under an object that is no canvas",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* root = NewCanvas(engine);
-                     addButton(*root);
-                     engine.Step(0.016f);
-                     root->SetParent(engine.CreateObject("Holder"));
-                 },
-                 0},
-        LifeCase{"moved back to the root",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* holder = engine.CreateObject("Holder");
-                     GameObject* root = NewCanvas(engine);
-                     root->SetParent(holder);
-                     addButton(*root);
-                     engine.Step(0.016f);
-                     root->SetParent(nullptr);
-                 },
-                 1},
-        LifeCase{"two canvases on one object",
-                 [](Engine& engine, auto& addButton) {
-                     GameObject* root = NewCanvas(engine);
-                     root->AddComponent<Canvas>()->sortingOrder = 3;
-                     addButton(*root);
-                 },
-                 1},
-        LifeCase{"built from a template",
-                 [](Engine& engine, auto& addButton) {
-                     engine.resources.RegisterTemplate("Menu", [&addButton](GameObject& root) {
-                         root.AddComponent<Canvas>();
-                         addButton(root);
-                     });
-                     engine.Instantiate("Menu", nullptr);
-                 },
-                 1},
-        LifeCase{"at the root with nothing on it, the button on another object",
-                 [](Engine& engine, auto& addButton) {
-                     NewCanvas(engine);
-                     addButton(*engine.CreateObject("Plain"));
-                 },
-                 0}));
+INSTANTIATE_TEST_SUITE_P(Lives, CanvasLife,
+                         ::testing::Values(LifeCase{"made inactive, activated later",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* root = engine.CreateObject("Canvas");
+                                                        root->SetActive(false);
+                                                        root->AddComponent<Canvas>();
+                                                        addButton(*root);
+                                                        engine.Step(0.016f);
+                                                        root->SetActive(true);
+                                                    },
+                                                    1},
+                                           LifeCase{"given its button after it woke",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* root = NewCanvas(engine);
+                                                        engine.Step(0.016f);
+                                                        addButton(*root);
+                                                    },
+                                                    1},
+                                           LifeCase{"destroyed",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* root = NewCanvas(engine);
+                                                        addButton(*root);
+                                                        engine.Step(0.016f);
+                                                        engine.Destroy(root);
+                                                        engine.Step(0.016f);
+                                                    },
+                                                    0},
+                                           LifeCase{"destroyed, and another made",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* first = NewCanvas(engine);
+                                                        addButton(*first);
+                                                        engine.Step(0.016f);
+                                                        engine.Destroy(first);
+                                                        engine.Step(0.016f);
+                                                        addButton(*NewCanvas(engine));
+                                                    },
+                                                    1},
+                                           LifeCase{"moved under an object that is no canvas",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* root = NewCanvas(engine);
+                                                        addButton(*root);
+                                                        engine.Step(0.016f);
+                                                        root->SetParent(engine.CreateObject("Holder"));
+                                                    },
+                                                    0},
+                                           LifeCase{"moved back to the root",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* holder = engine.CreateObject("Holder");
+                                                        GameObject* root = NewCanvas(engine);
+                                                        root->SetParent(holder);
+                                                        addButton(*root);
+                                                        engine.Step(0.016f);
+                                                        root->SetParent(nullptr);
+                                                    },
+                                                    1},
+                                           LifeCase{"two canvases on one object",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* root = NewCanvas(engine);
+                                                        root->AddComponent<Canvas>()->sortingOrder = 3;
+                                                        addButton(*root);
+                                                    },
+                                                    1},
+                                           LifeCase{"built from a template",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        engine.resources.RegisterTemplate(
+                                                            "Menu", [&addButton](GameObject& root) {
+                                                                root.AddComponent<Canvas>();
+                                                                addButton(root);
+                                                            });
+                                                        engine.Instantiate("Menu", nullptr);
+                                                    },
+                                                    1},
+                                           LifeCase{
+                                               "at the root with nothing on it, the button on another object",
+                                               [](Engine& engine, auto& addButton) {
+                                                   NewCanvas(engine);
+                                                   addButton(*engine.CreateObject("Plain"));
+                                               },
+                                               0}));
 
 }  // namespace
