@@ -158,6 +158,11 @@ void ScrollView::Apply() {
     }
 }
 
+// --- canvas ------------------------------------------------------------------------
+
+void Canvas::Awake() { engine().canvases.push_back(this); }
+void Canvas::OnDestroy() { std::erase(engine().canvases, this); }
+
 // --- colliders ---------------------------------------------------------------------
 
 // Under parents that neither scale nor rotate, the usual case, the products by 1 are exact
@@ -205,44 +210,67 @@ inline bool BoxHolds(const BoxCollider2D& box, Vec2 world, const Collider2D::Pos
 }
 }  // namespace
 
-inline bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
+// Any collider, any tree above it. Out of line: most take the way in NextHit.
+[[gnu::noinline]] bool Collider2D::PointQuery::Hits(const Collider2D& collider) {
     const Pose pose = PoseOf(*collider.gameObject);
-    // Boxes are most colliders: tested here, with no virtual call.
     if (collider.Is<BoxCollider2D>()) return BoxHolds(static_cast<const BoxCollider2D&>(collider), world, pose);
     return collider.ShapeContains(world, pose);
 }
 
 namespace {
-// Every cache line of an object from its transform on: the transform, the parent link and
-// the activity flags, which sit last.
-[[gnu::always_inline]] inline void FetchObject(const GameObject& object) {
-    const char* end = reinterpret_cast<const char*>(&object) + sizeof(GameObject);
-    for (const char* line = reinterpret_cast<const char*>(&object.localPosition); line < end; line += 64)
-        __builtin_prefetch(line);
+// An object's transform and its parent link, which follows the transform within a line.
+// The activity flags, further on, are read only for the few colliders under the point.
+[[gnu::always_inline]] inline void FetchTransform(const GameObject& object) {
+    const char* transform = reinterpret_cast<const char*>(&object.localPosition);
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + 64);
 }
 }  // namespace
 
 // The tests wait on memory more than they compute, each load hanging on the one before it:
 // a collider's object is found in the collider, its parent in the object. So the colliders a
-// few places ahead are fetched in stages, each stage reading only what the one before brought in.
-// Forced inline, here and above: GCC drops a call that only prefetches as one with no effect.
-[[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead() const {
+// few places ahead of `at` are fetched in stages, each stage reading only what the one before
+// brought in. Forced inline, here and above: GCC drops a call that only prefetches as one
+// with no effect.
+[[gnu::always_inline]] inline void Collider2D::PointQuery::FetchAhead(std::span<Collider2D* const> list,
+                                                                      std::size_t at) {
     constexpr std::size_t kStage = 4;  // places between stages
-    if (next + 2 * kStage >= colliders.size()) return;  // the last few are tested unfetched
-    const Collider2D* ahead = colliders[next + 2 * kStage];
+    if (at + 2 * kStage >= list.size()) return;  // the last few are tested unfetched
+    const Collider2D* ahead = list[at + 2 * kStage];
     __builtin_prefetch(ahead);           // its object, flag and type
     __builtin_prefetch(&ahead->offset);  // its shape
-    FetchObject(*colliders[next + kStage]->gameObject);
-    if (const GameObject* parent = colliders[next + 1]->gameObject->parent()) FetchObject(*parent);
+    FetchTransform(*list[at + kStage]->gameObject);
+    if (const GameObject* parent = list[at + 1]->gameObject->parent()) FetchTransform(*parent);
 }
 
 Collider2D* Collider2D::PointQuery::NextHit() {
-    while (next < colliders.size()) {
-        FetchAhead();
-        Collider2D* collider = colliders[next++];
+    // Read once: the calls out of line could, as far as the compiler knows, change the list.
+    const std::span<Collider2D* const> list = colliders;
+    for (std::size_t at = next; at < list.size();) {
+        FetchAhead(list, at);
+        Collider2D* collider = list[at++];
         const GameObject& o = *collider->gameObject;
-        if (collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy() && Hits(*collider)) return collider;
+        // Most colliders are boxes on pieces in cells on a board, nothing between scaling or
+        // turning: the box is tested here, the same sums as PoseOf and BoxHolds make.
+        const GameObject* parent = o.parent();
+        const GameObject* grandparent = parent ? parent->parent() : nullptr;
+        const bool belowPlainParent = grandparent && parent->KeepsAxes();
+        if (belowPlainParent && grandparent != shared) Share(*grandparent);
+        bool hit;
+        if (belowPlainParent && sharedKeepsAxes && collider->Is<BoxCollider2D>()) {
+            const Vec2 centre = (sharedWorld + parent->localPosition + o.localPosition).xy();
+            hit = BoxHolds(static_cast<const BoxCollider2D&>(*collider), world,
+                           {centre, o.localScale.xy(), o.localRotation});
+        } else {
+            hit = Hits(*collider);
+        }
+        // Whether it counts is asked last: most miss, and the flags sit on a line of their own.
+        if (hit && collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy()) {
+            next = at;
+            return collider;
+        }
     }
+    next = list.size();
     return nullptr;
 }
 

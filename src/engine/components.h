@@ -3,6 +3,7 @@
 // colliders for point queries, animators and frame animations.
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,12 +51,15 @@ public:
 
 // Root of the interface: screen-space, drawn above the world, scaled from a 720 × 1280
 // reference by the screen size with width and height weighed equally.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280, kMatch = 0.5f;
     Canvas() { wantsUpdate = false; }
     int sortingOrder = 0;
     static float ScaleFactor(float screenWidth, float screenHeight);
+    // The engine lists the canvases awake, so a pointer press finds them without a walk.
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 // Something the pointer can hit on the canvas.
@@ -185,7 +189,7 @@ public:
 
     private:
         bool Hits(const Collider2D& collider);
-        void FetchAhead() const;
+        static void FetchAhead(std::span<Collider2D* const> list, std::size_t at);
         Pose PoseOf(const GameObject& object);
         void Share(const GameObject& grandparent);
 

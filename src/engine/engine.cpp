@@ -440,10 +440,14 @@ void Engine::SetFixedUpdating(Component& component, bool on) {
 
 void Engine::PushEvent(PlatformEvent event) { eventQueue.push_back(std::move(event)); }
 
+// Most frames have no events: the handling is out of line, so these frames save no registers.
 void Engine::ProcessEvents() {
     input.pointerDown = input.pointerUp = input.backPressed = false;
-    for (auto& e : backends.platform->PollEvents()) eventQueue.push_back(std::move(e));
-    if (eventQueue.empty()) return;  // most frames
+    backends.platform->PollEvents(eventQueue);
+    if (!eventQueue.empty()) HandleEvents();
+}
+
+[[gnu::noinline]] void Engine::HandleEvents() {
     // One press or release per frame, so a frame always sees a down before its up.
     std::size_t used = 0;
     bool pointerChanged = false;

@@ -149,6 +149,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Canvas;
 
     void RunFrame(float deltaTime, float unscaledDeltaTime);
     void DestroyDelayed();  // the delayed destroys now due
@@ -159,6 +160,7 @@ private:
     template <typename Call>
     void WalkUpdating(Call call);
     void ProcessEvents();
+    void HandleEvents();  // those queued, as many as this frame takes
     void DispatchPointer(const PlatformEvent& event);
     Component* HitTest(Vec2 screen) const;
     void RegisterComponent(Component& component);
@@ -187,6 +189,7 @@ private:
     std::vector<Component*> fixedBehaviours; // those whose FixedUpdate is on, same order
     std::size_t fixedWalkNext = 0;           // next index of `fixedBehaviours` in a fixed step
     std::vector<Collider2D*> colliders;      // every collider of the tree, in the order attached
+    std::vector<const Canvas*> canvases;     // those awake, in no order: HitTest walks the roots
     std::uint64_t attachCount = 0;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyQueue;

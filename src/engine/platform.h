@@ -1,6 +1,7 @@
 #pragma once
 // The operating-system side of the frame loop: window events, pointer, keys, text input
 // and the wall clock. The SDL backend implements it; tests and bots use ScriptedPlatform.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct PlatformEvent {
 class PlatformBackend {
 public:
     virtual ~PlatformBackend() = default;
-    // Events that arrived since the last call, in order.
-    virtual std::vector<PlatformEvent> PollEvents() = 0;
+    // Appends the events that arrived since the last call, in order.
+    virtual void PollEvents(std::vector<PlatformEvent>& into) = 0;
     // Wall clock in seconds (monotonic). Only real-time mode reads it.
     virtual double Now() = 0;
     // Text input with IME for an input field; `area` is the field in screen pixels.
@@ -45,10 +46,8 @@ public:
 class ScriptedPlatform final : public PlatformBackend {
 public:
     void Push(PlatformEvent event) { queue.push_back(std::move(event)); }
-    std::vector<PlatformEvent> PollEvents() override {
-        std::vector<PlatformEvent> out;
-        out.swap(queue);
-        return out;
+    void PollEvents(std::vector<PlatformEvent>& into) override {
+        if (!queue.empty()) HandOver(into);  // out of line: most frames have nothing
     }
     double Now() override { return 0; }
     void StartTextInput(RectF) override { textInputActive = true; }
@@ -57,6 +56,10 @@ public:
     bool textInputActive = false;
 
 private:
+    [[gnu::noinline]] void HandOver(std::vector<PlatformEvent>& into) {
+        into.insert(into.end(), std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
+        queue.clear();
+    }
     std::vector<PlatformEvent> queue;
 };
 

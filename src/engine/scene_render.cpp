@@ -153,7 +153,13 @@ struct PointHit {
 }  // namespace
 
 Component* Engine::HitTest(Vec2 point) const {
-    // Only what is on a canvas can be hit: canvases with nothing on them are passed over.
+    // Only what is on a canvas can be hit: canvases with nothing on them are passed over,
+    // and with none at the root holding anything the roots need no walk.
+    const auto holdsSomething = [](const Canvas* canvas) {
+        const GameObject& o = *canvas->gameObject;
+        return !o.parent() && o.activeSelf() && !o.children().empty();
+    };
+    if (std::none_of(canvases.begin(), canvases.end(), holdsSomething)) return nullptr;
     std::vector<const GameObject*> canvases;  // in drawing order
     for (auto& root : roots) {
         if (!root->activeSelf() || root->children().empty()) continue;

@@ -10,11 +10,9 @@ SdlPlatform::SdlPlatform(const SdlRenderBackend& display, double frameSeconds)
     SDL_StopTextInput();
 }
 
-std::vector<PlatformEvent> SdlPlatform::PollEvents() {
-    std::vector<PlatformEvent> out;
+void SdlPlatform::PollEvents(std::vector<PlatformEvent>& into) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event, out);
-    return out;
+    while (SDL_PollEvent(&event)) Translate(event, into);
 }
 
 void SdlPlatform::Translate(const SDL_Event& event, std::vector<PlatformEvent>& out) {

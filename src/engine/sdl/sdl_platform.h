@@ -15,7 +15,7 @@ class SdlPlatform final : public PlatformBackend {
     // `frameSeconds` > 0 caps the frame rate (without vsync); 0 never waits.
     explicit SdlPlatform(const SdlRenderBackend& display, double frameSeconds = 0);
 
-    std::vector<PlatformEvent> PollEvents() override;
+    void PollEvents(std::vector<PlatformEvent>& into) override;
     double Now() override;
     void StartTextInput(RectF area) override;
     void StopTextInput() override;

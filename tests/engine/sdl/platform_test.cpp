@@ -75,13 +75,16 @@ class SdlPlatformTest : public ::testing::Test {
         ASSERT_TRUE(created.ok()) << created.error();
         display = std::move(created.value());
         platform = std::make_unique<SdlPlatform>(*display);
-        platform->PollEvents();  // drop anything left from SDL start-up
+        std::vector<PlatformEvent> startUp;
+        platform->PollEvents(startUp);  // drops anything left from SDL start-up
     }
 
     // Pushes the events through SDL's queue and polls them back as platform events.
     std::vector<PlatformEvent> Feed(std::vector<SDL_Event> events) {
         for (SDL_Event& e : events) EXPECT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        return platform->PollEvents();
+        std::vector<PlatformEvent> polled;
+        platform->PollEvents(polled);
+        return polled;
     }
 
     static std::vector<Kind> Kinds(const std::vector<PlatformEvent>& events) {
