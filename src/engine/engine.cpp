@@ -61,12 +61,21 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, name);
     GameObject* raw = object.get();
     raw->parentObject = parent;
-    raw->RefreshActiveInTree();
+    raw->activeInTree = !parent || parent->activeInTree;  // it is active itself and has no children yet
     (parent ? parent->childObjects : roots).push_back(std::move(object));
     return raw;
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
+    return BuildTemplate(path, parent, nullptr);
+}
+
+GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
+    return BuildTemplate(path, parent, &localPosition);
+}
+
+// The position, when given, is set once the tree is built and awake.
+GameObject* Engine::BuildTemplate(const std::string& path, GameObject* parent, const Vec3* localPosition) {
     const auto* found = resources.FindTemplate(path);
     if (!found) {
         Log("resource not found: template \"{}\"", path);
@@ -76,6 +85,7 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
     GameObject* object = CreateObject(found->instanceName, parent);
     found->build(*object);
     FinishBuilding();
+    if (localPosition) object->localPosition = *localPosition;
     return object;
 }
 
@@ -92,21 +102,6 @@ void Engine::FinishBuilding() {
     ReturnBuffer(queue, awakeQueue);
 }
 
-GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
-    GameObject* object = Instantiate(path, parent);
-    if (object) object->localPosition = localPosition;
-    return object;
-}
-
-void Engine::RegisterComponent(Component& component) {
-    component.attachOrder = ++attachCount;
-    if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
-    if (building > 0) {
-        awakeQueue.emplace_back(&component);
-        return;
-    }
-    if (component.gameObject->activeInHierarchy()) AwakeTree(*component.gameObject);
-}
 
 // Awakes every not yet awoken component of an active object (and its active children).
 void Engine::AwakeTree(GameObject& object) {
@@ -122,7 +117,7 @@ void Engine::AwakeTree(GameObject& object) {
             updating.push_back(c), c->inUpdating = true;
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
-        pendingStart.emplace_back(c);
+        pendingStart.push_back(Ref<Component>(c));
         c->Awake();
         if (c->enabled) c->OnEnable();
     }

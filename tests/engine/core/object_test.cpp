@@ -59,6 +59,75 @@ TEST(ObjectTest, InstantiateNamesTheCloneAndAwakesTheWholeTreeAfterBuilding) {
     EXPECT_EQ(engine.Instantiate("Prefabs/Missing"), nullptr);
 }
 
+// Logs its waking under its own tag, and "built" marks where the template's build ended.
+struct Tagged : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Tagged(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+    void Awake() override { log->push_back(tag); }
+};
+
+// What a build attaches wakes once the build is done, object by object in the order each
+// object first received a component, each object's components in the order attached; a
+// component that woke early does not hold back those attached after it.
+TEST(ObjectTest, ABuiltTreeWakesInTheOrderItsObjectsWereGivenComponents) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& root, std::vector<std::string>* log)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the root's, then its child's",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "root 1");
+             root.AddComponent<Tagged>(log, "root 2");
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+         },
+         {"built", "root 1", "root 2", "child"}},
+        {"a child given one first wakes first",
+         [](GameObject& root, auto* log) {
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+             root.AddComponent<Tagged>(log, "root");
+         },
+         {"built", "child", "root"}},
+        {"one attached to the root after the child's wakes with the root",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "root 1");
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+             root.AddComponent<Tagged>(log, "root 2");
+         },
+         {"built", "root 1", "root 2", "child"}},
+        {"switched off and on mid-build, the first wakes at once and the next after the build",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "first");
+             root.SetActive(false);
+             root.SetActive(true);
+             root.AddComponent<Tagged>(log, "second");
+             root.AddComponent<Tagged>(log, "third");
+         },
+         {"first", "built", "second", "third"}},
+        {"left inactive, nothing wakes",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "first");
+             root.SetActive(false);
+             root.AddComponent<Tagged>(log, "second");
+         },
+         {"built"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        engine.resources.RegisterTemplate("Prefabs/Tree", [&](GameObject& root) {
+            c.build(root, &log);
+            log.push_back("built");
+        });
+        GameObject* tree = engine.Instantiate("Prefabs/Tree", nullptr, {1, 2, 3});
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_EQ(tree->localPosition, (Vec3{1, 2, 3})) << c.what;
+    }
+}
+
 TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
     Engine engine;
     auto* canvas = engine.CreateObject("Canvas");
