@@ -118,8 +118,8 @@ void Engine::AwakeTree(GameObject& object) {
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.push_back(Ref<Component>(c));
-        c->Awake();
-        if (c->enabled) c->OnEnable();
+        if (c->hooks & detail::kAwakeHook) c->Awake();
+        if (c->enabled && (c->hooks & detail::kOnEnableHook)) c->OnEnable();
     }
     for (std::size_t i = 0; i < object.childObjects.size(); ++i)
         if (object.childObjects[i]->activeSelf()) AwakeTree(*object.childObjects[i]);
@@ -137,7 +137,7 @@ void Engine::Activated(GameObject& object) {
             Component* c = o.componentList[i].get();
             if (!c->awoken)
                 asleep = true;
-            else if (c->enabled)
+            else if (c->enabled && (c->hooks & detail::kOnEnableHook))
                 c->OnEnable();
         }
     });
@@ -150,7 +150,7 @@ void Engine::Deactivated(GameObject& object) {
         for (auto& c : o.componentList) {
             if (!c->awoken) continue;
             if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
-            if (c->enabled) c->OnDisable();
+            if (c->enabled && (c->hooks & detail::kOnDisableHook)) c->OnDisable();
         }
     });
 }
@@ -188,7 +188,7 @@ void Engine::DestroyNow(GameObject& object) {
             Component& c = *o.componentList[i];
             c.dying = true;
             if (!c.ownedRoutines.empty()) scheduler.StopOwned(c);
-            if (c.awoken) c.OnDestroy();
+            if (c.awoken && (c.hooks & detail::kOnDestroyHook)) c.OnDestroy();
         }
     });
     // Every component of the tree leaves the engine's lists before it is freed below,

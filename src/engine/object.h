@@ -48,6 +48,13 @@ inline std::vector<std::uint32_t> slotGenerations{1};
 template <typename T>
 inline const char typeTag = 0;
 
+// Lifecycle hooks as bits, for the set a component's type overrides: the engine skips calls
+// to the others, which would do nothing.
+inline constexpr std::uint8_t kAwakeHook = 1, kOnEnableHook = 2, kOnDisableHook = 4, kOnDestroyHook = 8;
+inline constexpr std::uint8_t kAllHooks = kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook;
+template <typename T>
+constexpr std::uint8_t HooksOf();
+
 // The memory of engine objects: blocks by size, handed to the next taker of that size once
 // given back, as objects come and go by the thousand.
 void* TakeBlock(std::size_t size);
@@ -186,6 +193,7 @@ public:
         T* raw = component.get();
         component->typeTag = &detail::typeTag<T>;
         component->collider = std::is_base_of_v<Collider2D, T>;
+        component->hooks = detail::HooksOf<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -306,6 +314,7 @@ private:
     bool inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
+    std::uint8_t hooks = detail::kAllHooks;  // those its type overrides, set by AddComponent
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
@@ -334,6 +343,19 @@ bool IsKindOf(const Component& component, const void* tag) {
     for (const auto& [known, yes] : kindAnswers<T>)
         if (known == tag) return yes;
     return LearnKindOf<T>(component, tag);
+}
+
+// A hook T leaves as Component has it makes `&T::Awake` name Component's own; one T or a
+// class between declares names theirs. One that cannot be named from here counts as declared.
+template <typename T>
+constexpr std::uint8_t HooksOf() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = kAllHooks;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Awake), Hook>; }) hooks &= ~kAwakeHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnEnable), Hook>; }) hooks &= ~kOnEnableHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnDisable), Hook>; }) hooks &= ~kOnDisableHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnDestroy), Hook>; }) hooks &= ~kOnDestroyHook;
+    return hooks;
 }
 }  // namespace detail
 

@@ -128,6 +128,44 @@ TEST(ObjectTest, ABuiltTreeWakesInTheOrderItsObjectsWereGivenComponents) {
     }
 }
 
+// Each hook logs itself. Kept private: the engine calls it all the same.
+class PrivateHooks : public Component {
+public:
+    explicit PrivateHooks(std::vector<std::string>* log) : log(log) {}
+    std::vector<std::string>* log;
+
+private:
+    void Awake() override { log->push_back("awake"); }
+    void OnEnable() override { log->push_back("enable"); }
+    void OnDisable() override { log->push_back("disable"); }
+    void OnDestroy() override { log->push_back("destroy"); }
+};
+// Overrides nothing itself: its hooks are its base's.
+struct InheritedHooks : PrivateHooks {
+    using PrivateHooks::PrivateHooks;
+};
+
+// Every hook a component's class tree overrides is called, wherever in the tree and however
+// it is declared, and a component with none of its own still lives the whole life.
+TEST(ObjectTest, HooksAreCalledWhereverTheClassTreeOverridesThem) {
+    for (bool inherited : {false, true}) {
+        Engine engine;
+        std::vector<std::string> log;
+        GameObject* object = engine.CreateObject("object");
+        Ref<Component> plain = object->AddComponent<Component>();
+        if (inherited)
+            object->AddComponent<InheritedHooks>(&log);
+        else
+            object->AddComponent<PrivateHooks>(&log);
+        object->SetActive(false);
+        object->SetActive(true);
+        engine.Destroy(object);
+        engine.Step(0.016f);
+        EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "disable", "enable", "destroy"})) << inherited;
+        EXPECT_FALSE(plain);
+    }
+}
+
 TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
     Engine engine;
     auto* canvas = engine.CreateObject("Canvas");
