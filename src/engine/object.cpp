@@ -29,8 +29,6 @@ void detail::SlotTable::AddSlot() {
 
 // --- GameObject --------------------------------------------------------------------
 
-GameObject::GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
-
 GameObject::~GameObject() {
     // Children first, then components, so nothing sees a half-destroyed parent.
     childObjects.clear();
@@ -181,8 +179,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 // --- Component ---------------------------------------------------------------------
-
-Component::~Component() = default;
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->activeInHierarchy() || gameObject->IsPendingDestroy()) return {};

@@ -203,7 +203,7 @@ class GameObject final : public Object {
 public:
     using ComponentList = std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
 
-    GameObject(Engine& engine, const std::string& name);
+    GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
     ~GameObject() override;
 
     std::string name;
@@ -330,7 +330,7 @@ private:
 // Update every frame while enabled and active, OnDestroy when the object goes.
 class Component : public Object {
 public:
-    ~Component() override;
+    ~Component() override = default;
 
     GameObject* gameObject = nullptr;
     bool enabled = true;
