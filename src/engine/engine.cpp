@@ -91,17 +91,24 @@ GameObject* Engine::BuildTemplate(const std::string& path, GameObject* parent, c
 
 // Once the outermost build is done, everything it attached wakes, in the order attached.
 // A component already awake was woken with its object by an earlier one of the queue.
+// What the wakes attach in builds of their own is queued afresh and woken by those builds.
 void Engine::FinishBuilding() {
     if (--building > 0) return;
-    auto queue = std::move(awakeQueue);
-    awakeQueue.clear();
-    for (auto& ref : queue) {
+    const auto wake = [this](const Ref<Component>& ref) {
         Component* c = ref.get();
         if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
+    };
+    if (awakeQueue.size() == 1) {  // a one-object template, the usual build: the queue keeps its place
+        const Ref<Component> only = awakeQueue.front();
+        awakeQueue.clear();
+        wake(only);
+        return;
     }
+    auto queue = std::move(awakeQueue);
+    awakeQueue.clear();
+    for (auto& ref : queue) wake(ref);
     ReturnBuffer(queue, awakeQueue);
 }
-
 
 // Awakes every not yet awoken component of an active object (and its active children).
 void Engine::AwakeTree(GameObject& object) {

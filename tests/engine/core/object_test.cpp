@@ -128,6 +128,45 @@ TEST(ObjectTest, ABuiltTreeWakesInTheOrderItsObjectsWereGivenComponents) {
     }
 }
 
+// Logs its waking, then builds the template `spawn` names and logs that it is back.
+struct Spawner : Tagged {
+    std::string spawn;
+    Spawner(std::vector<std::string>* log, std::string tag, std::string spawn)
+        : Tagged(log, std::move(tag)), spawn(std::move(spawn)) {}
+    void Awake() override {
+        Tagged::Awake();
+        if (spawn.empty()) return;
+        engine().Instantiate(spawn);
+        log->push_back(tag + " back");
+    }
+};
+
+// A component that builds a template as it wakes finds that template awake when the build
+// returns, whether its own template has one object or more, and its own object's other
+// components wake after it returns.
+TEST(ObjectTest, ATemplateBuiltWhileAnotherWakesIsAwakeWhenItsBuildReturns) {
+    for (bool outerHasChild : {false, true}) {
+        Engine engine;
+        std::vector<std::string> log;
+        engine.resources.RegisterTemplate("Prefabs/Inner", [&](GameObject& root) {
+            root.AddComponent<Tagged>(&log, "inner");
+            root.AddChild("leaf")->AddComponent<Spawner>(&log, "leaf", "Prefabs/Innermost");
+        });
+        engine.resources.RegisterTemplate("Prefabs/Innermost",
+                                          [&](GameObject& root) { root.AddComponent<Tagged>(&log, "innermost"); });
+        engine.resources.RegisterTemplate("Prefabs/Outer", [&](GameObject& root) {
+            root.AddComponent<Spawner>(&log, "outer", "Prefabs/Inner");
+            root.AddComponent<Tagged>(&log, "outer 2");
+            if (outerHasChild) root.AddChild("child")->AddComponent<Tagged>(&log, "child");
+        });
+        engine.Instantiate("Prefabs/Outer");
+        std::vector<std::string> expected = {"outer", "inner", "leaf", "innermost", "leaf back", "outer back",
+                                             "outer 2"};
+        if (outerHasChild) expected.push_back("child");
+        EXPECT_EQ(log, expected) << outerHasChild;
+    }
+}
+
 // Each hook logs itself. Kept private: the engine calls it all the same.
 class PrivateHooks : public Component {
 public:
