@@ -124,7 +124,7 @@ void Engine::AwakeTree(GameObject& object) {
             updating.push_back(c), c->inUpdating = true;
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
-        pendingStart.push_back(Ref<Component>(c));
+        pendingStart.push_back(Ref<Component>(c));  // made here: the append then stays inline
         if (c->hooks & detail::kAwakeHook) c->Awake();
         if (c->enabled && (c->hooks & detail::kOnEnableHook)) c->OnEnable();
     }

@@ -1,10 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
