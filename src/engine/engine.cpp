@@ -61,12 +61,21 @@ GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, name);
     GameObject* raw = object.get();
     raw->parentObject = parent;
-    raw->RefreshActiveInTree();
+    raw->activeInTree = !parent || parent->activeInTree;  // it is active itself and has no children yet
     (parent ? parent->childObjects : roots).push_back(std::move(object));
     return raw;
 }
 
 GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
+    return BuildTemplate(path, parent, nullptr);
+}
+
+GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
+    return BuildTemplate(path, parent, &localPosition);
+}
+
+// The position, when given, is set once the tree is built and awake.
+GameObject* Engine::BuildTemplate(const std::string& path, GameObject* parent, const Vec3* localPosition) {
     const auto* found = resources.FindTemplate(path);
     if (!found) {
         Log("resource not found: template \"{}\"", path);
@@ -76,36 +85,29 @@ GameObject* Engine::Instantiate(const std::string& path, GameObject* parent) {
     GameObject* object = CreateObject(found->instanceName, parent);
     found->build(*object);
     FinishBuilding();
+    if (localPosition) object->localPosition = *localPosition;
     return object;
 }
 
 // Once the outermost build is done, everything it attached wakes, in the order attached.
 // A component already awake was woken with its object by an earlier one of the queue.
+// What the wakes attach in builds of their own is queued afresh and woken by those builds.
 void Engine::FinishBuilding() {
     if (--building > 0) return;
-    auto queue = std::move(awakeQueue);
-    awakeQueue.clear();
-    for (auto& ref : queue) {
+    const auto wake = [this](const Ref<Component>& ref) {
         Component* c = ref.get();
         if (c && !c->awoken && c->gameObject->activeInHierarchy()) AwakeTree(*c->gameObject);
-    }
-    ReturnBuffer(queue, awakeQueue);
-}
-
-GameObject* Engine::Instantiate(const std::string& path, GameObject* parent, Vec3 localPosition) {
-    GameObject* object = Instantiate(path, parent);
-    if (object) object->localPosition = localPosition;
-    return object;
-}
-
-void Engine::RegisterComponent(Component& component) {
-    component.attachOrder = ++attachCount;
-    if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
-    if (building > 0) {
-        awakeQueue.emplace_back(&component);
+    };
+    if (awakeQueue.size() == 1) {  // a one-object template, the usual build: the queue keeps its place
+        const Ref<Component> only = awakeQueue.front();
+        awakeQueue.clear();
+        wake(only);
         return;
     }
-    if (component.gameObject->activeInHierarchy()) AwakeTree(*component.gameObject);
+    auto queue = std::move(awakeQueue);
+    awakeQueue.clear();
+    for (auto& ref : queue) wake(ref);
+    ReturnBuffer(queue, awakeQueue);
 }
 
 // Awakes every not yet awoken component of an active object (and its active children).
@@ -122,9 +124,9 @@ void Engine::AwakeTree(GameObject& object) {
             updating.push_back(c), c->inUpdating = true;
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
-        pendingStart.emplace_back(c);
-        c->Awake();
-        if (c->enabled) c->OnEnable();
+        pendingStart.push_back(Ref<Component>(c));  // made here: the append then stays inline
+        if (c->hooks & detail::kAwakeHook) c->Awake();
+        if (c->enabled && (c->hooks & detail::kOnEnableHook)) c->OnEnable();
     }
     for (std::size_t i = 0; i < object.childObjects.size(); ++i)
         if (object.childObjects[i]->activeSelf()) AwakeTree(*object.childObjects[i]);
@@ -142,7 +144,7 @@ void Engine::Activated(GameObject& object) {
             Component* c = o.componentList[i].get();
             if (!c->awoken)
                 asleep = true;
-            else if (c->enabled)
+            else if (c->enabled && (c->hooks & detail::kOnEnableHook))
                 c->OnEnable();
         }
     });
@@ -155,7 +157,7 @@ void Engine::Deactivated(GameObject& object) {
         for (auto& c : o.componentList) {
             if (!c->awoken) continue;
             if (!c->ownedRoutines.empty()) scheduler.StopOwned(*c);
-            if (c->enabled) c->OnDisable();
+            if (c->enabled && (c->hooks & detail::kOnDisableHook)) c->OnDisable();
         }
     });
 }
@@ -193,7 +195,7 @@ void Engine::DestroyNow(GameObject& object) {
             Component& c = *o.componentList[i];
             c.dying = true;
             if (!c.ownedRoutines.empty()) scheduler.StopOwned(c);
-            if (c.awoken) c.OnDestroy();
+            if (c.awoken && (c.hooks & detail::kOnDestroyHook)) c.OnDestroy();
         }
     });
     // Every component of the tree leaves the engine's lists before it is freed below,

@@ -163,6 +163,7 @@ private:
     void HandleEvents();  // those queued, as many as this frame takes
     void DispatchPointer(const PlatformEvent& event);
     Component* HitTest(Vec2 screen) const;
+    GameObject* BuildTemplate(const std::string& path, GameObject* parent, const Vec3* localPosition);
     void RegisterComponent(Component& component);
     void AwakeTree(GameObject& object);
     void Activated(GameObject& object);
@@ -214,6 +215,23 @@ private:
     double fixedAccumulator = 0;
     double lastWallClock = -1;
 };
+
+// Inline: every component attached passes here, mostly while a template is built. One
+// attached right after a component of its object that is still asleep is not queued:
+// whatever wakes that one wakes the whole object, this one included.
+inline void Engine::RegisterComponent(Component& component) {
+    component.attachOrder = ++attachCount;
+    if (component.collider) colliders.push_back(static_cast<Collider2D*>(&component));
+    if (building == 0) {
+        if (component.gameObject->activeInHierarchy()) AwakeTree(*component.gameObject);
+        return;
+    }
+    if (!awakeQueue.empty()) {
+        const Component* last = awakeQueue.back().get();
+        if (last && !last->awoken && last->gameObject == component.gameObject) return;
+    }
+    awakeQueue.emplace_back(&component);
+}
 
 // Shorthands for game code.
 inline GameObject* Find(const std::string& name) { return Engine::Get().Find(name); }

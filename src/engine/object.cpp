@@ -1,10 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
-#include <new>
 #include <numbers>
 
 #include "engine/engine.h"
@@ -12,83 +10,6 @@
 namespace engine {
 
 namespace {
-// Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
-// handle taken earlier no longer matches once its object died, even if the slot is reused.
-struct SlotTable {
-    std::vector<std::uint32_t>& generations;
-    // A stack of free slots in its first `freeCount` entries. It grows with the table, so
-    // Release, run by every destructor, never allocates.
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t freeCount = 0;
-
-    void Step(std::uint32_t index) {
-        if (++generations[index] == 0) generations[index] = 1;
-    }
-    ObjectHandle Acquire() {
-        if (freeCount == 0) AddSlot();
-        const std::uint32_t index = freeSlots[--freeCount];
-        Step(index);
-        return {index, generations[index]};
-    }
-    // Out of line: the table's growth would otherwise weigh on every Acquire.
-    [[gnu::noinline]] void AddSlot() {
-        freeSlots.push_back(0);
-        freeSlots[freeCount++] = static_cast<std::uint32_t>(generations.size());
-        generations.push_back(0);
-    }
-    void Release(ObjectHandle h) {
-        Step(h.index);
-        assert(freeCount < freeSlots.size() && "a slot released twice");
-        freeSlots[freeCount++] = h.index;
-    }
-};
-// Built before any dynamic initialisation and destroyed after all of it, so objects made or
-// destroyed by other globals still find it.
-constinit SlotTable slots{detail::slotGenerations, {}};
-
-// Freed blocks of engine objects, one list per size class (steps of 16 bytes); larger
-// objects use the heap directly. Under AddressSanitizer every block goes back to the heap,
-// so a use after destruction is still reported.
-class BlockPool {
-public:
-    static constexpr std::size_t kStep = 16, kClasses = 64;
-
-    void* Take(std::size_t size) {
-        const std::size_t sizeClass = (size - 1) / kStep;
-        if (sizeClass >= kClasses) return ::operator new(size);
-        if (FreeBlock* block = free[sizeClass]) {
-            free[sizeClass] = block->next;
-            return block;
-        }
-        return ::operator new((sizeClass + 1) * kStep);
-    }
-    void Give(void* block, std::size_t size) {
-        const std::size_t sizeClass = (size - 1) / kStep;
-        if (sizeClass >= kClasses) return ::operator delete(block);
-        free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
-    }
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    std::array<FreeBlock*, kClasses> free{};
-};
-constinit BlockPool pool;
-
-#if defined(__SANITIZE_ADDRESS__)  // g++
-#define ENGINE_ADDRESS_SANITIZER
-#elif defined(__has_feature)  // clang
-#if __has_feature(address_sanitizer)
-#define ENGINE_ADDRESS_SANITIZER
-#endif
-#endif
-#ifdef ENGINE_ADDRESS_SANITIZER
-constexpr bool kReuseBlocks = false;
-#else
-constexpr bool kReuseBlocks = true;
-#endif
-
 Vec3 RotateBy(Vec3 v, float degrees) {
     float r = degrees * std::numbers::pi_v<float> / 180.f;
     float c = std::cos(r), s = std::sin(r);
@@ -98,22 +19,13 @@ Vec3 RotateBy(Vec3 v, float degrees) {
 inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
-Object::Object() : selfHandle(slots.Acquire()) {}
-Object::~Object() { slots.Release(selfHandle); }
-
-namespace detail {
-void* TakeBlock(std::size_t size) { return kReuseBlocks ? pool.Take(size) : ::operator new(size); }
-void GiveBlock(void* block, std::size_t size) {
-    if (kReuseBlocks)
-        pool.Give(block, size);
-    else
-        ::operator delete(block);
+void detail::SlotTable::AddSlot() {
+    freeSlots.push_back(0);
+    freeSlots[freeCount++] = static_cast<std::uint32_t>(generations.size());
+    generations.push_back(0);
 }
-}  // namespace detail
 
 // --- GameObject --------------------------------------------------------------------
-
-GameObject::GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
 
 GameObject::~GameObject() {
     // Children first, then components, so nothing sees a half-destroyed parent.
@@ -265,8 +177,6 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 // --- Component ---------------------------------------------------------------------
-
-Component::~Component() = default;
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject || !gameObject->activeInHierarchy() || gameObject->IsPendingDestroy()) return {};

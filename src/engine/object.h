@@ -2,10 +2,13 @@
 // Scene objects: GameObject (name, active flag, transform, children, components) and
 // Component (the base of every behaviour). Objects refer to each other through Ref<T>,
 // a weak handle that reads as null once its target is destroyed.
+#include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -44,14 +47,102 @@ namespace detail {
 // used and its generation is never 0, so the empty handle {0, 0} matches nothing.
 inline std::vector<std::uint32_t> slotGenerations{1};
 
+// Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
+// handle taken earlier no longer matches once its object died, even if the slot is reused.
+// Inline: every object made and destroyed passes here.
+struct SlotTable {
+    std::vector<std::uint32_t>& generations;
+    // A stack of free slots in its first `freeCount` entries. It grows with the table, so
+    // Release, run by every destructor, never allocates.
+    std::vector<std::uint32_t> freeSlots;
+    std::size_t freeCount = 0;
+
+    void Step(std::uint32_t index) {
+        if (++generations[index] == 0) generations[index] = 1;
+    }
+    ObjectHandle Acquire() {
+        if (freeCount == 0) AddSlot();
+        const std::uint32_t index = freeSlots[--freeCount];
+        Step(index);
+        return {index, generations[index]};
+    }
+    // Out of line: the table's growth would otherwise weigh on every Acquire.
+    [[gnu::noinline]] void AddSlot();
+    void Release(ObjectHandle h) {
+        Step(h.index);
+        assert(freeCount < freeSlots.size() && "a slot released twice");
+        freeSlots[freeCount++] = h.index;
+    }
+};
+// Built before any dynamic initialisation and destroyed after all of it, so objects made or
+// destroyed by other globals still find it.
+inline constinit SlotTable slots{slotGenerations, {}};
+
 // One address per component type: tells a component's exact type without a runtime type lookup.
 template <typename T>
 inline const char typeTag = 0;
 
+// Lifecycle hooks as bits, for the set a component's type overrides: the engine skips calls
+// to the others, which would do nothing.
+inline constexpr std::uint8_t kAwakeHook = 1, kOnEnableHook = 2, kOnDisableHook = 4, kOnDestroyHook = 8;
+inline constexpr std::uint8_t kAllHooks = kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook;
+template <typename T>
+constexpr std::uint8_t HooksOf();
+
 // The memory of engine objects: blocks by size, handed to the next taker of that size once
-// given back, as objects come and go by the thousand.
-void* TakeBlock(std::size_t size);
-void GiveBlock(void* block, std::size_t size);
+// given back, as objects come and go by the thousand. One list of freed blocks per size
+// class (steps of 16 bytes); larger objects use the heap directly. Inline, so each size,
+// known where it is asked for, picks its list without arithmetic.
+class BlockPool {
+public:
+    static constexpr std::size_t kStep = 16, kClasses = 64;
+
+    void* Take(std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator new(size);
+        if (FreeBlock* block = free[sizeClass]) {
+            free[sizeClass] = block->next;
+            return block;
+        }
+        return ::operator new((sizeClass + 1) * kStep);
+    }
+    void Give(void* block, std::size_t size) {
+        const std::size_t sizeClass = (size - 1) / kStep;
+        if (sizeClass >= kClasses) return ::operator delete(block);
+        free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    std::array<FreeBlock*, kClasses> free{};
+};
+inline constinit BlockPool blockPool;
+
+// Under AddressSanitizer every block goes back to the heap, so a use after destruction is
+// still reported.
+#if defined(__SANITIZE_ADDRESS__)  // g++
+#define ENGINE_ADDRESS_SANITIZER
+#elif defined(__has_feature)  // clang
+#if __has_feature(address_sanitizer)
+#define ENGINE_ADDRESS_SANITIZER
+#endif
+#endif
+#ifdef ENGINE_ADDRESS_SANITIZER
+inline constexpr bool kReuseBlocks = false;
+#else
+inline constexpr bool kReuseBlocks = true;
+#endif
+
+inline void* TakeBlock(std::size_t size) { return kReuseBlocks ? blockPool.Take(size) : ::operator new(size); }
+// Blocks go back to the heap by the plain delete, which clang provides without sized deallocation.
+inline void GiveBlock(void* block, std::size_t size) {
+    if (kReuseBlocks)
+        blockPool.Give(block, size);
+    else
+        ::operator delete(block);
+}
 
 // Keeps a container's storage among those blocks, for lists that live and die with an object.
 template <typename T>
@@ -71,8 +162,8 @@ struct BlockAllocator {
 
 class Object {
 public:
-    Object();
-    virtual ~Object();
+    Object() : selfHandle(detail::slots.Acquire()) {}
+    virtual ~Object() { detail::slots.Release(selfHandle); }
     static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
     static void operator delete(void* block, std::size_t size) { detail::GiveBlock(block, size); }
     Object(const Object&) = delete;
@@ -112,7 +203,7 @@ class GameObject final : public Object {
 public:
     using ComponentList = std::vector<std::unique_ptr<Component>, detail::BlockAllocator<std::unique_ptr<Component>>>;
 
-    GameObject(Engine& engine, const std::string& name);
+    GameObject(Engine& engine, const std::string& name) : name(name), owner(&engine) {}
     ~GameObject() override;
 
     std::string name;
@@ -186,6 +277,7 @@ public:
         T* raw = component.get();
         component->typeTag = &detail::typeTag<T>;
         component->collider = std::is_base_of_v<Collider2D, T>;
+        component->hooks = detail::HooksOf<T>();
         Attach(std::move(component));
         return raw;
     }
@@ -238,7 +330,7 @@ private:
 // Update every frame while enabled and active, OnDestroy when the object goes.
 class Component : public Object {
 public:
-    ~Component() override;
+    ~Component() override = default;
 
     GameObject* gameObject = nullptr;
     bool enabled = true;
@@ -306,6 +398,7 @@ private:
     bool inFixedBehaviours = false, inUpdating = false;  // in those lists of the engine
     const void* typeTag = nullptr;  // detail::typeTag of its exact type, set by AddComponent
     bool collider = false;          // a Collider2D, answering point queries
+    std::uint8_t hooks = detail::kAllHooks;  // those its type overrides, set by AddComponent
     std::uint64_t wakeOrder = 0;  // when it woke, among all components: the update order
     std::uint64_t attachOrder = 0;  // when it was attached, among all components: the colliders' order
     std::vector<std::uint64_t> ownedRoutines;
@@ -334,6 +427,19 @@ bool IsKindOf(const Component& component, const void* tag) {
     for (const auto& [known, yes] : kindAnswers<T>)
         if (known == tag) return yes;
     return LearnKindOf<T>(component, tag);
+}
+
+// A hook T leaves as Component has it makes `&T::Awake` name Component's own; one T or a
+// class between declares names theirs. One that cannot be named from here counts as declared.
+template <typename T>
+constexpr std::uint8_t HooksOf() {
+    using Hook = void (Component::*)();
+    std::uint8_t hooks = kAllHooks;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Awake), Hook>; }) hooks &= ~kAwakeHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnEnable), Hook>; }) hooks &= ~kOnEnableHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnDisable), Hook>; }) hooks &= ~kOnDisableHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::OnDestroy), Hook>; }) hooks &= ~kOnDestroyHook;
+    return hooks;
 }
 }  // namespace detail
 

@@ -59,6 +59,152 @@ TEST(ObjectTest, InstantiateNamesTheCloneAndAwakesTheWholeTreeAfterBuilding) {
     EXPECT_EQ(engine.Instantiate("Prefabs/Missing"), nullptr);
 }
 
+// Logs its waking under its own tag, and "built" marks where the template's build ended.
+struct Tagged : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Tagged(std::vector<std::string>* log, std::string tag) : log(log), tag(std::move(tag)) {}
+    void Awake() override { log->push_back(tag); }
+};
+
+// What a build attaches wakes once the build is done, object by object in the order each
+// object first received a component, each object's components in the order attached; a
+// component that woke early does not hold back those attached after it.
+TEST(ObjectTest, ABuiltTreeWakesInTheOrderItsObjectsWereGivenComponents) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& root, std::vector<std::string>* log)> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the root's, then its child's",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "root 1");
+             root.AddComponent<Tagged>(log, "root 2");
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+         },
+         {"built", "root 1", "root 2", "child"}},
+        {"a child given one first wakes first",
+         [](GameObject& root, auto* log) {
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+             root.AddComponent<Tagged>(log, "root");
+         },
+         {"built", "child", "root"}},
+        {"one attached to the root after the child's wakes with the root",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "root 1");
+             root.AddChild("child")->AddComponent<Tagged>(log, "child");
+             root.AddComponent<Tagged>(log, "root 2");
+         },
+         {"built", "root 1", "root 2", "child"}},
+        {"switched off and on mid-build, the first wakes at once and the next after the build",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "first");
+             root.SetActive(false);
+             root.SetActive(true);
+             root.AddComponent<Tagged>(log, "second");
+             root.AddComponent<Tagged>(log, "third");
+         },
+         {"first", "built", "second", "third"}},
+        {"left inactive, nothing wakes",
+         [](GameObject& root, auto* log) {
+             root.AddComponent<Tagged>(log, "first");
+             root.SetActive(false);
+             root.AddComponent<Tagged>(log, "second");
+         },
+         {"built"}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<std::string> log;
+        engine.resources.RegisterTemplate("Prefabs/Tree", [&](GameObject& root) {
+            c.build(root, &log);
+            log.push_back("built");
+        });
+        GameObject* tree = engine.Instantiate("Prefabs/Tree", nullptr, {1, 2, 3});
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(log, c.expected) << c.what;
+        EXPECT_EQ(tree->localPosition, (Vec3{1, 2, 3})) << c.what;
+    }
+}
+
+// Logs its waking, then builds the template `spawn` names and logs that it is back.
+struct Spawner : Tagged {
+    std::string spawn;
+    Spawner(std::vector<std::string>* log, std::string tag, std::string spawn)
+        : Tagged(log, std::move(tag)), spawn(std::move(spawn)) {}
+    void Awake() override {
+        Tagged::Awake();
+        if (spawn.empty()) return;
+        engine().Instantiate(spawn);
+        log->push_back(tag + " back");
+    }
+};
+
+// A component that builds a template as it wakes finds that template awake when the build
+// returns, whether its own template has one object or more, and its own object's other
+// components wake after it returns.
+TEST(ObjectTest, ATemplateBuiltWhileAnotherWakesIsAwakeWhenItsBuildReturns) {
+    for (bool outerHasChild : {false, true}) {
+        Engine engine;
+        std::vector<std::string> log;
+        engine.resources.RegisterTemplate("Prefabs/Inner", [&](GameObject& root) {
+            root.AddComponent<Tagged>(&log, "inner");
+            root.AddChild("leaf")->AddComponent<Spawner>(&log, "leaf", "Prefabs/Innermost");
+        });
+        engine.resources.RegisterTemplate("Prefabs/Innermost",
+                                          [&](GameObject& root) { root.AddComponent<Tagged>(&log, "innermost"); });
+        engine.resources.RegisterTemplate("Prefabs/Outer", [&](GameObject& root) {
+            root.AddComponent<Spawner>(&log, "outer", "Prefabs/Inner");
+            root.AddComponent<Tagged>(&log, "outer 2");
+            if (outerHasChild) root.AddChild("child")->AddComponent<Tagged>(&log, "child");
+        });
+        engine.Instantiate("Prefabs/Outer");
+        std::vector<std::string> expected = {"outer", "inner", "leaf", "innermost", "leaf back", "outer back",
+                                             "outer 2"};
+        if (outerHasChild) expected.push_back("child");
+        EXPECT_EQ(log, expected) << outerHasChild;
+    }
+}
+
+// Each hook logs itself. Kept private: the engine calls it all the same.
+class PrivateHooks : public Component {
+public:
+    explicit PrivateHooks(std::vector<std::string>* log) : log(log) {}
+    std::vector<std::string>* log;
+
+private:
+    void Awake() override { log->push_back("awake"); }
+    void OnEnable() override { log->push_back("enable"); }
+    void OnDisable() override { log->push_back("disable"); }
+    void OnDestroy() override { log->push_back("destroy"); }
+};
+// Overrides nothing itself: its hooks are its base's.
+struct InheritedHooks : PrivateHooks {
+    using PrivateHooks::PrivateHooks;
+};
+
+// Every hook a component's class tree overrides is called, wherever in the tree and however
+// it is declared, and a component with none of its own still lives the whole life.
+TEST(ObjectTest, HooksAreCalledWhereverTheClassTreeOverridesThem) {
+    for (bool inherited : {false, true}) {
+        Engine engine;
+        std::vector<std::string> log;
+        GameObject* object = engine.CreateObject("object");
+        Ref<Component> plain = object->AddComponent<Component>();
+        if (inherited)
+            object->AddComponent<InheritedHooks>(&log);
+        else
+            object->AddComponent<PrivateHooks>(&log);
+        object->SetActive(false);
+        object->SetActive(true);
+        engine.Destroy(object);
+        engine.Step(0.016f);
+        EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "disable", "enable", "destroy"})) << inherited;
+        EXPECT_FALSE(plain);
+    }
+}
+
 TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
     Engine engine;
     auto* canvas = engine.CreateObject("Canvas");
