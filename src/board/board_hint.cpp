@@ -226,7 +226,7 @@ void Board::TakeHintCells() {
             const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
             const Cage* cage = home ? home->cage.get() : nullptr;
             if (cage) hintMemo.livingCages.push_back(home->cage);
-            const bool movable = traits & Item::kMovableType && !(cage && cage->type == CAGE_TYPE::CAGE_1);
+            const bool movable = traits & Item::kMovableType && !Node::Holds(cage);
             const bool matchable = traits & Item::kMatchable;
             assert(movable == piece->Movable() && matchable == piece->Matchable());
             *taken = {piece, piece->type, piece->color, matchable, movable};

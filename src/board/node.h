@@ -71,10 +71,9 @@ public:
         const Tile* t = tile.get();
         return t && t->type != TILE_TYPE::NONE;
     }
-    bool HasCage() const {
-        const Cage* c = cage.get();
-        return c && c->type == CAGE_TYPE::CAGE_1;
-    }
+    bool HasCage() const { return Holds(cage.get()); }
+    // Whether `cage` holds the piece of the cell it is on: HasCage of a cage already read.
+    static bool Holds(const Cage* cage) { return cage && cage->type == CAGE_TYPE::CAGE_1; }
     // Storable, and every cell above is passable and holds no immovable piece.
     bool CanGenerateNewItem() const;
 
