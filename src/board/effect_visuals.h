@@ -32,7 +32,7 @@ class EffectVisuals : public engine::Component, public EffectPool {
 // of a plain piece), "Effects/Explosion (<word>)", "Effects/Striped (<word>)",
 // "StripeAnim/StripeAnim<colour number>" and "StripeAnim/BigStripeAnim<number>".
 enum class ColourEffect { COOKIE_EXPLOSION, BREAKER_EXPLOSION, STRIPED, STRIPE, BIG_STRIPE };
-inline constexpr int kColourEffectKinds = 5;
+inline constexpr int kColourEffectKinds = static_cast<int>(ColourEffect::BIG_STRIPE) + 1;
 
 // The path of `effect` in `color`, as a shared text built once per colour, because every
 // destroyed piece asks for one. A colour without a word leaves the word out.
