@@ -161,6 +161,7 @@ namespace {
 // The u from which a flight's steps look for its landing: short of FlightPath::kEnd by far
 // more than the rounding of u, so no earlier step can land.
 constexpr double kLandingCheckAt = 0.399;
+static_assert(kLandingCheckAt < FlightPath::kEnd);
 }  // namespace
 
 // The flights step in the order they started: each draws its middle point from the
