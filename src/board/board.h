@@ -196,8 +196,8 @@ public:
     // Plays a board sound, if the sound manager is there.
     static void PlaySound(BoardSound sound);
     // Every writer of what the hint search reads of a cell calls it: a piece put into or taken
-    // out of a cell, its `node`, type or colour, a cage put on or taken off. Pieces and cages
-    // that die need no call.
+    // out of a cell, its `node`, type or colour, a cage put on or taken off, the grid built
+    // anew. Pieces and cages that die need no call.
     void PieceChanged() { ++pieceChanges; }
 
 private:

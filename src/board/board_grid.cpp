@@ -44,6 +44,8 @@ std::vector<Item*> Board::GetListItems() const {
 void Board::GenerateBoard() {
     const LevelLoader& description = level();
     nodes.clear();
+    // New cells, though the old ones and their pieces may live on: the hint memo's do not hold.
+    PieceChanged();
     for (int i = 0; i < description.row; ++i) {
         for (int j = 0; j < description.column; ++j) {
             engine::GameObject* object = engine().Instantiate(Configure::NodePrefab(), gameObject);

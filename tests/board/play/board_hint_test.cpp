@@ -83,6 +83,22 @@ TEST_F(HintTest, ASearchAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
     EXPECT_FALSE(board->FindHint()) << "the new grid has no move";
 }
 
+TEST_F(HintTest, ASearchAfterTheGridIsBuiltAgainOfTheSameSizeReadsTheNewCells) {
+    // The new grid puts no piece in any cell, so no piece is written; the old grid's pieces
+    // live on in its cells, which the board no longer has.
+    Level({"RRBRG",
+           "GBOGO"},
+          {1, 2, 3, 5});
+    Open();
+    ASSERT_TRUE(board->FindHint());
+    levelData = LevelLoader();
+    Level({"-----",
+           "-----"});
+    board->GenerateBoard();
+    EXPECT_FALSE(board->FindHint()) << "the new grid has no piece";
+    EXPECT_TRUE(board->hintItems.empty());
+}
+
 struct ColorCase {
     const char* name;
     std::vector<std::string> rows;
