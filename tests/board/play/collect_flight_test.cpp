@@ -3,6 +3,7 @@
 #include "play_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace board::testing {
 namespace {
@@ -229,7 +230,19 @@ class FlightLog : public TargetStrip {
 public:
     FlightLog() { wantsFixedUpdate = true; }
     void FixedUpdate() override { steps.push_back(engine().time.time); }
-    void UpdateTargetAmount(int order) override { landings.push_back({order, engine().time.time}); }
+    void UpdateTargetAmount(int order) override {
+        landings.push_back({order, engine().time.time});
+        if (onLanding) onLanding();
+    }
+
+    // The time of the first step from `began` at which a flight of `divisor` has reached
+    // the end of its path, u = (time - began) / divisor as a float; -1 when none has.
+    double FirstStepAtEnd(double began, double divisor) const {
+        const auto end = std::find_if(steps.begin(), steps.end(), [&](double time) {
+            return time >= began && static_cast<float>((time - began) / divisor) >= FlightPath::kEnd;
+        });
+        return end == steps.end() ? -1 : *end;
+    }
 
     struct Landing {
         int order;
@@ -237,7 +250,11 @@ public:
     };
     std::vector<double> steps;
     std::vector<Landing> landings;
+    std::function<void()> onLanding;
 };
+
+// Frames of one or several fixed steps.
+constexpr float kUnevenFrames[] = {0.1f, 1.0f / 60, 0.07f, 0.013f, 0.05f, 0.11f, 0.03f};
 
 // A flight lands on the first fixed step at which its u, (time - set off) / divisor as a
 // float, has reached the end of its path: not a step earlier, and not held back to the
@@ -245,11 +262,11 @@ public:
 TEST_F(CollectFlightTest, AFlightLandsOnTheFirstFixedStepAtTheEndOfItsPath) {
     auto* log = engine.CreateObject("Flight Log")->AddComponent<FlightLog>();
     board->UITarget = log;
-    const float frames[] = {0.1f, 1.0f / 60, 0.07f, 0.013f, 0.05f, 0.11f, 0.03f};
     std::size_t frame = 0;
     const auto stepFor = [&](double seconds) {
         const double until = engine.time.time + seconds;
-        while (engine.time.time < until && log->landings.size() < 2) engine.Step(frames[frame++ % std::size(frames)]);
+        while (engine.time.time < until && log->landings.size() < 2)
+            engine.Step(kUnevenFrames[frame++ % std::size(kUnevenFrames)]);
     };
     struct Collected {
         int order;
@@ -267,18 +284,34 @@ TEST_F(CollectFlightTest, AFlightLandsOnTheFirstFixedStepAtTheEndOfItsPath) {
     for (const Collected& c : collected) {
         SCOPED_TRACE(::testing::Message() << "target " << c.order);
         ASSERT_LT(c.stepsBefore, log->steps.size());
-        const double began = log->steps[c.stepsBefore];
-        const auto landing = std::find_if(log->steps.begin() + static_cast<std::ptrdiff_t>(c.stepsBefore),
-                                          log->steps.end(), [&](double time) {
-                                              return static_cast<float>((time - began) / c.divisor) >=
-                                                     FlightPath::kEnd;
-                                          });
-        ASSERT_NE(landing, log->steps.end());
+        const double landing = log->FirstStepAtEnd(log->steps[c.stepsBefore], c.divisor);
+        ASSERT_GE(landing, 0);
         const auto heard = std::find_if(log->landings.begin(), log->landings.end(),
                                         [&](const FlightLog::Landing& l) { return l.order == c.order; });
         ASSERT_NE(heard, log->landings.end());
-        EXPECT_EQ(heard->time, *landing);
+        EXPECT_EQ(heard->time, landing);
     }
+    EXPECT_EQ(board->flyingItems, 0);
+}
+
+// A piece collected as a flight lands, in the middle of the flights' walk, sets off on the
+// next fixed step, alone in the air, and lands on the first step at the end of its path.
+TEST_F(CollectFlightTest, AFlightCollectedAsAnotherLandsSetsOffOnTheNextFixedStep) {
+    auto* log = engine.CreateObject("Flight Log")->AddComponent<FlightLog>();
+    board->UITarget = log;
+    log->onLanding = [&] {
+        if (log->landings.size() == 1) board->CollectItem(*At(1, 2));  // blue, for target 1
+    };
+    Collect(0, 0);
+    const std::size_t stepsBefore = log->steps.size();
+    for (std::size_t frame = 0; log->landings.size() < 2 && engine.time.time < 5; ++frame)
+        engine.Step(kUnevenFrames[frame % std::size(kUnevenFrames)]);
+    ASSERT_EQ(log->landings.size(), 2u);
+    ASSERT_LT(stepsBefore, log->steps.size());
+    EXPECT_EQ(log->landings[0].time, log->FirstStepAtEnd(log->steps[stepsBefore], 2.25));
+    const auto setOff = std::upper_bound(log->steps.begin(), log->steps.end(), log->landings[0].time);
+    ASSERT_NE(setOff, log->steps.end());
+    EXPECT_EQ(log->landings[1].time, log->FirstStepAtEnd(*setOff, 2.25));
     EXPECT_EQ(board->flyingItems, 0);
 }
 
