@@ -147,6 +147,7 @@ inline void GiveBlock(void* block, std::size_t size) {
 // Keeps a container's storage among those blocks, for lists that live and die with an object.
 template <typename T>
 struct BlockAllocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the blocks keep the heap's default alignment");
     using value_type = T;
     BlockAllocator() = default;
     template <typename U>
@@ -166,6 +167,12 @@ public:
     virtual ~Object() { detail::slots.Release(selfHandle); }
     static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
     static void operator delete(void* block, std::size_t size) { detail::GiveBlock(block, size); }
+    // The blocks keep the heap's default alignment: a more aligned type takes its memory
+    // from the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) {
+        ::operator delete(block, alignment);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
