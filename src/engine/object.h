@@ -436,8 +436,10 @@ bool IsKindOf(const Component& component, const void* tag) {
     return LearnKindOf<T>(component, tag);
 }
 
-// A hook T leaves as Component has it makes `&T::Awake` name Component's own; one T or a
-// class between declares names theirs. One that cannot be named from here counts as declared.
+// Where neither T nor a class between it and Component declares a hook, `&T::Awake` is
+// Component's own, of type `void (Component::*)()`; a declaration anywhere between gives
+// that class's member type instead. A hook that cannot be named from here (private or
+// overloaded) counts as overridden, so it is called.
 template <typename T>
 constexpr std::uint8_t HooksOf() {
     using Hook = void (Component::*)();

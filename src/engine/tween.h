@@ -151,8 +151,8 @@ private:
         bool finished = false;
 
         std::uint64_t id = 0;
-        std::uint64_t objectBit = 0;  // of tweenedObjects
-        State* nextSpare = nullptr;
+        std::uint64_t objectBit = 0;  // its object's bit in tweenedObjects; 0 for none
+        State* nextSpare = nullptr;   // the next in the list of spare states, while this one is in it
         const char* name = nullptr;
         Callback<void()> onStart;
         Callback<void()> onComplete;
