@@ -42,7 +42,7 @@ public:
         if constexpr (sizeof(Fn) <= sizeof(storage) && alignof(Fn) <= alignof(void*) &&
                       std::is_trivially_copyable_v<Fn>) {
             ::new (static_cast<void*>(storage)) Fn(std::forward<F>(f));
-            // Laundered: the copy in `storage` may have come by memcpy from another callback.
+            // Laundered: the copy in `storage` may have come bytewise from another callback.
             invoke = [](void* p, Args... args) -> R {
                 return (*std::launder(static_cast<Fn*>(p)))(std::forward<Args>(args)...);
             };
