@@ -183,16 +183,23 @@ void Canvas::OnDestroy() { std::erase(engine().canvases, this); }
     sharedKeepsAxes = aboveShared && grandparent.KeepsAxes();
 }
 
-inline Collider2D::Pose Collider2D::PointQuery::PoseOf(const GameObject& object) {
+// Sets `pose` for an object whose parent, grandparent (shared with its neighbours) and
+// everything above neither scale nor turn; false for any other object.
+[[gnu::always_inline]] inline bool Collider2D::PointQuery::PlainPose(const GameObject& object, Pose& pose) {
     const GameObject* parent = object.parent();
     const GameObject* grandparent = parent ? parent->parent() : nullptr;
-    if (grandparent && parent->KeepsAxes()) {
-        if (grandparent != shared) Share(*grandparent);
-        // Added from the root down, as position() adds them.
-        if (sharedKeepsAxes)
-            return {(sharedWorld + parent->localPosition + object.localPosition).xy(), object.localScale.xy(), object.localRotation};
-    }
-    return Collider2D::PoseOf(object);
+    if (!grandparent || !parent->KeepsAxes()) return false;
+    if (grandparent != shared) Share(*grandparent);
+    if (!sharedKeepsAxes) return false;
+    // Added from the root down, as position() adds them.
+    pose = {(sharedWorld + parent->localPosition + object.localPosition).xy(), object.localScale.xy(),
+            object.localRotation};
+    return true;
+}
+
+inline Collider2D::Pose Collider2D::PointQuery::PoseOf(const GameObject& object) {
+    Pose pose;
+    return PlainPose(object, pose) ? pose : Collider2D::PoseOf(object);
 }
 
 namespace {
@@ -251,19 +258,11 @@ Collider2D* Collider2D::PointQuery::NextHit() {
         Collider2D* collider = list[at++];
         const GameObject& o = *collider->gameObject;
         // Most colliders are boxes on pieces in cells on a board, nothing between scaling or
-        // turning: the box is tested here, the same sums as PoseOf and BoxHolds make.
-        const GameObject* parent = o.parent();
-        const GameObject* grandparent = parent ? parent->parent() : nullptr;
-        const bool belowPlainParent = grandparent && parent->KeepsAxes();
-        if (belowPlainParent && grandparent != shared) Share(*grandparent);
-        bool hit;
-        if (belowPlainParent && sharedKeepsAxes && collider->Is<BoxCollider2D>()) {
-            const Vec2 centre = (sharedWorld + parent->localPosition + o.localPosition).xy();
-            hit = BoxHolds(static_cast<const BoxCollider2D&>(*collider), world,
-                           {centre, o.localScale.xy(), o.localRotation});
-        } else {
-            hit = Hits(*collider);
-        }
+        // turning: those are tested here, with their pose in registers.
+        Pose pose;
+        const bool hit = PlainPose(o, pose) && collider->Is<BoxCollider2D>()
+                             ? BoxHolds(static_cast<const BoxCollider2D&>(*collider), world, pose)
+                             : Hits(*collider);
         // Whether it counts is asked last: most miss, and the flags sit on a line of their own.
         if (hit && collider->enabled && o.activeInHierarchy() && !o.IsPendingDestroy()) {
             next = at;

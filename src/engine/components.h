@@ -191,6 +191,7 @@ public:
         bool Hits(const Collider2D& collider);
         static void FetchAhead(std::span<Collider2D* const> list, std::size_t at);
         Pose PoseOf(const GameObject& object);
+        bool PlainPose(const GameObject& object, Pose& pose);
         void Share(const GameObject& grandparent);
 
         Vec2 world;

@@ -147,6 +147,7 @@ inline void GiveBlock(void* block, std::size_t size) {
 // Keeps a container's storage among those blocks, for lists that live and die with an object.
 template <typename T>
 struct BlockAllocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the blocks keep the heap's default alignment");
     using value_type = T;
     BlockAllocator() = default;
     template <typename U>
@@ -166,6 +167,12 @@ public:
     virtual ~Object() { detail::slots.Release(selfHandle); }
     static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
     static void operator delete(void* block, std::size_t size) { detail::GiveBlock(block, size); }
+    // The blocks keep the heap's default alignment: a more aligned type takes its memory
+    // from the heap.
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* block, std::size_t, std::align_val_t alignment) {
+        ::operator delete(block, alignment);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
@@ -429,8 +436,10 @@ bool IsKindOf(const Component& component, const void* tag) {
     return LearnKindOf<T>(component, tag);
 }
 
-// A hook T leaves as Component has it makes `&T::Awake` name Component's own; one T or a
-// class between declares names theirs. One that cannot be named from here counts as declared.
+// Where neither T nor a class between it and Component declares a hook, `&T::Awake` is
+// Component's own, of type `void (Component::*)()`; a declaration anywhere between gives
+// that class's member type instead. A hook that cannot be named from here (private or
+// overloaded) counts as overridden, so it is called.
 template <typename T>
 constexpr std::uint8_t HooksOf() {
     using Hook = void (Component::*)();

@@ -160,22 +160,22 @@ Component* Engine::HitTest(Vec2 point) const {
         return !o.parent() && o.activeSelf() && !o.children().empty();
     };
     if (std::none_of(canvases.begin(), canvases.end(), holdsSomething)) return nullptr;
-    std::vector<const GameObject*> canvases;  // in drawing order
+    std::vector<const GameObject*> drawOrder;  // the canvas roots, in drawing order
     for (auto& root : roots) {
         if (!root->activeSelf() || root->children().empty()) continue;
         const Canvas* canvas = root->GetComponent<Canvas>();
         if (!canvas) continue;
         // After every canvas of the same order, as a stable sort would put it.
-        const auto at = std::find_if(canvases.begin(), canvases.end(), [&](const GameObject* c) {
+        const auto at = std::find_if(drawOrder.begin(), drawOrder.end(), [&](const GameObject* c) {
             return canvas->sortingOrder < c->GetComponent<Canvas>()->sortingOrder;
         });
-        canvases.insert(at, root.get());
+        drawOrder.insert(at, root.get());
     }
-    if (canvases.empty()) return nullptr;
+    if (drawOrder.empty()) return nullptr;
     const float s = CanvasScale();
     const auto screen = ScreenSize();
     PointHit search{resources, point};
-    for (auto* canvas : canvases) {
+    for (auto* canvas : drawOrder) {
         UiFrame root{{0, 0, screen.x, screen.y}, {s, s}, std::nullopt};
         for (auto& child : canvas->children())
             if (child->activeSelf()) search.Visit(*child, ChildFrame(resources, *child, root));

@@ -42,16 +42,16 @@ public:
         if constexpr (sizeof(Fn) <= sizeof(storage) && alignof(Fn) <= alignof(void*) &&
                       std::is_trivially_copyable_v<Fn>) {
             ::new (static_cast<void*>(storage)) Fn(std::forward<F>(f));
+            // Laundered: the copy in `storage` may have come bytewise from another callback.
             invoke = [](void* p, Args... args) -> R {
-                return (*static_cast<Fn*>(p))(std::forward<Args>(args)...);
+                return (*std::launder(static_cast<Fn*>(p)))(std::forward<Args>(args)...);
             };
         } else {
-            Fn* held = new Fn(std::forward<F>(f));
-            std::memcpy(storage, &held, sizeof held);
+            ::new (static_cast<void*>(storage)) Fn*(new Fn(std::forward<F>(f)));
             invoke = [](void* p, Args... args) -> R {
-                return (**static_cast<Fn**>(p))(std::forward<Args>(args)...);
+                return (**std::launder(static_cast<Fn**>(p)))(std::forward<Args>(args)...);
             };
-            drop = [](void* p) { delete *static_cast<Fn**>(p); };
+            drop = [](void* p) { delete *std::launder(static_cast<Fn**>(p)); };
         }
     }
     Callback(Callback&& other) noexcept { Take(other); }
@@ -72,8 +72,9 @@ public:
     }
 
 private:
+    // memmove, not memcpy: a callback moved onto itself copies its storage onto itself.
     void Take(Callback& other) {
-        std::memcpy(storage, other.storage, sizeof storage);
+        std::memmove(storage, other.storage, sizeof storage);
         invoke = std::exchange(other.invoke, nullptr);
         drop = std::exchange(other.drop, nullptr);
     }
@@ -150,8 +151,8 @@ private:
         bool finished = false;
 
         std::uint64_t id = 0;
-        std::uint64_t objectBit = 0;  // of tweenedObjects
-        State* nextSpare = nullptr;
+        std::uint64_t objectBit = 0;  // its object's bit in tweenedObjects; 0 for none
+        State* nextSpare = nullptr;   // the next in the list of spare states, while this one is in it
         const char* name = nullptr;
         Callback<void()> onStart;
         Callback<void()> onComplete;

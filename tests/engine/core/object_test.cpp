@@ -205,6 +205,29 @@ TEST(ObjectTest, HooksAreCalledWhereverTheClassTreeOverridesThem) {
     }
 }
 
+// Needs more alignment than the heap gives by default, which the pooled blocks keep.
+struct alignas(4 * __STDCPP_DEFAULT_NEW_ALIGNMENT__) WideAligned : Component {
+    float lanes[16] = {};
+};
+
+// Made fresh or where others of its kind were freed, a component aligned beyond the
+// heap's default sits at an address it fits.
+TEST(ObjectTest, AComponentAlignedBeyondTheHeapsDefaultIsPlacedAligned) {
+    Engine engine;
+    const auto aligned = [](const WideAligned* c) {
+        return reinterpret_cast<std::uintptr_t>(c) % alignof(WideAligned) == 0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 8; ++i) {
+            objects.push_back(engine.CreateObject("wide"));
+            EXPECT_TRUE(aligned(objects.back()->AddComponent<WideAligned>())) << round << " " << i;
+        }
+        for (GameObject* o : objects) engine.Destroy(o);
+        engine.Step(0.016f);
+    }
+}
+
 TEST(ObjectTest, FindSkipsInactiveObjectsAndChildPathsWork) {
     Engine engine;
     auto* canvas = engine.CreateObject("Canvas");

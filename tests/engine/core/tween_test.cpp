@@ -144,6 +144,18 @@ TEST(CallbackTest, HoldsCallsMovesAndDropsSmallAndLargeCallables) {
     EXPECT_FALSE(moved);
 }
 
+// A shared pointer fits the in-place storage but must not be copied bytewise: its count
+// would be lost. Such a callable is kept on the heap and let go with the callback.
+TEST(CallbackTest, ASmallCallableWithACopyOfItsOwnIsLetGoOnce) {
+    auto held = std::make_shared<int>(0);
+    {
+        Callback<void()> small = [held] {};
+        Callback<void()> moved = std::move(small);
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(CallbackTest, MovedOntoItselfItEndsEmptyAndLetsGoOnce) {
     auto held = std::make_shared<int>(0);
     Callback<void()> large = [held, text = std::string(40, 'x')] {};
