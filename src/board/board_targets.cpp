@@ -199,13 +199,15 @@ void Board::FixedUpdate() {
             nextLandingCheck = std::min(nextLandingCheck, flight.landingCheckFrom);
             continue;
         }
-        nextLandingCheck = std::min(nextLandingCheck, flight.landingCheckFrom);
-        if (!lastStepOfFrame && now < flight.landingCheckFrom) continue;
-        const auto u = static_cast<float>((now - flight.began) / flight.divisor);
-        const bool lands = u >= FlightPath::kEnd;
-        if (!lands && !lastStepOfFrame) continue;
-        if (engine::GameObject* flying = flight.flying.get()) flying->SetPosition(flight.path.At(u));
-        if (!lands) continue;
+        const bool mayLand = now >= flight.landingCheckFrom;
+        const auto u = mayLand || lastStepOfFrame ? static_cast<float>((now - flight.began) / flight.divisor) : 0.f;
+        const bool lands = mayLand && u >= FlightPath::kEnd;
+        if (lands || lastStepOfFrame)
+            if (engine::GameObject* flying = flight.flying.get()) flying->SetPosition(flight.path.At(u));
+        if (!lands) {
+            nextLandingCheck = std::min(nextLandingCheck, flight.landingCheckFrom);
+            continue;
+        }
         flight.landed = anyLanded = true;
         // What follows may start flights and move the list.
         const int order = flight.order;
