@@ -357,21 +357,17 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
         time.fixedTime += Time::kFixedDeltaTime;
         time.time = time.fixedTime;
         time.deltaTime = Time::kFixedDeltaTime;
-        for (fixedWalkNext = 0; fixedWalkNext < fixedBehaviours.size();) {
-            Component* c = fixedBehaviours[fixedWalkNext++];
-            if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) c->FixedUpdate();
-        }
-        fixedWalkNext = 0;
+        Walk(fixedBehaviours, fixedWalkNext, [](Component& c) { c.FixedUpdate(); });
         scheduler.ResumeFixedStep();
     }
     time.time = frameTime;
     time.deltaTime = deltaTime;
 
-    WalkUpdating([](Component& c) { c.Update(); });
+    Walk(updating, walkNext, [](Component& c) { c.Update(); });
     scheduler.ResumeFrame();
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
-    WalkUpdating([](Component& c) { c.LateUpdate(); });
+    Walk(updating, walkNext, [](Component& c) { c.LateUpdate(); });
     FlushDestroyed();
     if (!pendingScene.empty()) SwitchScene();
 
@@ -403,14 +399,15 @@ void Engine::StartPending() {
     ReturnBuffer(starting, pendingStart);
 }
 
-// Components that wake during the walk are not started yet: they join next frame.
+// Components that wake during the walk are not started yet: they join next frame. `next`
+// is kept where SwitchInWalk can see it, so the list may change under the walk.
 template <typename Call>
-void Engine::WalkUpdating(Call call) {
-    for (walkNext = 0; walkNext < updating.size();) {
-        Component* c = updating[walkNext++];
+void Engine::Walk(std::vector<Component*>& list, std::size_t& next, Call call) {
+    for (next = 0; next < list.size();) {
+        Component* c = list[next++];
         if (c->started && c->isActiveAndEnabled() && !c->gameObject->pendingDestroy) call(*c);
     }
-    walkNext = 0;
+    next = 0;
 }
 
 // Keeps `list` in wake order; a walk under way at `walkNext` goes on with the component

@@ -158,7 +158,7 @@ private:
     void SetUpdating(Component& component, bool updating);
     void SetFixedUpdating(Component& component, bool updating);
     template <typename Call>
-    void WalkUpdating(Call call);
+    void Walk(std::vector<Component*>& list, std::size_t& next, Call call);
     void ProcessEvents();
     void HandleEvents();  // those queued, as many as this frame takes
     void DispatchPointer(const PlatformEvent& event);
