@@ -1,8 +1,8 @@
 #include "app/game_session.h"
 
 #include "board/play_scene.h"
-#include "meta/interface_setup.h"
-#include "meta/play_interface.h"
+#include "meta/play/play_interface.h"
+#include "meta/ui/interface_setup.h"
 
 namespace app {
 

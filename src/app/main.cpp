@@ -15,8 +15,8 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
-#include "meta/meta_script.h"
-#include "meta/play_popups.h"
+#include "meta/play/meta_script.h"
+#include "meta/play/play_popups.h"
 #include "services/service_setup.h"
 
 namespace {

@@ -1,0 +1,114 @@
+#include "meta/play/meta_script.h"
+
+#include <string>
+
+#include "board/bot.h"
+#include "meta/play/booster_bar.h"
+#include "meta/play/ui_target.h"
+#include "meta/play/ui_top.h"
+
+namespace meta {
+
+using namespace engine;
+using board::BOOSTER_TYPE;
+using nlohmann::json;
+
+namespace {
+
+constexpr double kPressTime = 0.2;  // a button acts 0.1 s after the finger goes down
+
+std::optional<BOOSTER_TYPE> BoosterNamed(const std::string& name) {
+    if (name == "single") return BOOSTER_TYPE::SINGLE_BREAKER;
+    if (name == "row") return BOOSTER_TYPE::ROW_BREAKER;
+    if (name == "column") return BOOSTER_TYPE::COLUMN_BREAKER;
+    if (name == "rainbow") return BOOSTER_TYPE::RAINBOW_BREAKER;
+    if (name == "oven") return BOOSTER_TYPE::OVEN_BREAKER;
+    return std::nullopt;
+}
+
+template <typename T>
+T* FindComponent(Engine& engine, const std::string& object) {
+    GameObject* found = engine.Find(object);
+    return found ? found->GetComponent<T>() : nullptr;
+}
+
+std::string TextOf(const Ref<Text>& label) { return label ? label->text : std::string(); }
+
+json OpenPopups(Engine& engine) {
+    json names = json::array();
+    GameObject* canvas = engine.Find("Canvas");
+    if (!canvas) return names;
+    for (const auto& child : canvas->children()) {
+        const std::string& name = child->name;
+        const std::string suffix = "(Clone)";
+        if (!child->IsPendingDestroy() && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+json Hud(Engine& engine) {
+    json hud = json::object();
+    if (auto* top = FindComponent<UITop>(engine, "UITop")) {
+        hud["level"] = TextOf(top->levelText);
+        hud["moves"] = TextOf(top->movesText);
+        hud["score"] = TextOf(top->scoreText);
+    }
+    if (auto* strip = FindComponent<UITarget>(engine, "UITarget")) {
+        json targets = json::array();
+        const Ref<Text>* amounts[] = {&strip->target1Amount, &strip->target2Amount, &strip->target3Amount,
+                                      &strip->target4Amount};
+        const Ref<Image>* ticks[] = {&strip->target1Tick, &strip->target2Tick, &strip->target3Tick,
+                                     &strip->target4Tick};
+        for (int n = 0; n < UITarget::kSlots; ++n) {
+            const Text* amount = amounts[n]->get();
+            if (!amount || !amount->gameObject->parent()->activeSelf()) continue;
+            const Image* tick = ticks[n]->get();
+            targets.push_back(tick && tick->gameObject->activeSelf() ? "done" : amount->text);
+        }
+        hud["targets"] = targets;
+    }
+    return hud;
+}
+
+json ClipsPlayed(Engine& engine) {
+    json clips = json::array();
+    if (auto* recording = dynamic_cast<RecordingAudioBackend*>(&engine.audio()))
+        for (const auto& entry : recording->log)
+            if (entry.kind == "effect") clips.push_back(entry.path);
+    return clips;
+}
+
+}  // namespace
+
+void RegisterMetaScriptCommands(ScriptRunner& runner) {
+    Engine& engine = runner.engine;
+    runner.Register("booster", "booster single|row|column|rainbow|oven", [&runner, &engine](const ScriptRunner::Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a booster name");
+        const auto type = BoosterNamed(a[1]);
+        if (!type) return Fail("no booster named '" + a[1] + "'");
+        auto* bar = FindComponent<BoosterBar>(engine, "BoosterBar");
+        AnimatedButton* button = bar ? bar->ButtonOf(*type) : nullptr;
+        if (!button || !button->gameObject->activeInHierarchy())
+            return Fail("the booster bar shows no '" + a[1] + "' button");
+        const RectF r = engine.ScreenRect(*button->gameObject);
+        const Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        engine.PushEvent({PlatformEvent::Kind::POINTER_DOWN, centre, {}});
+        engine.PushEvent({PlatformEvent::Kind::POINTER_UP, centre, {}});
+        runner.Wait(kPressTime);
+        return Ok{};
+    });
+    runner.Register("bot", "bot", [&engine](const ScriptRunner::Args& a) -> Status {
+        if (a.size() != 1) return Fail("takes no arguments");
+        if (!board::Board::Find()) return Fail("no board in the scene");
+        const board::BotResult played = board::PlayToEnd(engine);
+        if (!played.ended) return Fail("the level did not end");
+        return Ok{};
+    });
+    runner.AddDumpSection("popups", [&engine] { return OpenPopups(engine); });
+    runner.AddDumpSection("hud", [&engine] { return Hud(engine); });
+    runner.AddDumpSection("audio", [&engine] { return ClipsPlayed(engine); });
+}
+
+}  // namespace meta

@@ -1,0 +1,171 @@
+#include "meta/play/ui_top.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/board.h"
+#include "board/configure.h"
+#include "board/level_loader.h"
+#include "meta/ui/hud_widgets.h"
+
+namespace meta {
+
+using namespace engine;
+using board::Configure;
+
+namespace {
+constexpr Vec2 kStripSize{720, 150};
+constexpr Vec2 kBarSize{320, 30};
+constexpr Vec2 kFillSize{312, 22};
+constexpr Vec2 kStarMarkSize{40, 40};
+constexpr Vec3 kCakePunch{0.5f, 0.5f, 0};
+constexpr float kCakePunchTime = 2.0f;
+}  // namespace
+
+UITop* UITop::Create(GameObject& canvas) {
+    GameObject* strip = canvas.AddChild("UITop");
+    strip->anchor = {0.5f, 1};
+    strip->localPosition = {0, -kStripSize.y / 2};
+    strip->size = kStripSize;
+    strip->AddComponent<Image>("UI/HUD/top_strip")->raycastTarget = false;
+    auto* top = strip->AddComponent<UITop>();
+
+    top->cake = AddPicture(*strip, "Cake", "", {-278, 0}, {116, 116});
+    top->levelText = AddLabel(*strip, "LevelText", "", {-55, 38}, 34, {240, 50});
+    top->scoreText = AddLabel(*strip, "ScoreText", "0", {-55, 0}, 30, {240, 40});
+    Image* frame = AddPicture(*strip, "ProgressBar", "UI/HUD/progress_frame", {-50, -40}, kBarSize);
+    top->progess = AddPicture(*frame->gameObject, "Fill", "UI/HUD/progress_fill", {0, 0}, kFillSize);
+    top->progess->fill = Image::Fill::HORIZONTAL;
+    top->progess->fillAmount = 0;
+    Image* marks[3];
+    const float fills[3] = {top->progress1, top->progress2, top->progress3};
+    for (int k = 0; k < 3; ++k)
+        marks[k] = AddPicture(*frame->gameObject, "ProgressStar" + std::to_string(k + 1), kStarMarkSprite,
+                              {kFillSize.x * (fills[k] - 0.5f), 0}, kStarMarkSize);
+    top->progressStar1 = marks[0];
+    top->progressStar2 = marks[1];
+    top->progressStar3 = marks[2];
+    AddLabel(*strip, "MovesCaption", "Moves", {240, 40}, 28, {200, 40});
+    top->movesText = AddLabel(*strip, "MovesText", "", {240, -12}, 64, {200, 80});
+    return top;
+}
+
+void UITop::Awake() {
+    if (board::Board* board = board::Board::Find()) board->UITop = this;
+}
+
+void UITop::Start() {
+    const board::LevelLoader* level = board::LevelLoader::instance;
+    const Configure* settings = Configure::instance;
+    if (!level || !settings) return;
+    if (auto* label = levelText.get()) label->text = "Level " + std::to_string(level->level);
+    if (auto* label = scoreText.get()) label->text = "0";
+    moves = level->moves;
+    if (settings->beginFiveMoves) moves += settings->plusMoves;
+    ShowMoves();
+    star1 = level->score1Star;
+    star2 = level->score2Star;
+    star3 = level->score3Star;
+    if (auto* bar = progess.get()) bar->fillAmount = 0;
+    cakeNumber = level->cake;
+    ShowCake(1);
+}
+
+void UITop::ShowMoves() {
+    if (auto* label = movesText.get()) label->text = std::to_string(moves);
+}
+
+void UITop::ShowCake(int stage) {
+    if (auto* picture = cake.get())
+        picture->sprite = Configure::Cake("cake_" + std::to_string(cakeNumber) + "_" + std::to_string(stage));
+}
+
+void UITop::UpdateScoreAmount(int score) { StartRoutine(StartUpdateScore(score)); }
+
+Routine UITop::StartUpdateScore(int target) {
+    float timer = 0;
+    while (true) {
+        timer += engine().time.deltaTime;
+        auto* label = scoreText.get();
+        if (timer >= duration) {
+            start = target;
+            if (label) label->text = std::to_string(target);
+            co_return;
+        }
+        const float shown = static_cast<float>(start) + Clamp01(timer / duration) * static_cast<float>(target - start);
+        if (label) label->text = std::to_string(static_cast<int>(shown));
+        co_await NextFrame();
+    }
+}
+
+// The bar fills piecewise: each band between two thresholds covers its own stretch.
+void UITop::UpdateProgressBar(int score) {
+    const auto fraction = [](int from, int to, int value) {
+        return to > from ? static_cast<float>(value - from) / static_cast<float>(to - from) : 1.0f;
+    };
+    if (score < star1) {
+        progress = fraction(0, star1, score) * progress1;
+    } else if (score < star2) {
+        progress = progress1 + fraction(star1, star2, score) * (progress2 - progress1);
+        Greet(greeting1, 2, progressStar1.get());
+    } else if (score < star3) {
+        progress = progress2 + fraction(star2, star3, score) * (progress3 - progress2);
+        Greet(greeting2, 3, progressStar2.get());
+    } else {
+        progress = progress3;
+        Greet(greeting3, 4, progressStar3.get());
+    }
+    StartRoutine(StartUpdateProgress(progress));
+}
+
+void UITop::Greet(bool& greeting, int cakeStage, Image* mark) {
+    if (greeting) return;
+    greeting = true;
+    ShowCake(cakeStage);
+    StartRoutine(CelebrateStar(mark));
+}
+
+Routine UITop::CelebrateStar(Ref<Image> mark) {
+    if (auto* picture = cake.get()) Tweens().PunchScale(picture->gameObject, kCakePunch, {.time = kCakePunchTime});
+    co_await WaitForSeconds(duration);
+    if (auto* image = mark.get()) image->sprite = Configure::ProgressGoldStar();
+}
+
+Routine UITop::StartUpdateProgress(float target) {
+    auto* bar = progess.get();
+    if (!bar) co_return;
+    Ref<Image> fill = bar;
+    const float from = bar->fillAmount;
+    float timer = 0;
+    while (timer < duration) {
+        timer += engine().time.deltaTime;
+        if (auto* image = fill.get()) image->fillAmount = from + std::min(timer / duration, 1.0f) * (target - from);
+        co_await NextFrame();
+    }
+    if (auto* image = fill.get()) image->fillAmount = target;
+}
+
+void UITop::PlayMovesRing() {
+    if (auto* label = movesText.get()) PlayCanvasEffect(Configure::RingExplosion(), *label->gameObject, kMovesRingSize);
+}
+
+void UITop::DecreaseMoves(bool effect) {
+    if (effect) PlayMovesRing();
+    if (moves >= 1) {
+        moves -= 1;
+        ShowMoves();
+    }
+}
+
+void UITop::Set5Moves() {
+    PlayMovesRing();
+    moves = kKeepPlayingMoves;
+    ShowMoves();
+}
+
+Vec3 UITop::MovesWorldPosition() const {
+    auto* label = movesText.get();
+    return label ? CanvasToWorld(*label->gameObject) : Vec3::Zero();
+}
+
+}  // namespace meta

@@ -1,0 +1,78 @@
+#include "meta/ui/setting_switch_button.h"
+
+#include "meta/audio/audio_manager.h"
+#include "meta/audio/background_music.h"
+#include "meta/audio/sound_settings.h"
+#include "meta/ui/animated_button.h"
+
+namespace meta {
+
+using namespace engine;
+
+namespace {
+constexpr Vec2 kSize{80, 80};  // the toggle pictures are 160 × 160 px, baked at twice the size
+}  // namespace
+
+void SettingSwitchButton::Start() {
+    m_spriteSwapper = gameObject->GetComponent<SpriteSwapper>();
+    m_on = IsSettingOn(key);
+    if (!m_on)
+        if (auto* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
+}
+
+void SettingSwitchButton::Toggle() {
+    m_on = !m_on;
+    Apply(m_on);
+    StoreSetting(key, m_on);
+}
+
+void SettingSwitchButton::ToggleSprite() {
+    m_on = !m_on;
+    if (auto* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
+}
+
+void SettingSwitchButton::ToggleAndShow() {
+    Toggle();
+    if (auto* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
+}
+
+GameObject& SettingSwitchButton::BuildObject(GameObject& parent, const std::string& name,
+                                             const std::string& onSprite, const std::string& offSprite,
+                                             Vec3 position) {
+    AnimatedButton* press = AnimatedButton::Create(parent, name, onSprite, position, kSize);
+    press->gameObject->AddComponent<SpriteSwapper>(offSprite, onSprite);
+    return *press->gameObject;
+}
+
+void SettingSwitchButton::BindPress(GameObject& object, SettingSwitchButton& button) {
+    Ref<SettingSwitchButton> target = &button;
+    auto* press = object.GetComponent<AnimatedButton>();
+    press->onClick.push_back(PlayButtonClick);
+    press->onClick.push_back([target] {
+        if (auto* b = target.get()) b->ToggleAndShow();
+    });
+}
+
+MusicButton::MusicButton() : SettingSwitchButton(kMusicOnKey) {}
+
+MusicButton* MusicButton::Create(GameObject& parent, Vec3 position) {
+    return CreateSwitch<MusicButton>(parent, "MusicButton", kOnSprite, kOffSprite, position);
+}
+
+void MusicButton::Apply(bool on) {
+    GameObject* music = Find(BackgroundMusic::kObjectName);
+    if (auto* channel = music ? music->GetComponent<BackgroundMusic>() : nullptr)
+        channel->SetVolume(on ? 1.f : 0.f);
+}
+
+SoundButton::SoundButton() : SettingSwitchButton(kSoundOnKey) {}
+
+SoundButton* SoundButton::Create(GameObject& parent, Vec3 position) {
+    return CreateSwitch<SoundButton>(parent, "SoundButton", kOnSprite, kOffSprite, position);
+}
+
+void SoundButton::Apply(bool on) {
+    engine().audio().SetListenerVolume(on ? 1.f : 0.f);
+}
+
+}  // namespace meta

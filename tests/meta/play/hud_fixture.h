@@ -1,0 +1,145 @@
+#pragma once
+// A play scene with its whole interface on the logic-only engine: the settings of the
+// game, a level drawn as rows of letters, an in-memory progress store, a key-value store
+// in a temp folder and the recording audio backend. Stepped by hand in 1/60 s frames.
+//
+// Letters: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../meta_fixture.h"
+#include "board/board.h"
+#include "board/bot.h"
+#include "board/configure.h"
+#include "board/game_data.h"
+#include "board/item_rules.h"
+#include "board/level_loader.h"
+#include "board/play_scene.h"
+#include "engine/engine.h"
+#include "meta/play/play_interface.h"
+#include "meta/play/play_popups.h"
+#include "meta/ui/interface_setup.h"
+#include "meta/ui/popup.h"
+#include "meta/ui/popup_opener.h"
+
+namespace meta::testing {
+
+// A board with no run on it; swapping (0, 2) with (0, 3) makes one run of three reds.
+inline const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "BOGOB", "GBOBG"};
+
+class HudFixture : public EngineFixture {
+  protected:
+    HudFixture() : EngineFixture({.width = 720, .height = 1280, .seed = 11}) {}
+
+    void SetUp() override {
+        auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
+        ASSERT_TRUE(loaded) << loaded.error();
+        settings = *loaded;
+        board::Configure::instance = &settings;
+        board::LevelLoader::instance = &levelData;
+        board::GameData::instance = &progress;
+        SetUpInterface(engine);
+        RegisterPlayInterface(engine);
+        board::RegisterPlayScene(engine, DecoratePlayScene);
+    }
+
+    void TearDown() override {
+        board::Configure::instance = nullptr;
+        board::LevelLoader::instance = nullptr;
+        board::GameData::instance = nullptr;
+        engine.store = nullptr;
+    }
+
+    // The level: one row per string; one target of `targetAmount` red cookies.
+    void Level(const std::vector<std::string>& rows, int level = 5, int moves = 20, int targetAmount = 500) {
+        levelData = board::LevelLoader();
+        levelData.level = level;
+        levelData.row = static_cast<int>(rows.size());
+        levelData.column = static_cast<int>(rows.front().size());
+        levelData.moves = moves;
+        levelData.cake = 2;
+        levelData.target1Type = board::TARGET_TYPE::COOKIE;
+        levelData.target1Amount = targetAmount;
+        levelData.target1Color = 5;
+        levelData.score1Star = 1000;
+        levelData.score2Star = 2000;
+        levelData.score3Star = 3000;
+        levelData.usingColors = {1, 2, 3, 4};
+        levelData.usingCookies.clear();
+        levelData.cookieWeight.clear();
+        for (int c : levelData.usingColors) {
+            levelData.usingCookies.push_back(board::ItemRules::CookieOfColor(c));
+            levelData.cookieWeight.push_back(10);
+        }
+        for (const std::string& row : rows)
+            for (char letter : row) {
+                const auto colour = std::string("BGOPRY").find(letter);
+                levelData.tileLayerData.push_back(board::TILE_TYPE::LIGHT_TILE);
+                levelData.itemLayerData.push_back(colour == std::string::npos
+                                                      ? board::ITEM_TYPE::COOKIE_RAMDOM
+                                                      : board::ItemRules::CookieOfColor(static_cast<int>(colour) + 1));
+                levelData.waffleLayerData.push_back(board::WAFFLE_TYPE::NONE);
+                levelData.cageLayerData.push_back(board::CAGE_TYPE::NONE);
+            }
+    }
+
+    // A quiet board of 5 × 5 random cookies.
+    void AnyLevel(int level = 5) { Level({".....", ".....", ".....", ".....", "....."}, level); }
+
+    // Loads the play scene; the board is built on the first frame.
+    void Open() {
+        engine.LoadScene(board::kPlayScene);
+        Frame();
+        Frame();
+        board = board::Board::Find();
+        ASSERT_NE(board, nullptr);
+    }
+
+    void OpenAndWait() {
+        Open();
+        RunUntil([&] { return board->state == board::GAME_STATE::WAITING_USER_SWAP; });
+    }
+
+    template <typename Done>
+    void RunUntil(Done done, double seconds = 60) {
+        const double deadline = engine.time.time + seconds;
+        while (!done() && engine.time.time < deadline) Frame();
+        ASSERT_TRUE(done()) << "timed out";
+    }
+
+    // Drags a piece onto its neighbour and lets the move resolve.
+    void Swap(int fromI, int fromJ, int toI, int toJ) {
+        board::DragCell(engine, *board, fromI, fromJ, toI, toJ);
+        Run(settings.swapTime + 0.1);
+        RunUntil([&] {
+            return board->IsStill() && !board->lockSwap &&
+                   (board->state == board::GAME_STATE::WAITING_USER_SWAP ||
+                    board->state == board::GAME_STATE::OPENING_POPUP);
+        });
+    }
+
+    template <typename T>
+    T* Get(const std::string& object) const {
+        engine::GameObject* found = engine.Find(object);
+        return found ? found->GetComponent<T>() : nullptr;
+    }
+
+    // The text of a label found by its path below a named object.
+    std::string TextAt(const std::string& object, const std::string& path) const {
+        engine::GameObject* root = engine.Find(object);
+        engine::GameObject* child = root ? root->FindChild(path) : nullptr;
+        auto* text = child ? child->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<none>";
+    }
+
+    bool IsOpen(const std::string& templatePath) const { return FindOpenPopup(templatePath) != nullptr; }
+
+    board::Configure settings;
+    board::LevelLoader levelData;
+    board::GameData progress;
+    board::Board* board = nullptr;
+};
+
+}  // namespace meta::testing

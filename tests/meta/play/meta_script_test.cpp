@@ -1,0 +1,61 @@
+// The interface's script commands: pressing a booster button by name, and the dump's
+// popups, strip labels and clips played.
+#include <gtest/gtest.h>
+
+#include "engine/script_runner.h"
+#include "hud_fixture.h"
+#include "meta/play/meta_script.h"
+
+namespace meta {
+namespace {
+
+using testing::HudFixture;
+
+class MetaScriptTest : public HudFixture {
+  protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        RegisterMetaScriptCommands(runner);
+    }
+    engine::ScriptRunner runner{engine};
+};
+
+TEST_F(MetaScriptTest, BoosterPressesTheBarButtonByName) {
+    progress.rowBreaker = 1;
+    AnyLevel(12);
+    OpenAndWait();
+    auto pressed = runner.RunLine("booster row");
+    ASSERT_TRUE(pressed) << pressed.error();
+    EXPECT_EQ(board->booster, board::BOOSTER_TYPE::ROW_BREAKER);
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"booster oven", "no 'oven' button"},
+        {"booster hammer", "no booster named 'hammer'"},
+        {"booster", "expects a booster name"},
+    };
+    for (const Case& c : refused) {
+        auto status = runner.RunLine(c.line);
+        ASSERT_FALSE(status) << c.line;
+        EXPECT_NE(status.error().find(c.error), std::string::npos) << status.error();
+    }
+}
+
+TEST_F(MetaScriptTest, DumpShowsPopupsStripsAndClips) {
+    AnyLevel();
+    levelData.target1Amount = 7;
+    Open();
+    Run(0.6);  // the target popup is open
+    const nlohmann::json dump = runner.Dump();
+    EXPECT_EQ(dump["popups"], nlohmann::json::array({"TargetPopup(Clone)"}));
+    EXPECT_EQ(dump["hud"]["level"], "Level 5");
+    EXPECT_EQ(dump["hud"]["moves"], "20");
+    EXPECT_EQ(dump["hud"]["score"], "0");
+    EXPECT_EQ(dump["hud"]["targets"], nlohmann::json::array({"7"}));
+    EXPECT_EQ(dump["audio"], nlohmann::json::array({"Sounds/UIPopupTarget"}));
+}
+
+}  // namespace
+}  // namespace meta
