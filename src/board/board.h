@@ -51,6 +51,7 @@ public:
     static constexpr int kMaxRegenerateAttempts = 200;
     // Recolouring passes at most when the initial board is cleared of runs.
     static constexpr int kMaxNoMatchesPasses = 100;
+    static constexpr double kPollInterval = 0.1;  // seconds between checks of an animation counter
 
     std::vector<Node*> nodes;  // cell-number order; the cells are the board's children
     GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
@@ -70,6 +71,9 @@ public:
     int droppingItems = 0;
     int flyingItems = 0;
     int matching = 0;
+    // Sweeps running: routines that destroy pieces one after another outside a destroy cycle
+    // (one colour, the breakers a rainbow made, the whole board). Each ends by starting a cycle.
+    int sweeping = 0;
     bool movingGingerbread = false;
     bool generatingGingerbread = false;
     bool skipGenerateGingerbread = false;
@@ -89,6 +93,9 @@ public:
     std::vector<engine::Ref<Item>> hintItems;
     HintMove hintMove;
 
+    // From the start of the end-of-level auto-play on: pieces score at the auto-play rate and
+    // do no damage to their neighbours, whatever the state shows meanwhile.
+    bool autoPlaying = false;
     // How the level ended; both false while it is played.
     bool levelWon = false;
     bool levelLost = false;
@@ -151,7 +158,13 @@ public:
     engine::Routine DestroyMatches();
     void TargetPopup();
     engine::Routine StartTargetPopup();
+    // No piece is being destroyed, falling or flying, and no cycle or sweep runs.
     bool IsStill() const;
+    // A sweep begins and ends. While those that `holdState` run, the board shows
+    // DESTROYING_ITEMS; when the last of them ends it shows again what it showed before the
+    // first began, however they overlapped (unless something decided meanwhile).
+    void BeginSweep(bool holdState);
+    void EndSweep(bool holdState);
 
     // --- drop and refill ---
     void Drop();
@@ -215,6 +228,8 @@ private:
             return runCells[TakenIndex(i, j)];
         };
     }
+    int stateHoldingSweeps = 0;
+    GAME_STATE stateBeforeSweeps = GAME_STATE::PREPARING_LEVEL;
     // Resumes at the end of the first frame of a 0.1 s poll that finds `counter` at zero.
     static engine::PollCounterThenEndOfFrame WaitCounter(const int& counter);
     // Marks the special pieces of `all`, a scan of the board as it is, and destroys its pieces.

@@ -8,14 +8,13 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 
+#include <cassert>
 #include <optional>
 
 namespace board {
 
 using engine::Routine;
 using engine::WaitForSeconds;
-
-constexpr double kPollInterval = 0.1;  // seconds between checks of an animation counter
 
 void Board::PlaySound(BoardSound sound) {
     if (BoardAudio::instance) BoardAudio::instance->Play(sound);
@@ -91,7 +90,22 @@ void Board::Update() {
 }
 
 bool Board::IsStill() const {
-    return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
+    return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0 && sweeping == 0;
+}
+
+void Board::BeginSweep(bool holdState) {
+    sweeping += 1;
+    if (!holdState) return;
+    if (stateHoldingSweeps++ == 0) stateBeforeSweeps = state;
+    state = GAME_STATE::DESTROYING_ITEMS;
+}
+
+void Board::EndSweep(bool holdState) {
+    assert(sweeping > 0);
+    sweeping -= 1;
+    if (!holdState) return;
+    assert(stateHoldingSweeps > 0);
+    if (--stateHoldingSweeps == 0 && state == GAME_STATE::DESTROYING_ITEMS) state = stateBeforeSweeps;
 }
 
 void Board::FindMatches() { StartRoutine(DestroyMatches()); }
@@ -137,7 +151,9 @@ Routine Board::DestroyMatches() {
         dropTime += 1;
     }
     co_await WaitCounter(flyingItems);
-    if (matching >= 2) {
+    // Another cycle or a sweep still works on the move: the last cycle decides it (a sweep
+    // ends by starting one).
+    if (matching >= 2 || sweeping > 0) {
         matching -= 1;
         co_return;
     }
@@ -170,10 +186,12 @@ Routine Board::DestroyMatches() {
     if (dropTime >= configure().encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP && !showingInspiringPopup)
         ShowInspiringPopup();
     co_await WaitForSeconds(0.2);
-    lockSwap = false;
+    // Work started meanwhile, as the gingerbread's follow-up cycles, unlocks when it ends.
+    if (matching == 0 && sweeping == 0) lockSwap = false;
 }
 
 void Board::OpenWinPopup() {
+    assert(!levelWon && !levelLost && "a level is decided once");
     state = GAME_STATE::OPENING_POPUP;
     levelWon = true;
     if (winPopup) winPopup->OpenPopup();
@@ -181,6 +199,7 @@ void Board::OpenWinPopup() {
 }
 
 void Board::OpenLosePopup() {
+    assert(!levelWon && !levelLost && "a level is decided once");
     state = GAME_STATE::OPENING_POPUP;
     levelLost = true;
     if (losePopup) losePopup->OpenPopup();

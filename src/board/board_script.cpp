@@ -174,6 +174,7 @@ nlohmann::json DumpBoard() {
             {"droppingItems", board->droppingItems},
             {"flyingItems", board->flyingItems},
             {"matching", board->matching},
+            {"sweeping", board->sweeping},
             {"targets", DumpTargets(*board)},
             {"cells", cells}};
 }

@@ -279,6 +279,7 @@ std::vector<Item*> Board::GetAllSpecialItems() const {
 }
 
 Routine Board::PreWinAutoPlay() {
+    autoPlaying = true;
     HideHint();
     dropTime = 1;
     state = GAME_STATE::OPENING_POPUP;
@@ -337,8 +338,12 @@ Routine Board::PreWinAutoPlay() {
         }
         co_await DestroyMatches();
     }
-    co_await WaitCounter(destroyingItems);
-    co_await WaitCounter(droppingItems);
+    // Cycles and sweeps the specials set off may still be scoring: the result waits for them.
+    while (!IsStill()) {
+        co_await WaitCounter(destroyingItems);
+        co_await WaitCounter(droppingItems);
+        if (!IsStill()) co_await WaitForSeconds(kPollInterval);
+    }
     co_await WaitForSeconds(0.5);
     SaveLevelInfo();
     OpenWinPopup();

@@ -368,9 +368,8 @@ void Item::PlainBurst(BoardSound sound, const std::string& effectResource) {
 }
 
 void Item::OnCompleteDestroy() {
-    const bool autoPlaying = board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
     const auto& settings = *Configure::instance;
-    board->AddScore(board->dropTime * (autoPlaying ? settings.finishedScoreItem : settings.scoreItem));
+    board->AddScore(board->dropTime * (board->autoPlaying ? settings.finishedScoreItem : settings.scoreItem));
 
     Node* cell = node.get();
     if (cell && cell->item == this) cell->item.Reset();

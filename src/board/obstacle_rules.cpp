@@ -114,7 +114,7 @@ void Obstacles::DestroyNeighbors(const std::array<Item*, 4>& around, Wanted want
 
 void Obstacles::DestroyNeighborItems(Item& item) {
     if (item.IsMarshmallow() || item.IsCollectible() || item.IsGingerbread() || item.IsChocolate() ||
-        item.IsRockCandy() || board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING)
+        item.IsRockCandy() || board->autoPlaying)
         return;
     Node* cell = item.node.get();
     if (!cell) return;

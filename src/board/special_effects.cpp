@@ -19,7 +19,6 @@ namespace {
 constexpr double kSameColorStep = 0.1;     // seconds between the pieces of one colour
 constexpr double kChangingDelay = 0.5;     // the new breakers show before they go off
 constexpr double kWholeBoardColumn = 0.2;  // seconds between columns of a double rainbow
-constexpr double kPollInterval = 0.1;
 
 // The rainbow's flash on every piece it takes, as a shared text the effect pool finds by address.
 const engine::SharedPath kRainbowFlash(Configure::RainbowExplosion());
@@ -231,12 +230,11 @@ void SpecialPieceEffects::DestroySameColorList() {
 
 Routine SpecialPieceEffects::WaitCounterZero(const int& counter) {
     if (counter <= 0) co_await engine::EndOfFrame();
-    while (counter > 0) co_await WaitForSeconds(kPollInterval);
+    while (counter > 0) co_await WaitForSeconds(Board::kPollInterval);
 }
 
 Routine SpecialPieceEffects::StartDestroySameColorList() {
-    const GAME_STATE remembered = board->state;
-    board->state = GAME_STATE::DESTROYING_ITEMS;
+    board->BeginSweep(true);
     co_await WaitForSeconds(kSameColorStep);
     // The list may grow (a second rainbow) or be emptied (its other routine) meanwhile.
     for (std::size_t i = 0; i < board->sameColorList.size(); ++i) {
@@ -247,13 +245,12 @@ Routine SpecialPieceEffects::StartDestroySameColorList() {
         co_await WaitForSeconds(kSameColorStep);
     }
     board->sameColorList.clear();
-    board->state = remembered;
+    board->EndSweep(true);
     board->FindMatches();
 }
 
 Routine SpecialPieceEffects::StartDestroyChangingList() {
-    const GAME_STATE remembered = board->state;
-    board->state = GAME_STATE::DESTROYING_ITEMS;
+    board->BeginSweep(true);
     co_await WaitForSeconds(kChangingDelay);
     for (std::size_t i = 0; i < board->changingList.size(); ++i) {
         if (Item* piece = board->changingList[i].get()) piece->Destroy(false);
@@ -262,11 +259,12 @@ Routine SpecialPieceEffects::StartDestroyChangingList() {
         co_await WaitCounterZero(board->droppingItems);
     }
     board->changingList.clear();
-    board->state = remembered;
+    board->EndSweep(true);
     board->FindMatches();
 }
 
 Routine SpecialPieceEffects::DestroyWholeBoard() {
+    board->BeginSweep(false);
     const int columns = LevelLoader::instance->column;
     for (int c = 0; c < columns; ++c) {
         for (Item* piece : ColumnItems(*board, c)) {
@@ -276,6 +274,7 @@ Routine SpecialPieceEffects::DestroyWholeBoard() {
         }
         co_await WaitForSeconds(kWholeBoardColumn);
     }
+    board->EndSweep(false);
     board->FindMatches();
 }
 

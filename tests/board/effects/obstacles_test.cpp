@@ -46,7 +46,11 @@ TEST_F(ObstaclesTest, ADestroyedPieceDamagesTheObstaclesNextToIt) {
         Put(2, 1, ITEM_TYPE::MARSHMALLOW);
         PutWaffle(2, 2, WAFFLE_TYPE::WAFFLE_1);
         OpenAndWait();
-        if (c.autoPlaying) board->state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+        // The auto-play with a sweep running, which shows DESTROYING_ITEMS meanwhile.
+        if (c.autoPlaying) {
+            board->autoPlaying = true;
+            board->state = GAME_STATE::DESTROYING_ITEMS;
+        }
         At(2, 2)->Destroy(false);
         Frames(2);
         std::string doomed;
