@@ -8,28 +8,17 @@ namespace {
 using engine::PlatformEvent;
 
 bool Playable(const Board& board) {
-    return board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap && board.moveLeft > 0 && board.IsStill();
+    return board.state == GAME_STATE::WAITING_USER_SWAP && !board.lockSwap && board.moveLeft > 0 &&
+           board.IsStill();
 }
 
-bool Ended(const Board& board) { return board.levelWon || board.levelLost; }
+bool Ended(const Board& board) {
+    return board.levelWon || board.levelLost;
+}
 
 void Pointer(engine::Engine& engine, PlatformEvent::Kind kind, engine::Vec3 world) {
     engine.PushEvent({.kind = kind, .position = engine.WorldToScreen(world)});
     engine.Frame();
-}
-
-// A random swap of two movable neighbours, when the hint search finds nothing or its
-// swap bounced back.
-bool AnySwap(engine::Engine& engine, Board& board, HintMove& move) {
-    std::vector<HintMove> swaps;
-    for (Node* cell : board.nodes) {
-        if (!cell->item || !cell->item->Movable()) continue;
-        for (Node* other : {cell->RightNeighbor(), cell->BottomNeighbor()})
-            if (other && other->item && other->item->Movable()) swaps.push_back({cell->item, other});
-    }
-    if (swaps.empty()) return false;
-    move = swaps[static_cast<std::size_t>(engine.random.Range(0, static_cast<int>(swaps.size())))];
-    return true;
 }
 
 }  // namespace
@@ -65,38 +54,35 @@ bool WaitUntilPlayable(engine::Engine& engine, Board& board, double timeoutSecon
     return true;
 }
 
-BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
+BotResult PlayToEnd(engine::Engine& engine, Bot& bot, double timeoutSeconds) {
     BotResult result;
     Board* board = Board::Find();
     if (!board) return result;
     const double deadline = engine.time.time + timeoutSeconds;
-    bool bounced = false;
+    int movesAtStart = -1;
     while (!Ended(*board) && engine.time.time <= deadline) {
         if (!WaitUntilPlayable(engine, *board, deadline - engine.time.time) || Ended(*board)) break;
-        // Search on the side: the board's own hint (and its shake) stays as it was.
-        const auto shownHint = board->hintItems;
-        const HintMove shownMove = board->hintMove;
-        // Without a move the board reshuffles by itself once its hint check gets a look in;
-        // swapping on meanwhile would starve that check.
-        HintMove move;
-        const bool hinted = board->FindHint();
-        if (hinted && !bounced) move = board->hintMove;
-        else if (hinted) AnySwap(engine, *board, move);  // leaves `move` empty when there is none
-        board->hintItems = shownHint;
-        board->hintMove = shownMove;
+        if (movesAtStart < 0) movesAtStart = board->moveLeft;
+        const HintMove move = bot.Choose(*board);
         if (!move.mover || !move.target || !move.mover->node) {
             engine.Frame();  // nothing to swap: the board regenerates or ends by itself
             continue;
         }
         const bool taken = PlaySwap(engine, *board, move, deadline);
-        bounced = !taken;
+        bot.Played(taken);
         if (taken && board->state != GAME_STATE::PRE_WIN_AUTO_PLAYING) result.movesUsed += 1;
     }
     result.ended = Ended(*board);
     result.won = board->levelWon;
     result.stars = board->star;
     result.score = board->score;
+    if (result.won && movesAtStart >= 0) result.movesLeft = movesAtStart - result.movesUsed;
     return result;
+}
+
+BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
+    const auto bot = MakeBot(BotKind::HINT, engine.config.seed);
+    return PlayToEnd(engine, *bot, timeoutSeconds);
 }
 
 }  // namespace board

@@ -99,10 +99,13 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
         runner.Wait(kPressTime);
         return Ok{};
     });
-    runner.Register("bot", "bot", [&engine](const ScriptRunner::Args& a) -> Status {
-        if (a.size() != 1) return Fail("takes no arguments");
+    runner.Register("bot", "bot [hint|random|goal]", [&engine](const ScriptRunner::Args& a) -> Status {
+        if (a.size() > 2) return Fail("takes at most a bot name");
+        const auto kind = a.size() == 2 ? board::BotNamed(a[1]) : board::BotKind::HINT;
+        if (!kind) return Fail("no bot named '" + a[1] + "'");
         if (!board::Board::Find()) return Fail("no board in the scene");
-        const board::BotResult played = board::PlayToEnd(engine);
+        const auto bot = board::MakeBot(*kind, engine.config.seed);
+        const board::BotResult played = board::PlayToEnd(engine, *bot);
         if (!played.ended) return Fail("the level did not end");
         return Ok{};
     });

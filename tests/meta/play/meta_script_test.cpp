@@ -43,6 +43,33 @@ TEST_F(MetaScriptTest, BoosterPressesTheBarButtonByName) {
     }
 }
 
+TEST_F(MetaScriptTest, BotPlaysTheLevelToItsEndWithTheBotNamed) {
+    struct Case {
+        const char* line;
+        const char* error;  // null: the level is played to its end
+    };
+    const Case cases[] = {
+        {"bot nobody", "no bot named 'nobody'"},
+        {"bot goal hint", "takes at most a bot name"},
+        {"bot random", nullptr},
+    };
+    AnyLevel();
+    levelData.moves = 3;
+    OpenAndWait();
+    for (const Case& c : cases) {
+        auto status = runner.RunLine(c.line);
+        if (!c.error) {
+            ASSERT_TRUE(status) << c.line << ": " << status.error();
+            continue;
+        }
+        ASSERT_FALSE(status) << c.line;
+        EXPECT_NE(status.error().find(c.error), std::string::npos) << status.error();
+        EXPECT_EQ(board->moveLeft, 3) << c.line;
+    }
+    EXPECT_TRUE(board->levelWon || board->levelLost);
+    EXPECT_EQ(board->moveLeft, 0);
+}
+
 TEST_F(MetaScriptTest, DumpShowsPopupsStripsAndClips) {
     AnyLevel();
     levelData.target1Amount = 7;
