@@ -107,6 +107,9 @@ void BM_OneMove(benchmark::State& state) {
                                                            benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond);
+// The same moves every run, for instruction counts under callgrind, which are steady where
+// times are not: `--benchmark_filter=BM_OneMove/iterations`.
+BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_BotPlay(benchmark::State& state) {
     int seed = 0;
