@@ -3,6 +3,7 @@
 // level description, turns touches into swaps, runs the destroy–drop–refill cycle, counts
 // targets, moves and score, decides the level, looks for hints and regenerates a dead board.
 #include "board/flight_path.h"
+#include "board/hint_search.h"
 #include "board/level_loader.h"
 #include "board/node.h"
 #include "board/piece_types.h"
@@ -36,12 +37,6 @@ private:
     friend class Board;
     const std::vector<Run>* runs = nullptr;
     std::size_t count = 0;
-};
-
-// The swap a hint stands for: `mover` goes into `target`'s cell.
-struct HintMove {
-    engine::Ref<Item> mover;
-    engine::Ref<Node> target;
 };
 
 class Board : public engine::Component {
@@ -197,23 +192,25 @@ public:
     engine::Routine CheckHint();
     engine::Routine ShowHint();
     void HideHint();
-    // The three searches in order, without showing anything; true when a hint was found. On a
-    // board unchanged since the last call, each search's answer is the one it gave then; the
-    // colour search still shuffles the colours and so draws as a fresh one does.
+    // The three searches in order (board/hint_search.h), without showing anything; true when
+    // a hint was found. On a board unchanged since the last call, each search's answer is the
+    // one it gave then; the colour search still shuffles the colours and so draws as a fresh
+    // one does.
     bool FindHint();
+    // The colour search alone.
     bool GetHintByColor();
-    void CheckHintNode(Node* node, int color, bool needMove);
     void NoMoveRegenerate();
-    std::vector<int>& Shuffle(std::vector<int>& list);
 
     // Plays a board sound, if the sound manager is there.
     static void PlaySound(BoardSound sound);
     // Every writer of what the hint search reads of a cell calls it: a piece put into or taken
     // out of a cell, its `node`, type or colour, a cage put on or taken off, the grid built
     // anew. Pieces and cages that die need no call.
-    void PieceChanged() { ++pieceChanges; }
+    void PieceChanged() { hintSearch.PieceChanged(); }
 
 private:
+    friend class HintSearch;  // reads the grid through level()
+
     void TakeRunCells();
     // The runs on the cells the latest TakeRunCells read.
     RunList ListRuns(FIND_DIRECTION direction, int matches, std::vector<Run>& buffer);
@@ -259,45 +256,6 @@ private:
         double landingCheckFrom = 0;  // the game time before which the flight cannot land
     };
     static void ClosePopup(const char* name);
-    // What the hint searches read of a cell, taken once per search.
-    struct HintCell {
-        Item* piece = nullptr;
-        ITEM_TYPE type = ITEM_TYPE::NONE;
-        int color = 0;
-        bool matchable = false;
-        bool movable = false;
-        bool operator==(const HintCell&) const = default;
-    };
-    void TakeHintCells();
-    // A debug check of the memo: the cells are as the latest TakeHintCells took them. It takes
-    // them again, keeping the answers the memo has.
-    bool HintCellsAsTaken();
-    // The hint cells taken for the memo still hold: no writer called PieceChanged, nothing
-    // taken has died, the grid and the combinations are as they were.
-    bool HintMemoHolds() const;
-    // The colour search for one colour on the taken cells, through the memo.
-    bool ColorHintFor(int color, std::size_t stride);
-    // The colour search for one colour on the taken cells.
-    bool SearchColor(int color, std::size_t stride);
-    // The cell's entry; cells up to two beyond the grid read as empty.
-    const HintCell& HintCellAt(int i, int j) const {
-        return hintCells[static_cast<std::size_t>((i + kHintMargin) * hintCellsWidth + j + kHintMargin)];
-    }
-    // The searches of FindHint, on the cells it took.
-    // The first cell, in board order, whose taken piece `first` accepts next to one that
-    // `partner` accepts, in the order of kSides: the first piece is to move onto the
-    // partner's cell. `partnerShown`: the partner is part of the hint too.
-    template <typename First, typename Partner>
-    bool NeighbourPairHint(const First& first, const Partner& partner, bool partnerShown);
-    bool GetHintByRainbowItem();
-    bool GetHintByBreaker();
-    bool ColorHint();
-    // `partners`: which neighbours hold a matchable piece of the colour, as NeighbourPattern
-    // takes them; not 0.
-    bool ColorPatternAt(int i, int j, int color, unsigned partners);
-    // `partners`: which neighbours hold a matchable piece of the colour, bits 0 … 3 for left,
-    // right, top, bottom.
-    bool NeighbourPattern(int i, int j, unsigned partners);
     engine::Routine Regenerate();
 
     LevelLoader& level() const { return *LevelLoader::instance; }
@@ -336,45 +294,7 @@ private:
     // The earliest game time at which a fixed step other than a frame's last may have a flight
     // to start or land; -infinity while one waits to set off.
     double nextFlightEvent = 0;
-    static constexpr int kHintMargin = 2;  // the farthest a pattern looks from its cell
-    std::vector<HintCell> hintCells;      // the grid with an empty margin, row by row
-    int hintCellsWidth = 0;
-    std::vector<std::size_t> hintSpecials;  // cell numbers of the movable rainbows and breakers taken
-    // Per colour 0 … 31 the level uses, its plane number from 1; 0 for none. No plane when the
-    // grid has more rows than a word has bits: those colours are searched cell by cell.
-    std::array<std::uint8_t, 32> planeOfColor{};
-    // Per plane, a word per column of the taken hint cells (with two empty columns each
-    // side), bit i for row i: the matchable pieces of the colour, and those of them that move.
-    std::vector<std::uint64_t> hintPartners, hintMovers;
-    std::uint64_t pieceChanges = 0;  // calls of PieceChanged
-    // A search's answer on the taken cells: hintItems and hintMove as it left them.
-    struct HintAnswer {
-        bool found = false;
-        std::vector<engine::Ref<Item>> items;
-        HintMove move;
-        void Keep(bool hinted, const Board& board);  // the board's hint, when `hinted`
-        bool Restore(Board& board) const;             // gives it back; false when none was found
-    };
-    struct ColorAnswer {
-        int color = 0;
-        HintAnswer answer;
-    };
-    // FindHint's answers on the cells it took last, while HintMemoHolds.
-    struct HintMemo {
-        bool taken = false;
-        std::uint64_t changes = 0;  // pieceChanges at the take
-        bool combine = false;       // Item::CanCombine() at the take
-        int rows = 0, columns = 0;
-        // The pieces taken (the first livingCount entries) and the cages that held them; any
-        // that dies voids the memo.
-        std::vector<engine::Ref<Item>> livingPieces;
-        std::size_t livingCount = 0;
-        std::vector<engine::Ref<Cage>> livingCages;
-        HintAnswer special;               // the rainbow and breaker searches
-        std::vector<ColorAnswer> colors;  // the colours searched, the first colorCount entries
-        std::size_t colorCount = 0;
-    };
-    HintMemo hintMemo;
+    HintSearch hintSearch;
 };
 
 }  // namespace board
