@@ -45,6 +45,9 @@ const char* AppUsage() {
            "  --backend URL    reward backend (default: PEMMORA_BACKEND, the settings file,\n"
            "                   or a backend started inside the game on 127.0.0.1)\n"
            "  --platform NAME  desktop (default) or android-sim (the simulated Android plug-in)\n"
+           "  --now TIME       start the game's calendar clock at TIME (ISO 8601, e.g.\n"
+           "                   2024-05-01T08:00:00, local time of TZ, or with Z or +08:00);\n"
+           "                   it then moves on with game time\n"
            "  --help           this text\n";
 }
 
@@ -63,8 +66,9 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             options.fast = true;
         } else if (a == "--help" || a == "-h") {
             options.help = true;
-        } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" || a == "--size" ||
-                   a == "--level" || a == "--level-file" || a == "--backend" || a == "--platform") {
+        } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" ||
+                   a == "--size" || a == "--level" || a == "--level-file" || a == "--backend" ||
+                   a == "--platform" || a == "--now") {
             auto v = value();
             if (!v) return engine::Fail(v.error());
             if (a == "--data-dir") options.dataDir = *v;
@@ -87,6 +91,11 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 options.level = static_cast<int>(*n);
             }
             if (a == "--level-file") options.levelFile = std::filesystem::path(*v);
+            if (a == "--now") {
+                auto now = engine::ParseDateTime(*v);
+                if (!now) return engine::Fail("--now: " + now.error());
+                options.now = *now;
+            }
             if (a == "--size") {
                 auto s = ParseSize(*v, options);
                 if (!s) return engine::Fail(s.error());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/date_time.h"
 #include "engine/result.h"
 
 namespace app {
@@ -23,6 +24,7 @@ struct AppOptions {
     std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
     std::optional<std::string> backend;    // reward backend base address; embedded when absent
     std::string platform = "desktop";      // desktop, or android-sim (the simulated plug-in)
+    std::optional<engine::DateTime> now;   // where the wall clock starts; the system's time when absent
     bool help = false;
 };
 

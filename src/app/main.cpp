@@ -1,5 +1,6 @@
 // pemmora: the game. Builds the engine with the window or offscreen backends, registers
 // the scenes and runs the frame loop or an automation script.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,13 @@ Result<Backends> MakeBackends(const app::AppOptions& options, const AssetLocator
     return backends;
 }
 
+// The system's calendar time, read once: the wall clock moves on from there by itself.
+std::int64_t SystemUtcTicks() {
+    using namespace std::chrono;
+    const auto sinceEpoch = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return DateTime::kUnixEpochTicks + sinceEpoch * (DateTime::kTicksPerSecond / 1'000'000);
+}
+
 int Run(const app::AppOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -70,7 +78,8 @@ int Run(const app::AppOptions& options) {
                         .clock = options.headless || options.fast ? ClockMode::FAST : ClockMode::REAL_TIME,
                         .seed = options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))),
                         .assets = assets,
-                        .presentFrames = !options.headless};
+                        .presentFrames = !options.headless,
+                        .wallClockStart = options.now ? options.now->UtcTicks() : SystemUtcTicks()};
     Engine engine(config, std::move(*backends));
     auto session = app::GameSession::Start(engine, options.dataDir);
     if (!session) {

@@ -32,8 +32,12 @@ void SweepDead(std::vector<Ref<Component>>& list, std::size_t& sweepAt) {
 
 bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.IsRunning(routine); }
 
-Engine::Engine(EngineConfig cfg, Backends b) : random(cfg.seed), resources(cfg.assets), config(std::move(cfg)),
-                                               backends(std::move(b)) {
+Engine::Engine(EngineConfig cfg, Backends b)
+    : wallClock(cfg.wallClockStart),
+      random(cfg.seed),
+      resources(cfg.assets),
+      config(std::move(cfg)),
+      backends(std::move(b)) {
     if (!backends.render) backends.render = std::make_unique<NullRenderBackend>(config.width, config.height);
     if (!backends.platform) backends.platform = std::make_unique<ScriptedPlatform>();
     if (!backends.audio) backends.audio = std::make_unique<RecordingAudioBackend>();
@@ -309,8 +313,11 @@ void Engine::Frame() {
     float dt = Time::kFastFrame;
     if (config.clock == ClockMode::REAL_TIME) {
         double now = backends.platform->Now();
-        dt = lastWallClock < 0 ? Time::kFastFrame : static_cast<float>(std::min(now - lastWallClock, 0.1));
+        const double real = lastWallClock < 0 ? Time::kFastFrame : now - lastWallClock;
+        dt = static_cast<float>(std::min(real, 0.1));
         lastWallClock = now;
+        // A stalled frame counts for the game as a short one; the calendar takes it in full.
+        wallClock.Advance(real - dt);
     } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
         // A wait due within one frame leaves nothing to jump over, whatever the tweens do.
         const double untilDue = scheduler.NextDueTime() - time.time;
@@ -339,6 +346,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     time.unscaledDeltaTime = unscaledDeltaTime;
     time.time += deltaTime;
     time.unscaledTime += unscaledDeltaTime;
+    wallClock.Advance(unscaledDeltaTime);
     ++time.frameCount;
 
     for (std::size_t i = 0; i < frameHooks.size(); ++i) frameHooks[i]();

@@ -22,6 +22,7 @@
 #include "engine/resources.h"
 #include "engine/scheduler.h"
 #include "engine/tween.h"
+#include "engine/wall_clock.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ struct EngineConfig {
     // Draw every frame. Offscreen runs turn it off: nobody sees those frames, and a
     // screenshot draws the frame it captures itself.
     bool presentFrames = true;
+    // The calendar instant (UTC ticks) the wall clock starts at.
+    std::int64_t wallClockStart = WallClock::kDefaultStart;
 };
 
 struct Backends {
@@ -97,6 +100,9 @@ public:
     Vec2 PointerWorld() const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec3 world) const;
+    // What a finger at this screen point would press on the canvases: the pointer handler
+    // of the topmost object drawn there, or null.
+    Component* HitTest(Vec2 screen) const;
     // The topmost active collider whose shape contains the world point.
     Collider2D* OverlapPoint(Vec2 world) const;
     // Screen rectangle (pixels) of an object under a canvas.
@@ -120,6 +126,8 @@ public:
     RenderList BuildRenderList() const;
 
     Time time;
+    // The calendar clock of lives, rewards and the spin; moves on with every frame.
+    WallClock wallClock;
     Input input;
     Camera camera;
     Random random;
@@ -162,7 +170,6 @@ private:
     void ProcessEvents();
     void HandleEvents();  // those queued, as many as this frame takes
     void DispatchPointer(const PlatformEvent& event);
-    Component* HitTest(Vec2 screen) const;
     GameObject* BuildTemplate(const std::string& path, GameObject* parent, const Vec3* localPosition);
     void RegisterComponent(Component& component);
     void AwakeTree(GameObject& object);

@@ -133,10 +133,45 @@ Vec2 ScriptRunner::CanvasToScreen(Vec2 p) const {
     return {screen.x / 2 + (p.x - Canvas::kReferenceWidth / 2) * s, screen.y / 2 + (p.y - Canvas::kReferenceHeight / 2) * s};
 }
 
+Result<Vec2> ScriptRunner::TapPoint(const std::string& name) const {
+    std::vector<GameObject*> named;  // in drawing order, the last drawn on top
+    const std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        if (!o.activeSelf()) return;
+        if (o.name == name) named.push_back(&o);
+        for (auto& child : o.children()) collect(*child);
+    };
+    for (auto& root : engine.Roots()) collect(*root);
+    if (named.empty()) return Fail("no active object named '" + name + "'");
+    const auto centreOf = [this](const GameObject& o) {
+        const RectF r = engine.ScreenRect(o);
+        return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    // The one a finger at its centre would press, or the one drawn last, covered or not.
+    const auto related = [](const GameObject* a, const GameObject* b) {
+        for (const GameObject* o = a; o; o = o->parent())
+            if (o == b) return true;
+        return false;
+    };
+    GameObject* chosen = named.back();
+    for (auto it = named.rbegin(); it != named.rend(); ++it) {
+        const Component* hit = engine.HitTest(centreOf(**it));
+        if (hit && (related(hit->gameObject, *it) || related(*it, hit->gameObject))) {
+            chosen = *it;
+            break;
+        }
+    }
+    const Vec2 centre = centreOf(*chosen);
+    const Vec2 screen = engine.ScreenSize();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y)
+        return Fail("'" + name + "' is off the screen");
+    return centre;
+}
+
 nlohmann::json ScriptRunner::Dump() const {
     nlohmann::json j;
     j["scene"] = engine.ActiveScene();
     j["time"] = engine.time.time;
+    j["clock"] = FormatDateTime(engine.wallClock.Now());
     auto& objects = j["objects"] = nlohmann::json::array();
     for (auto& root : engine.Roots()) objects.push_back(DumpObject(engine, *root));
     for (auto& [key, section] : dumpSections) j[key] = section();
@@ -168,14 +203,12 @@ void ScriptRunner::RegisterBuiltins() {
     });
     Register("click", "click NAME", [this](const Args& a) -> Status {
         if (a.size() != 2) return Fail("expects an object name");
-        GameObject* o = engine.Find(a[1]);
-        if (!o) return Fail("no active object named '" + a[1] + "'");
-        // A real tap at the button's centre, so whatever covers it gets the tap instead.
-        RectF r = engine.ScreenRect(*o);
-        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
-        engine.PushEvent({K::POINTER_DOWN, centre, {}});
+        auto centre = TapPoint(a[1]);
+        if (!centre) return Fail(centre.error());
+        // A real tap, so whatever covers the object gets the tap instead.
+        engine.PushEvent({K::POINTER_DOWN, *centre, {}});
         RunFrames(1);
-        engine.PushEvent({K::POINTER_UP, centre, {}});
+        engine.PushEvent({K::POINTER_UP, *centre, {}});
         RunFrames(1);
         return Ok{};
     });
@@ -198,6 +231,26 @@ void ScriptRunner::RegisterBuiltins() {
         RunFrames(1);
         return Ok{};
     });
+    Register("clock", "clock +SECONDS|-SECONDS", [this](const Args& a) -> Status {
+        if (a.size() != 2 || a[1].empty() || (a[1][0] != '+' && a[1][0] != '-'))
+            return Fail("expects a signed number of seconds");
+        const std::string magnitude = a[1].substr(1);
+        auto s = ParseNumber(magnitude);
+        if (!s || magnitude[0] == '-') return Fail("'" + a[1] + "' is not a signed number of seconds");
+        engine.wallClock.Advance(a[1][0] == '-' ? -*s : *s);
+        return Ok{};
+    });
+    // As the window reports focus lost and regained.
+    const auto lifeEvent = [this](K kind) {
+        return [this, kind](const Args& a) -> Status {
+            if (a.size() != 1) return Fail("takes no arguments");
+            engine.PushEvent({kind, {}, {}});
+            RunFrames(1);
+            return Ok{};
+        };
+    };
+    Register("pause", "pause", lifeEvent(K::PAUSE));
+    Register("resume", "resume", lifeEvent(K::RESUME));
     Register("quit", "quit", [this](const Args& a) -> Status {
         if (a.size() != 1) return Fail("takes no arguments");
         quit = true;

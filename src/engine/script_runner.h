@@ -35,6 +35,9 @@ public:
     Status RunFramesUntil(const std::function<bool()>& done, double timeoutSeconds, const std::string& what);
     // Canvas reference coordinates (720 x 1280, origin top-left) to screen pixels.
     Vec2 CanvasToScreen(Vec2 canvasTopLeft) const;
+    // Where `click NAME` taps: the centre of the topmost active object of that name, the
+    // one a finger there would press; an error when there is none or it is off the screen.
+    Result<Vec2> TapPoint(const std::string& name) const;
     // The scene tree and every dump section as JSON.
     nlohmann::json Dump() const;
 

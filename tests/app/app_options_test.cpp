@@ -44,6 +44,14 @@ TEST(AppOptions, StartsOnALevelByNumberOrFile) {
     EXPECT_FALSE(ParseAppOptions({}, Env({{"HOME", "/h"}}))->level);
 }
 
+TEST(AppOptions, NowSetsTheWallClockStart) {
+    auto o = ParseAppOptions({"--now", "2024-05-01T08:00:00+08:00"}, Env({{"HOME", "/h"}}));
+    ASSERT_TRUE(o) << o.error();
+    ASSERT_TRUE(o->now);
+    EXPECT_EQ(o->now->UtcTicks(), engine::TicksOf(2024, 5, 1, 0, 0, 0));
+    EXPECT_FALSE(ParseAppOptions({}, Env({{"HOME", "/h"}}))->now);
+}
+
 TEST(AppOptions, DataFolderDefaults) {
     EXPECT_EQ(ParseAppOptions({}, Env({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}))->dataDir, "/x/pemmora");
     EXPECT_EQ(ParseAppOptions({}, Env({{"HOME", "/h"}}))->dataDir, "/h/.local/share/pemmora");
@@ -66,6 +74,9 @@ TEST(AppOptions, RejectsBadInputWithAClearMessage) {
              {{"--level-file"}, "--level-file expects a value"},
              {{"--level", "3", "--level-file", "a.json"}, "--level and --level-file exclude each other"},
              {{"--platform", "ios"}, "--platform expects desktop or android-sim, not 'ios'"},
+             {{"--now", "tomorrow"},
+              "--now: 'tomorrow' is not a date-time (no date YYYY-MM-DD; expected e.g. "
+              "2024-05-01T18:30:00+08:00)"},
          }) {
         auto o = ParseAppOptions(c.args, Env({{"HOME", "/h"}}));
         ASSERT_FALSE(o) << c.args[0];

@@ -22,6 +22,10 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
              {"click \"Play Button\n", "s.txt:1: unclosed quote"},
              {"click Nothing\n", "s.txt:1: no active object named 'Nothing' (usage: click NAME)"},
              {"wait -1\n", "s.txt:1: cannot wait a negative time (usage: wait SECONDS)"},
+             {"clock 60\n", "s.txt:1: expects a signed number of seconds (usage: clock +SECONDS|-SECONDS)"},
+             {"clock +-60\n",
+              "s.txt:1: '+-60' is not a signed number of seconds (usage: clock +SECONDS|-SECONDS)"},
+             {"pause now\n", "s.txt:1: takes no arguments (usage: pause)"},
          }) {
         auto status = runner.RunText(c.script, "s.txt");
         ASSERT_FALSE(status) << c.script;
@@ -48,6 +52,57 @@ TEST_F(ScriptTest, ClickTapsTheNamedButtonThroughThePointer) {
     // Pointer commands in reference coordinates reach the same button at the centre.
     ASSERT_TRUE(runner.RunText("press 360 640\nrelease 360 640\n", "s"));
     EXPECT_EQ(clicks, 2);
+}
+
+// Two popups each with a close button, the second drawn over the first, and a third
+// button of that name under a panel that covers it.
+TEST_F(ScriptTest, ClickTapsTheTopmostObjectOfThatName) {
+    auto* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    std::vector<std::string> pressed;
+    const auto addButton = [&](GameObject& parent, const std::string& tag, Vec3 at) {
+        auto* button = parent.AddChild("CloseButton");
+        button->localPosition = at;
+        button->size = {100, 100};
+        button->AddComponent<Image>();
+        button->AddComponent<Button>()->AddListener([&pressed, tag] { pressed.push_back(tag); });
+    };
+    auto* covered = canvas->AddChild("Covered");
+    addButton(*covered, "covered", {0, 500});
+    auto* cover = canvas->AddChild("Cover");
+    cover->localPosition = {0, 500};
+    cover->size = {400, 200};
+    cover->AddComponent<Image>();
+    auto* first = canvas->AddChild("First");
+    addButton(*first, "first", {0, 0});
+    auto* second = canvas->AddChild("Second");
+    addButton(*second, "second", {0, 0});
+    ASSERT_TRUE(runner.RunText("click CloseButton\n", "s"));
+    second->SetActive(false);
+    ASSERT_TRUE(runner.RunText("click CloseButton\n", "s"));
+    first->SetActive(false);
+    // Only the covered one is left: the tap goes where a finger would, onto the cover.
+    ASSERT_TRUE(runner.RunText("click CloseButton\n", "s"));
+    EXPECT_EQ(pressed, (std::vector<std::string>{"second", "first"}));
+    covered->AddChild("Far")->localPosition = {0, 2000};
+    covered->FindChild("Far")->size = {10, 10};
+    const auto status = runner.RunText("click Far\n", "s");
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error(), "s:1: 'Far' is off the screen (usage: click NAME)");
+}
+
+TEST_F(ScriptTest, ClockMovesTheWallClockAndPauseReachesBehaviours) {
+    struct Listener : Component {
+        std::vector<bool> heard;
+        void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    };
+    auto* listener = engine.CreateObject("Listener")->AddComponent<Listener>();
+    const std::int64_t start = engine.wallClock.UtcTicks();
+    ASSERT_TRUE(runner.RunText("clock +3600\nclock -60.5\npause\nresume\n", "s"));
+    const double moved = static_cast<double>(engine.wallClock.UtcTicks() - start) / DateTime::kTicksPerSecond;
+    EXPECT_NEAR(moved, 3539.5 + 2.0 / 60, 1e-6);  // the two frames of pause and resume count too
+    EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
+    EXPECT_EQ(runner.Dump()["clock"], FormatDateTime(engine.wallClock.Now()));
 }
 
 TEST_F(ScriptTest, DumpListsObjectsAndSections) {
