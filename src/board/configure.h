@@ -3,6 +3,7 @@
 // life tuning, shop amounts, daily rewards) loaded from configure.json, the catalogue of
 // resource paths and the names of the persistent keys.
 #include "board/piece_types.h"
+#include "engine/date_time.h"
 #include "engine/result.h"
 
 #include <filesystem>
@@ -67,10 +68,11 @@ class Configure {
     bool checkSwap = false;         // swap back a swap that makes no match
     bool FBLeaderboard = false;
     int encouragingPopup = 0;  // cascade count from which an encouraging popup shows
-    // Life state (run state, kept in the key-value store) and its tuning.
+    // Life state (run state, kept in the key-value store; progression::Lives keeps it) and
+    // its tuning.
     int life = 0;
-    float timer = 0;  // seconds until the next life; 0 when no countdown runs
-    std::string exitDateTime;
+    double timer = 0;              // seconds until the next life; 0 when no countdown runs
+    engine::DateTime exitDateTime;  // when `timer` was last right; the minimum value: never
     int maxLife = 0;
     int lifeRecoveryHour = 0;
     int lifeRecoveryMinute = 0;
