@@ -3,13 +3,24 @@
 //   generate [ASSETS]    write the pack (Levels/*.json, *.tmx, Tileset/pemmora.tsx), except
 //                        the hand-made levels of tools/levels/handmade.txt
 //   dump FILE            print the description the game reads from FILE
+//   simulate [LEVELS] --seeds N --jobs K --bot NAME [--csv FILE] [--plot FILE.png]
+//                        bot plays of each level: win rates against the declared curve
+#include "curve.h"
 #include "level_dump.h"
 #include "level_pack.h"
+#include "level_play.h"
 #include "level_validator.h"
+#include "sim_options.h"
+#include "sim_report.h"
+#include "simulation.h"
 
 #include "board/atomic_file.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,7 +35,10 @@ const fs::path kHandmade = PEMMORA_HANDMADE_LIST;
 int Usage() {
     std::cerr << "usage: pemmora-levels validate [FILES...]\n"
                  "       pemmora-levels generate [ASSET_FOLDER]\n"
-                 "       pemmora-levels dump FILE\n";
+                 "       pemmora-levels dump FILE\n"
+                 "       pemmora-levels simulate [LEVELS] [--seeds N] [--jobs K] [--bot hint|random|goal]\n"
+                 "                               [--csv FILE] [--plot FILE.png] [--clock fast|stepped]\n"
+                 "                               [--curve FILE] [--check]\n";
     return 2;
 }
 
@@ -84,6 +98,118 @@ int Dump(const fs::path& file) {
     return 0;
 }
 
+// The progress line on stderr: rewritten in place on a terminal, every tenth otherwise.
+class ProgressLine {
+  public:
+    ProgressLine() : terminal(isatty(STDERR_FILENO) != 0), started(std::chrono::steady_clock::now()) {}
+
+    void operator()(std::size_t done, std::size_t total) {
+        const double seconds = Seconds();
+        const bool last = done == total;
+        if (terminal ? (!last && seconds < shownAt + 0.2)
+                     : (done * 10 / total == shown * 10 / total && !last))
+            return;
+        shown = done;
+        shownAt = seconds;
+        std::fprintf(stderr, "%ssimulate: %zu/%zu plays, %.1f s%s", terminal ? "\r" : "", done, total,
+                     seconds, terminal && !last ? "" : "\n");
+        std::fflush(stderr);
+    }
+    double Seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+
+  private:
+    bool terminal;
+    std::chrono::steady_clock::time_point started;
+    std::size_t shown = 0;
+    double shownAt = -1;
+};
+
+int Simulate(const std::vector<std::string>& arguments) {
+    auto options = levels::ParseSimulateOptions(arguments);
+    if (!options) {
+        std::cerr << "pemmora-levels simulate: " << options.error() << '\n';
+        return Usage();
+    }
+    auto settings = board::Configure::LoadFile((kAssets / "configure.json").string());
+    if (!settings) {
+        std::cerr << settings.error() << '\n';
+        return 1;
+    }
+    levels::SimulationSetup setup{.levels = options->levels,
+                                  .seeds = options->seeds,
+                                  .jobs = options->jobs,
+                                  .bot = options->bot,
+                                  .clock = options->clock};
+    if (setup.levels.empty())
+        for (int level = 1; level <= levels::kLastLevel; ++level) setup.levels.push_back(level);
+    std::map<int, board::LevelLoader> descriptions;
+    for (const int level : setup.levels) {
+        auto description = levels::LoadPackLevel(kAssets, level);
+        if (!description) {
+            std::cerr << description.error() << '\n';
+            return 1;
+        }
+        descriptions.emplace(level, std::move(*description));
+    }
+    const fs::path curveFile = options->curve.value_or(kAssets / "Levels" / "curve.json");
+    std::optional<levels::Curve> curve;
+    if (options->curve || fs::exists(curveFile)) {
+        auto loaded = levels::LoadCurve(curveFile);
+        if (!loaded) {
+            std::cerr << loaded.error() << '\n';
+            return 1;
+        }
+        curve = std::move(*loaded);
+    }
+
+    ProgressLine progress;
+    const auto plays = levels::Simulate(setup, descriptions, *settings, std::ref(progress));
+    if (!plays) {
+        std::cerr << "pemmora-levels simulate: " << plays.error() << '\n';
+        return 1;
+    }
+    const double seconds = progress.Seconds();
+    const auto rows = levels::ReportRows(levels::Summarise(*plays), descriptions, curve ? &*curve : nullptr);
+    levels::PrintTable(std::cout, rows);
+
+    int inBand = 0, meeting = 0, banded = 0, hung = 0;
+    for (const auto& row : rows) {
+        hung += row.summary.hung;
+        if (!row.band) continue;
+        ++banded;
+        inBand += row.band->Holds(row.summary.winRate) ? 1 : 0;
+        meeting += row.band->Overlaps(row.summary.interval.low, row.summary.interval.high) ? 1 : 0;
+    }
+    std::printf("%zu level(s), %zu plays with the %s bot in %.1f s on %d worker(s)", rows.size(),
+                plays->size(), std::string(board::NameOf(setup.bot)).c_str(), seconds, setup.jobs);
+    if (banded)
+        std::printf("; %d of %d in their band, %d with the interval meeting it", inBand, banded, meeting);
+    std::printf("\n");
+    if (hung) std::printf("%d play(s) did not end\n", hung);
+
+    const std::string title = "Win rate of the " + std::string(board::NameOf(setup.bot)) + " bot, " +
+                              std::to_string(setup.seeds) + " seeds a level, with its 95 % interval";
+    if (options->csv)
+        if (auto written = levels::WriteCsv(*options->csv, rows); !written) {
+            std::cerr << written.error() << '\n';
+            return 1;
+        }
+    if (options->plot)
+        if (auto written = levels::WritePlot(*options->plot, rows, title); !written) {
+            std::cerr << written.error() << '\n';
+            return 1;
+        }
+    if (hung) return 1;
+    if (options->check && (!curve || meeting < static_cast<int>(rows.size()))) {
+        std::printf("check failed: %d level(s) with an interval that misses its band or has none\n",
+                    static_cast<int>(rows.size()) - meeting);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +221,7 @@ int main(int argc, char** argv) {
         if (command == "generate" && arguments.size() <= 1)
             return Generate(arguments.empty() ? kAssets : arguments[0]);
         if (command == "dump" && arguments.size() == 1) return Dump(arguments[0]);
+        if (command == "simulate") return Simulate(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << "pemmora-levels: " << error.what() << '\n';
         return 1;
