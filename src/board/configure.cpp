@@ -1,6 +1,7 @@
 #include "board/configure.h"
 
 #include "board/item_rules.h"
+#include "engine/json_text.h"
 
 #include <array>
 #include <fstream>
@@ -104,8 +105,9 @@ bool IsInt(const Json& value) {
 }  // namespace
 
 engine::Result<Configure> Configure::Parse(const std::string& text) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) return engine::Fail("configure.json: not valid JSON");
+    auto parsed = engine::ParseJson<Json>(text);
+    if (!parsed) return engine::Fail("configure.json: " + parsed.error());
+    const Json& root = *parsed;
     if (!root.is_object()) return engine::Fail("configure.json: the top level must be an object");
 
     Configure result;

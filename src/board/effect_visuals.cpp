@@ -4,6 +4,7 @@
 #include "board/item_rules.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +36,9 @@ struct Frames {
 Frames ReadFrames(const engine::Resources& resources, const std::string& path) {
     auto text = resources.LoadText(path);
     if (!text) return {};
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) return {};
+    const auto parsed = engine::ParseJson(*text);
+    if (!parsed || !parsed->is_object()) return {};
+    const nlohmann::json& json = *parsed;
     const auto frames = json.find("frames");
     const auto fps = json.find("fps");
     if (frames == json.end() || fps == json.end() || !frames->is_number_integer() || !fps->is_number())

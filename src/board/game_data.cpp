@@ -2,6 +2,7 @@
 
 #include "board/atomic_file.h"
 #include "board/configure.h"
+#include "engine/json_text.h"
 
 #include <array>
 #include <charconv>
@@ -127,8 +128,9 @@ engine::Result<std::string> GameData::DecodeRecord(std::string_view bytes) {
 }
 
 engine::Result<GameData> GameData::ParseJson(const std::string& json) {
-    const Json root = Json::parse(json, nullptr, false);
-    if (root.is_discarded()) return engine::Fail("the text is not valid JSON");
+    auto parsed = engine::ParseJson<Json>(json);
+    if (!parsed) return engine::Fail("the text is " + parsed.error());
+    const Json& root = *parsed;
     if (!root.is_object()) return engine::Fail("the text is not a JSON object");
     GameData result;
     for (const auto& [key, field] : kCounts) {

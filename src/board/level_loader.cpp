@@ -1,6 +1,7 @@
 #include "board/level_loader.h"
 
 #include "board/level_vocabulary.h"
+#include "engine/json_text.h"
 
 #include <charconv>
 #include <fstream>
@@ -339,8 +340,9 @@ engine::Result<Flagged> ReadFlagged(const Properties& properties, const std::str
 }  // namespace
 
 engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, const std::string& file) {
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) return engine::Fail(file + ": not valid JSON");
+    auto parsed = engine::ParseJson<Json>(text);
+    if (!parsed) return engine::Fail(file + ": " + parsed.error());
+    const Json& root = *parsed;
     if (!root.is_object()) return engine::Fail(file + ": the top level must be an object");
 
     LevelLoader result;

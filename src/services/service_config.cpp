@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/io/file_util.h"
+#include "engine/json_text.h"
 
 namespace pemmora {
 
 engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const std::filesystem::path& folder) {
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return engine::Fail("settings: not a JSON object");
+    auto parsed = engine::ParseJson(text);
+    if (!parsed || !parsed->is_object()) return engine::Fail("settings: not a JSON object");
+    auto& root = *parsed;
     ServiceConfig config;
     for (auto& [key, value] : root.items()) {
         if (!value.is_string()) return engine::Fail("settings: \"" + key + "\" must be text");

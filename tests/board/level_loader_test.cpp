@@ -190,6 +190,13 @@ TEST_P(BothForms, BrokenStructureIsAClearError) {
         ASSERT_FALSE(parsed) << c.what;
         EXPECT_NE(parsed.error().find(c.message), std::string::npos) << c.what << ": " << parsed.error();
     }
+    // Nesting deep enough to overflow the stack of whatever walks the tree is refused unread.
+    std::string deep = BuildLevel(SmallLevel(), GetParam());
+    const std::size_t depth = 100000;
+    deep.insert(deep.rfind('}'), ",\"deep\":" + std::string(depth, '[') + std::string(depth, ']'));
+    auto nested = LevelLoader::ParseLevel(deep, "Levels/3.json");
+    ASSERT_FALSE(nested);
+    EXPECT_NE(nested.error().find("nested more than"), std::string::npos) << nested.error();
     EXPECT_FALSE(LevelLoader::ParseLevel("{\"width\": 3,", "Levels/3.json"));
     EXPECT_FALSE(LevelLoader::ParseLevel("", "Levels/3.json"));
 }

@@ -1,4 +1,5 @@
 #include "services/web/answer.h"
+#include "engine/json_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -84,8 +85,9 @@ engine::Status AnswerFields::Finish() const {
 }
 
 engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) return engine::Fail("the answer is not JSON");
+    auto parsed = engine::ParseJson(text);
+    if (!parsed) return engine::Fail("the answer is " + parsed.error());
+    json& root = *parsed;
     if (root.is_null()) return std::optional<Envelope>{};
     Envelope envelope;
     AnswerFields fields(root, "answer");

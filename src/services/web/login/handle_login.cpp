@@ -1,5 +1,6 @@
 #include "services/web/login/handle_login.h"
 
+#include "engine/json_text.h"
 #include "services/player_info.h"
 
 namespace pemmora {
@@ -37,8 +38,9 @@ std::optional<RecvLoginInfo> HandleLogin::Receive(const std::string& res) {
 }
 
 std::string MaskLoginSecrets(const std::string& res) {
-    auto root = nlohmann::ordered_json::parse(res, nullptr, false);
-    if (!root.is_object()) return res;
+    auto parsed = engine::ParseJson<nlohmann::ordered_json>(res);
+    if (!parsed || !parsed->is_object()) return res;
+    auto& root = *parsed;
     auto data = root.find("data");
     if (data == root.end() || !data->is_object()) return res;
     bool masked = false;
