@@ -323,11 +323,12 @@ engine::Result<Flagged> ReadFlagged(const Properties& properties, const std::str
     }
     Flagged result;
     for (std::size_t i = 0; i < flags->size() && i < 6; ++i) {
+        // The weight of a colour out of play is never used, whatever it says.
+        if ((*flags)[i] != 1) continue;
         const int weight = (*weights)[i];
         if (weight < 0 || weight > kMaxWeight) {
             return properties.Error(weightsKey, "must hold weights in 0 … " + std::to_string(kMaxWeight));
         }
-        if ((*flags)[i] != 1) continue;
         result.colors.push_back(static_cast<int>(i) + 1);
         result.weights.push_back(weight);
     }
@@ -450,7 +451,10 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
         if (!flags) return engine::Fail(flags.error());
         bool anyInPlay = false;
         for (std::size_t i = 0; i < flags->size() && i < 6; ++i) anyInPlay |= (*flags)[i] == 1;
-        if (anyInPlay) {
+        // An empty weight list leaves the gingerbread out of play, as flags without a 1 do.
+        const bool weightsEmpty =
+            properties.Has("gingerbread_weight") && !properties.HasValue("gingerbread_weight");
+        if (anyInPlay && !weightsEmpty) {
             auto gingerbread = ReadFlagged(properties, "gingerbread", "gingerbread_weight");
             if (!gingerbread) return engine::Fail(gingerbread.error());
             for (std::size_t i = 0; i < gingerbread->colors.size(); ++i) {
@@ -478,6 +482,8 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
         return engine::Fail(s.error());
     }
     if (auto s = readInt("moves", result.moves, true); !s) return engine::Fail(s.error());
+    // A level without a move to make never ends.
+    if (result.moves < 1) return properties.Error("moves", "must be at least 1");
 
     struct Slot {
         TARGET_TYPE* type;
@@ -504,6 +510,7 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
                     key, "has the item \"" + std::string(items[i]) + "\", which is not a whole number");
             numbers[i] = *number;
         }
+        if (numbers[1] < 0) return properties.Error(key, "asks for a negative amount");
         *slots[n - 1].type = DataToTargetType(numbers[0]);
         *slots[n - 1].amount = numbers[1];
         *slots[n - 1].color = numbers[2];

@@ -100,20 +100,27 @@ TEST_P(BothForms, FlagListsEdgeCases) {
         const char* cookies;
         const char* weights;
         const char* gingerbread;  // nullptr: key absent
+        const char* gingerbreadWeights;  // nullptr: key absent
         std::vector<int> colors;
         std::vector<int> cookieWeights;
         std::size_t gingerbreads;
     } cases[] = {
-        {"1,1,1,0,0,0", "10,10,20,0,0,0", nullptr, {1, 2, 3}, {10, 10, 20}, 0},
-        {"1,0,0,0,0,1,1,1", "1,0,0,0,0,2,3,4", nullptr, {1, 6}, {1, 2}, 0},  // never beyond colour 6
-        {"1,2,1,0,0,0", "4,4,0,0,0,0", "", {1, 3}, {4, 0}, 0},  // "" gingerbread needs no weights
-        {"1,1,0,0,0,0", "1,1,0,0,0,0", "0,0,0,0,0,0", {1, 2}, {1, 1}, 0},
+        {"1,1,1,0,0,0", "10,10,20,0,0,0", nullptr, nullptr, {1, 2, 3}, {10, 10, 20}, 0},
+        {"1,0,0,0,0,1,1,1", "1,0,0,0,0,2,3,4", nullptr, nullptr, {1, 6}, {1, 2}, 0},  // never beyond colour 6
+        {"1,2,1,0,0,0", "4,4,0,0,0,0", "", nullptr, {1, 3}, {4, 0}, 0},  // "" gingerbread needs no weights
+        {"1,1,0,0,0,0", "1,1,0,0,0,0", "0,0,0,0,0,0", nullptr, {1, 2}, {1, 1}, 0},
+        // The weight of a colour out of play adds nothing, whatever it is.
+        {"1,1,0,0,0,0", "5,5,-3,0,0,0", nullptr, nullptr, {1, 2}, {5, 5}, 0},
+        {"1,1,0,0,0,0", "5,5,0,0,0,0", "0,1,0,0,0,0", "-1,4,0,0,0,0", {1, 2}, {5, 5}, 1},
+        // An empty weight list leaves the gingerbread out of play.
+        {"1,1,0,0,0,0", "5,5,0,0,0,0", "1,0,0,0,0,0", "", {1, 2}, {5, 5}, 0},
     };
     for (const auto& c : cases) {
         LevelSketch sketch = SmallLevel();
         sketch.properties["cookies"] = c.cookies;
         sketch.properties["cookies_weight"] = c.weights;
         if (c.gingerbread) sketch.properties["gingerbread"] = c.gingerbread;
+        if (c.gingerbreadWeights) sketch.properties["gingerbread_weight"] = c.gingerbreadWeights;
         const auto level = Parse(sketch, GetParam());
         EXPECT_EQ(level.usingColors, c.colors) << c.cookies;
         EXPECT_EQ(level.cookieWeight, c.cookieWeights) << c.cookies;
@@ -136,6 +143,9 @@ TEST_P(BothForms, MalformedFilesAreClearErrors) {
         {"cookies", "1,x,1,0,0,0", "\"x\""},
         {"moves", "twenty", "\"moves\" must be a whole number"},
         {"moves", nullptr, "\"moves\" is missing"},
+        {"moves", "0", "\"moves\" must be at least 1"},
+        {"moves", "-5", "\"moves\" must be at least 1"},
+        {"target_2", "3,-10", "\"target_2\" asks for a negative amount"},
         {"target_3", nullptr, "\"target_3\" is missing"},
         {"target_text", nullptr, "\"target_text\" is missing"},
         {"cake", "1.5", "\"cake\""},

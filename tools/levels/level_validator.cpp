@@ -56,7 +56,6 @@ class Checker {
         bool anyStorable = false;
         for (int c = 0; c < cells; ++c) anyStorable |= Storable(c);
         if (!anyStorable) Report(-1, "no cell can hold a piece");
-        if (l.moves <= 0) Report(-1, "the move budget must be positive");
         if (!(0 < l.score1Star && l.score1Star <= l.score2Star && l.score2Star <= l.score3Star)) {
             Report(-1, "star thresholds must be positive and rising");
         }

@@ -3,6 +3,9 @@
 #include "level_pack.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
 
 namespace levels {
 namespace {
@@ -194,7 +197,6 @@ TEST(LevelValidator, ReportsWhatMakesALevelBrokenOrUnwinnable) {
          "column 6, off the board", -1},
         {"stars falling", [](LevelDesign& d) { d.Set("score_2_star", "900"); }, "rising", -1},
         {"cake beyond the pictures", [](LevelDesign& d) { d.Set("cake", "11"); }, "cake", -1},
-        {"no moves", [](LevelDesign& d) { d.Set("moves", "0"); }, "move budget", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +263,32 @@ TEST(LevelValidator, FileProblemsNameTheFile) {
     const auto lines = ValidateFile(std::filesystem::path(PEMMORA_SOURCE_ASSETS) / "Levels" / "missing.json");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("missing.json: cannot be read"), std::string::npos);
+}
+
+TEST(LevelValidator, WhatTheGameRefusesToLoadIsAProblemOfTheFile) {
+    const struct {
+        const char* what;
+        const char* key;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"no moves", "moves", "0", "\"moves\" must be at least 1"},
+        {"moves owed", "moves", "-3", "\"moves\" must be at least 1"},
+        {"a negative target", "target_1", "2,-10,1", "\"target_1\" asks for a negative amount"},
+    };
+    const auto file =
+        std::filesystem::temp_directory_path() / ("pemmora-validate-" + std::to_string(::getpid()) + ".json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelDesign design = Base();
+        design.Set(c.key, c.value);
+        std::ofstream(file) << ToGameJson(design);
+        const auto lines = ValidateFile(file);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+    }
+    std::filesystem::remove(file);
 }
 
 }  // namespace
