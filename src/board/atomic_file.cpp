@@ -30,6 +30,13 @@ std::filesystem::path TemporaryFileOf(const std::filesystem::path& file) {
     return temporary;
 }
 
+void RemoveUnfinishedSave(const std::filesystem::path& file) {
+    const auto temporary = TemporaryFileOf(file);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(temporary, error)))
+        std::filesystem::remove(temporary, error);
+}
+
 engine::Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const auto temporary = TemporaryFileOf(file);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

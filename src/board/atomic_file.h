@@ -11,6 +11,10 @@ namespace board {
 // The temporary file a replacement writes first; a leftover one is a save that never finished.
 std::filesystem::path TemporaryFileOf(const std::filesystem::path& file);
 
+// Removes the temporary file a save killed before its rename left behind; the file itself
+// still holds what was saved before.
+void RemoveUnfinishedSave(const std::filesystem::path& file);
+
 engine::Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace board

@@ -62,6 +62,11 @@ std::optional<int> IntOf(const Json& value) {
     return number;
 }
 
+// The last level of the pack, the highest an opened level may lie past by one.
+int LastLevel() {
+    return Configure::instance ? Configure::instance->maxLevel : Configure().maxLevel;
+}
+
 // UTC time as 20261223T125900Z, for the name of a damaged file kept aside.
 std::string Timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -138,9 +143,16 @@ engine::Result<GameData> GameData::ParseJson(const std::string& json) {
         if (it == root.end()) return engine::Fail("\"" + std::string(key) + "\" is missing");
         const auto number = IntOf(*it);
         if (!number) return engine::Fail("\"" + std::string(key) + "\" is not a 32-bit integer");
+        if (*number < 0 && field != &GameData::openedLevel)
+            return engine::Fail("\"" + std::string(key) + "\" is negative");
         result.*field = *number;
     }
     if (result.openedLevel < 2) result.openedLevel = 1;
+    // Far past the pack, it would have the map build a button for every level up to it.
+    if (result.openedLevel > LastLevel() + 1) {
+        return engine::Fail("\"opened_level\" " + std::to_string(result.openedLevel) +
+                            " lies beyond the last level " + std::to_string(LastLevel()));
+    }
 
     const auto statistics = root.find(Configure::level_statistics);
     if (statistics == root.end() || !statistics->is_array())
@@ -155,6 +167,11 @@ engine::Result<GameData> GameData::ParseJson(const std::string& json) {
         }
         for (const auto key : {Configure::level_number, Configure::level_score, Configure::level_star}) {
             if (!record.Get(key)) return engine::Fail("a level record has no \"" + std::string(key) + "\"");
+        }
+        if (*record.Get(Configure::level_number) < 1 || *record.Get(Configure::level_score) < 0 ||
+            *record.Get(Configure::level_star) < 0 || *record.Get(Configure::level_star) > 3) {
+            return engine::Fail(
+                "a level record holds a level below 1, a negative score or stars outside 0 … 3");
         }
         result.levelStatistics.push_back(std::move(record));
     }
@@ -173,6 +190,7 @@ GameData GameData::Open(const std::filesystem::path& dataFolder) {
     std::filesystem::create_directories(dataFolder, error);
     if (error) std::cerr << "GameData: cannot create " << dataFolder << ": " << error.message() << '\n';
     store.file = dataFolder / Configure::game_data;
+    RemoveUnfinishedSave(store.file);
     if (!store.LoadGameData()) store.Save();
     return store;
 }

@@ -160,6 +160,10 @@ TEST_F(GameDataFile, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
     std::string noEnd = good;
     noEnd.back() = '\x0C';
     const std::string typed = R"({"player_coin":1.5,"opened_level":1})";
+    const auto changed = [](const std::string& from, const std::string& to) {
+        std::string json = kExample;
+        return GameData::EncodeFile(json.replace(json.find(from), from.size(), to));
+    };
     const struct {
         const char* what;
         std::string bytes;
@@ -180,6 +184,18 @@ TEST_F(GameDataFile, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
         {"huge coins", GameData::EncodeFile(std::string(kExample).replace(15, 3, "99999999999"))},
         {"record not an object", GameData::EncodeFile(std::string(kExample).replace(
                                      kExample.find("[{"), kExample.size() - kExample.find("[{") - 1, "[5]"))},
+        {"digits then letters", changed("\"player_coin\":120", "\"player_coin\":\"12abc\"")},
+        {"negative coins", changed("\"player_coin\":120", "\"player_coin\":-1")},
+        {"negative stock", changed("\"begin_rainbow\":0", "\"begin_rainbow\":-3")},
+        {"opened level far past the pack", changed("\"opened_level\":3", "\"opened_level\":2147483647")},
+        {"opened level two past the pack", changed("\"opened_level\":3", "\"opened_level\":102")},
+        {"four stars", changed("\"level_star\":3", "\"level_star\":4")},
+        {"negative stars", changed("\"level_star\":3", "\"level_star\":-1")},
+        {"negative score", changed("\"level_score\":5400", "\"level_score\":-5400")},
+        {"level 0", changed("\"level_number\":1,", "\"level_number\":0,")},
+        {"nested deep",
+         changed("\"level_statistics\":[", "\"deep\":" + std::string(100000, '[') + std::string(100000, ']') +
+                                               ",\"level_statistics\":[")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,6 +210,40 @@ TEST_F(GameDataFile, DamagedFileIsKeptAsideAndTheGameStartsFresh) {
         EXPECT_EQ(Read(copies[0]), c.bytes);             // nothing of the player's file is lost
         EXPECT_TRUE(GameData::ParseFile(Read(File())));  // a fresh, valid store replaced it
     }
+}
+
+// The store of the game as shipped, whose last level is 100.
+TEST_F(GameDataFile, EveryNumberAtTheEdgeOfItsRangeIsRead) {
+    const struct {
+        const char* what;
+        std::string from, to;
+        int GameData::*field;
+        int expected;
+    } cases[] = {
+        {"no coins", "\"player_coin\":120", "\"player_coin\":0", &GameData::playerCoin, 0},
+        {"the last level open", "\"opened_level\":3", "\"opened_level\":100", &GameData::openedLevel, 100},
+        {"past the last level by one", "\"opened_level\":3", "\"opened_level\":101", &GameData::openedLevel,
+         101},
+        {"opened level 0 reads as 1", "\"opened_level\":3", "\"opened_level\":0", &GameData::openedLevel, 1},
+        {"negative opened level reads as 1", "\"opened_level\":3", "\"opened_level\":-7",
+         &GameData::openedLevel, 1},
+        {"coins as text", "\"player_coin\":120", "\"player_coin\":\"12\"", &GameData::playerCoin, 12},
+        {"a full purse", "\"player_coin\":120", "\"player_coin\":2147483647", &GameData::playerCoin,
+         2147483647},
+    };
+    for (const auto& c : cases) {
+        std::string json = kExample;
+        json.replace(json.find(c.from), c.from.size(), c.to);
+        Write(File(), GameData::EncodeFile(json));
+        const GameData store = GameData::Open(folder);
+        EXPECT_EQ(store.*c.field, c.expected) << c.what;
+        EXPECT_TRUE(DamagedCopies().empty()) << c.what;
+    }
+    std::string noStars = kExample;
+    noStars.replace(noStars.find("\"level_star\":3"), 14, "\"level_star\":0");
+    Write(File(), GameData::EncodeFile(noStars));
+    EXPECT_EQ(GameData::Open(folder).GetLevelStar(1), 0);
+    EXPECT_TRUE(DamagedCopies().empty());
 }
 
 TEST_F(GameDataFile, SecondDamageInTheSameSecondKeepsBothCopies) {
@@ -212,6 +262,7 @@ TEST_F(GameDataFile, InterruptedSaveLeavesTheOldFileReadable) {
     GameData store = GameData::Open(folder);
     EXPECT_EQ(store.playerCoin, 120);
     EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_FALSE(fs::exists(TemporaryFileOf(File()))) << "the leftover is removed at start";
 
     store.SavePlayerCoin(130);
     EXPECT_FALSE(fs::exists(TemporaryFileOf(File())));
