@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/io/database_file.h"
 #include "engine/io/file_util.h"
 #include "engine/log.h"
 #include "server/server.h"
@@ -38,10 +39,15 @@ engine::Result<std::unique_ptr<server::Server>> StartEmbeddedBackend(const std::
         if (!parsed) return engine::Fail(settings.embeddedServerConfig->string() + ": " + parsed.error());
         config = *parsed;
     }
-    return server::Server::Start({.host = "127.0.0.1",
-                                  .port = 0,
-                                  .database = "sqlite:" + (dataDir / "backend.db").string(),
-                                  .config = config});
+    const auto database = dataDir / "backend.db";
+    if (auto damage = engine::DatabaseDamage(database)) {
+        std::filesystem::path kept;
+        if (auto moved = engine::MoveDatabaseAside(database, kept))
+            return engine::Fail(*damage + "; cannot move it aside: " + moved.message());
+        engine::Log("embedded backend: {}; kept it as {} and started a new one", *damage, kept.string());
+    }
+    return server::Server::Start(
+        {.host = "127.0.0.1", .port = 0, .database = "sqlite:" + database.string(), .config = config});
 }
 
 bool ValidDeviceId(const std::string& id) {

@@ -1,5 +1,7 @@
 #include "engine/io/key_value_store.h"
 
+#include "engine/io/database_file.h"
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -100,18 +102,8 @@ Result<sqlite3*> OpenDatabase(const std::filesystem::path& file, ValueMap& value
         (code = Exec(db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return fail("cannot set up " + file.string());
     // quick_check finds damaged pages that a plain read of the table may not touch.
-    Statement check = Prepare(db, "PRAGMA quick_check");
-    if (!check) {
-        code = sqlite3_errcode(db);
-        return fail("cannot check " + file.string());
-    }
-    code = sqlite3_step(check.get());
-    if (code != SQLITE_ROW) return fail("cannot check " + file.string());
-    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    check.reset();
-    if (verdict != "ok") {
-        code = SQLITE_CORRUPT;
-        error = {true, file.string() + " failed its check: " + verdict};
+    if (auto failure = QuickCheckFailure(db, code)) {
+        error = {IsDamage(code), file.string() + " failed its check: " + *failure};
         sqlite3_close_v2(db);
         return Fail(error.message);
     }
@@ -121,31 +113,6 @@ Result<sqlite3*> OpenDatabase(const std::filesystem::path& file, ValueMap& value
         return fail("cannot create the table in " + file.string());
     if ((code = ReadAll(db, values, log)) != SQLITE_OK) return fail("cannot read " + file.string());
     return db;
-}
-
-// Moves a damaged store and its journal aside so a fresh one can take its place.
-std::error_code MoveAside(const std::filesystem::path& file, std::filesystem::path& kept) {
-    auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    kept = file;
-    kept += ".damaged-" + std::to_string(seconds);
-    std::error_code ec;
-    std::filesystem::rename(file, kept, ec);
-    if (ec) return ec;
-    std::error_code ignored;
-    auto journal = [&](const char* suffix) {
-        auto p = file;
-        p += suffix;
-        return p;
-    };
-    if (std::filesystem::exists(journal("-wal"), ignored)) {
-        auto keptJournal = kept;
-        keptJournal += "-wal";
-        std::filesystem::rename(journal("-wal"), keptJournal, ignored);
-    }
-    std::filesystem::remove(journal("-shm"), ignored);
-    return {};
 }
 
 }  // namespace
@@ -162,7 +129,7 @@ Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem
     auto db = OpenDatabase(file, values, log, error);
     if (!db && error.damaged) {
         std::filesystem::path kept;
-        if (auto moved = MoveAside(file, kept))
+        if (auto moved = MoveDatabaseAside(file, kept))
             return Fail(error.message + "; cannot move it aside: " + moved.message());
         log("key-value store: " + error.message + "; kept it as " + kept.string() + " and started a new one");
         values.clear();

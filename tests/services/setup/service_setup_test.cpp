@@ -131,6 +131,30 @@ TEST_F(ServiceSetupTest, BadSettingsStopTheStartWithAReason) {
     }
 }
 
+TEST_F(ServiceSetupTest, ADamagedBackendDatabaseIsKeptAsideAndANewOneStarts) {
+    const std::string garbage = "not a database, only the bytes a crash may leave behind";
+    { std::ofstream(dir.Path() / "backend.db", std::ios::binary) << garbage; }
+    WriteSettings("{}");
+    auto started = Start({});
+    ASSERT_TRUE(started.ok()) << started.error();
+    EXPECT_TRUE((*started)->EmbeddedBackend());
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().starts_with("backend.db.damaged-")) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);  // nothing of it is lost
+    started->reset();
+
+    // The new database is sound: the next start keeps it.
+    auto again = Start({});
+    ASSERT_TRUE(again.ok()) << again.error();
+    std::size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        copies += entry.path().filename().string().starts_with("backend.db.damaged-");
+    EXPECT_EQ(copies, 1u);
+}
+
 TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
     auto started = Start({.backendUrl = "http://127.0.0.1:9"});
     ASSERT_TRUE(started.ok());
