@@ -1,6 +1,11 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <set>
+#include <sstream>
+
+#include "engine/io/file_util.h"
+#include "engine/script_runner.h"
 
 namespace app {
 
@@ -116,6 +121,23 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             return engine::Fail("no data folder: set --data-dir, XDG_DATA_HOME or HOME");
     }
     return options;
+}
+
+}  // namespace app
+
+namespace app {
+
+engine::Result<bool> ScriptNamesAPlace(const std::filesystem::path& script) {
+    auto text = engine::ReadFile(script);
+    if (!text) return engine::Fail(text.error());
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        auto words = engine::SplitScriptLine(line);
+        if (!words || words->empty()) continue;  // a malformed line is reported when the script runs
+        static const std::set<std::string> kPlaces{"map", "level", "level-file", "bot", "simulate"};
+        return kPlaces.count(words->front()) > 0;
+    }
+    return false;
 }
 
 }  // namespace app

@@ -34,4 +34,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
 
 const char* AppUsage();
 
+// Whether the script's first command goes to a place of its own (map, level, level-file,
+// bot, simulate): such a run skips the boot scene and the login.
+engine::Result<bool> ScriptNamesAPlace(const std::filesystem::path& script);
+
 }  // namespace app

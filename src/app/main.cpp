@@ -8,7 +8,8 @@
 
 #include "app/app_options.h"
 #include "app/game_session.h"
-#include "app/start_scene.h"
+#include "ads/ad_script.h"
+#include "ads/ad_setup.h"
 #include "board/board_script.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -18,7 +19,9 @@
 #include "engine/sdl/sdl_render_backend.h"
 #include "meta/play/meta_script.h"
 #include "meta/play/play_popups.h"
+#include "meta/ui/transition.h"
 #include "services/service_setup.h"
+#include "services/splash_scene.h"
 
 namespace {
 
@@ -89,19 +92,34 @@ int Run(const app::AppOptions& options) {
     auto services = pemmora::StartServices(engine, {.dataDir = options.dataDir,
                                                     .backendUrl = options.backend,
                                                     .platform = options.platform,
-                                                    .store = (*session)->store.get()});
+                                                    .store = (*session)->store.get(),
+                                                    .addAdControllers = pemmora::AddAdControllers});
     if (!services) {
         Log("cannot start the services: {}", services.error());
         return 1;
     }
-    app::RegisterStartScene(engine);
-    engine.LoadScene(meta::kLeaveLevelScene);
+    // The boot scene logs in and fades to the game; a run that names a place goes there.
+    const std::string game = meta::kLeaveLevelScene;
+    pemmora::RegisterSplashScene(
+        engine, {.version = PEMMORA_VERSION,
+                 .leave = {.scene = game, .duration = 1.0f, .color = Color::Black(), .transition = meta::Transition::LoadLevel}});
+    bool namesAPlace = options.level || options.levelFile;
+    if (options.script) {
+        auto script = app::ScriptNamesAPlace(*options.script);
+        if (!script) {
+            Log("script failed: {}", script.error());
+            return 2;
+        }
+        namesAPlace = namesAPlace || *script;
+    }
+    engine.LoadScene(namesAPlace ? game : pemmora::kSplashScene);
     engine.Frame();
 
     ScriptRunner runner(engine);
     board::RegisterBoardScriptCommands(runner);
     meta::RegisterMetaScriptCommands(runner);
     pemmora::RegisterServiceScriptCommands(runner);
+    pemmora::RegisterAdScriptCommands(runner, **services);
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)
                                     : board::OpenLevelFile(runner, *options.levelFile);

@@ -212,6 +212,26 @@ void ScriptRunner::RegisterBuiltins() {
         RunFrames(1);
         return Ok{};
     });
+    // Types into an input field as a keyboard would: a tap to focus it, its old text erased,
+    // the new text committed, Enter.
+    Register("type", "type NAME TEXT", [this](const Args& a) -> Status {
+        if (a.size() != 3) return Fail("expects an input name and a text");
+        GameObject* o = engine.Find(a[1]);
+        auto* field = o ? o->GetComponent<InputField>() : nullptr;
+        if (!field) return Fail("no active input field named '" + a[1] + "'");
+        RectF r = engine.ScreenRect(*o);
+        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        engine.PushEvent({K::POINTER_DOWN, centre, {}});
+        engine.PushEvent({K::POINTER_UP, centre, {}});
+        RunFrames(1);
+        if (engine.Focused() != field) return Fail("'" + a[1] + "' does not take the focus");
+        for (char c : field->text)  // one backspace per code point
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) engine.PushEvent({.kind = K::BACKSPACE});
+        if (!a[2].empty()) engine.PushEvent({.kind = K::TEXT_INPUT, .text = a[2]});
+        engine.PushEvent({.kind = K::SUBMIT});
+        RunFrames(1);
+        return Ok{};
+    });
     Register("screenshot", "screenshot PATH", [this](const Args& a) -> Status {
         if (a.size() != 2) return Fail("expects a file path");
         engine.render().Present(engine.BuildRenderList());

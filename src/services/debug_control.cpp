@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "services/player_info.h"
 
 namespace pemmora {
@@ -24,6 +26,26 @@ GameObject* AddButton(GameObject* parent, const std::string& name, const std::st
     return button;
 }
 
+// Dragging the panel scrolls the log, one line per line height moved.
+class LogDrag : public engine::Component {
+  public:
+    explicit LogDrag(DebugControl* control) : control(control) { wantsUpdate = false; }
+    bool HandlesPointer() const override { return true; }
+    void OnDrag(const engine::PointerEvent& e) override {
+        carried += e.delta.y / (kLineHeight * engine().CanvasScale());
+        int whole = static_cast<int>(carried);
+        carried -= static_cast<float>(whole);
+        if (auto* log = control.get(); log && whole != 0) log->Scroll(whole);
+    }
+
+  private:
+    static constexpr float kLineHeight = 22;  // reference units, at the log's font size
+    engine::Ref<DebugControl> control;
+    float carried = 0;
+};
+
+bool StartsCodePoint(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
 }  // namespace
 
 DebugControl* DebugControl::Create(engine::Engine& engine, const std::string& objectName) {
@@ -42,6 +64,7 @@ DebugControl* DebugControl::Create(engine::Engine& engine, const std::string& ob
     panel->SetActive(false);
 
     auto* control = root->AddComponent<DebugControl>(canvas, panel, info);
+    panel->AddComponent<LogDrag>(control);
     AddButton(canvas, "OpenButton", "Log", {-60, -40, 0}, [control] { control->OnClickOpen(); });
     AddButton(panel, "CloseButton", "Close", {-60, -40, 0}, [control] { control->OnClickClose(); });
     AddButton(panel, "ClearButton", "Clear", {-180, -40, 0}, [control] { control->OnClickClaer(); });
@@ -50,11 +73,7 @@ DebugControl* DebugControl::Create(engine::Engine& engine, const std::string& ob
 
 void DebugControl::Awake() {
     Instance = this;
-    if (information) {
-        strBudIndex = 0;
-        stringBuilder.clear();
-        entryStarts.clear();
-    }
+    if (information) OnClickClaer();
     ApplyVisibility();
     engine().DontDestroyOnLoad(gameObject);
 }
@@ -80,10 +99,63 @@ void DebugControl::ApplyVisibility() {
 void DebugControl::ShowLogoInfo(const std::string& msg) {
     if (!PlayerInfo::IsOpenLog || !information) return;
     ++strBudIndex;
+    std::size_t from = stringBuilder.size();
     stringBuilder += fmt::format("\n[{0}]:", strBudIndex);
     entryStarts.push_back(stringBuilder.size());
     stringBuilder += msg;
-    information->text = stringBuilder;
+    const int added = AppendLines(from);
+    // Lines scrolled back to stay where they are while new ones arrive.
+    if (scrolledBack > 0) scrolledBack += added;
+    ShowVisible();
+}
+
+// Cuts stringBuilder from `from` on into shown lines: at each line break, and after
+// kLineCharacters code points. The entry head's leading line break starts a new line.
+int DebugControl::AppendLines(std::size_t from) {
+    const std::size_t before = lines.size();
+    std::size_t at = from;
+    if (at < stringBuilder.size() && stringBuilder[at] == '\n') ++at;
+    Span line{at, 0};
+    int characters = 0;
+    for (; at < stringBuilder.size(); ++at) {
+        char c = stringBuilder[at];
+        if (c == '\n') {
+            lines.push_back(line);
+            line = {at + 1, 0};
+            characters = 0;
+            continue;
+        }
+        if (StartsCodePoint(c) && characters == kLineCharacters) {
+            lines.push_back(line);
+            line = {at, 0};
+            characters = 0;
+        }
+        if (StartsCodePoint(c)) ++characters;
+        ++line.length;
+    }
+    lines.push_back(line);
+    return static_cast<int>(lines.size() - before);
+}
+
+void DebugControl::ShowVisible() {
+    if (!information) return;
+    const int total = static_cast<int>(lines.size());
+    const int last = total - scrolledBack;  // one past the last line shown
+    const int first = std::max(0, last - kVisibleLines);
+    std::string shown;
+    for (int i = first; i < last; ++i) {
+        if (i > first) shown += '\n';
+        shown.append(stringBuilder, lines[static_cast<std::size_t>(i)].start, lines[static_cast<std::size_t>(i)].length);
+    }
+    information->text = std::move(shown);
+}
+
+void DebugControl::Scroll(int by) {
+    const int furthest = std::max(0, static_cast<int>(lines.size()) - kVisibleLines);
+    int next = std::clamp(scrolledBack + by, 0, furthest);
+    if (next == scrolledBack) return;
+    scrolledBack = next;
+    ShowVisible();
 }
 
 void DebugControl::OnClickOpen() {
@@ -98,6 +170,8 @@ void DebugControl::OnClickClaer() {
     strBudIndex = 0;
     stringBuilder.clear();
     entryStarts.clear();
+    lines.clear();
+    scrolledBack = 0;
     if (information) information->text.clear();
 }
 

@@ -9,13 +9,36 @@
 
 namespace pemmora {
 
+namespace {
+constexpr std::size_t kMaxExchangeChoices = 6;
+constexpr long long kMaxExchangeAmount = 1'000'000'000;
+}  // namespace
+
 engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const std::filesystem::path& folder) {
     auto parsed = engine::ParseJson(text);
     if (!parsed || !parsed->is_object()) return engine::Fail("settings: not a JSON object");
     auto& root = *parsed;
     ServiceConfig config;
     for (auto& [key, value] : root.items()) {
-        if (!value.is_string()) return engine::Fail("settings: \"" + key + "\" must be text");
+        auto fail = [&key](const char* what) { return engine::Fail("settings: \"" + key + "\" " + what); };
+        if (key == "exchangeChoices") {
+            if (!value.is_array() || value.empty() || value.size() > kMaxExchangeChoices)
+                return fail("must be a list of 1 to 6 amounts");
+            config.exchangeChoices.clear();
+            for (auto& amount : value) {
+                if (!amount.is_number_integer() || amount.get<long long>() <= 0 ||
+                    amount.get<long long>() > kMaxExchangeAmount)
+                    return fail("must hold whole amounts of points above 0");
+                config.exchangeChoices.push_back(amount.get<int>());
+            }
+            continue;
+        }
+        if (key == "adReceipts") {
+            if (!value.is_boolean()) return fail("must be true or false");
+            config.adReceipts = value.get<bool>();
+            continue;
+        }
+        if (!value.is_string()) return fail("must be text");
         std::string member = value.get<std::string>();
         if (key == "backend")
             config.backend = member;
@@ -23,6 +46,8 @@ engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const st
             config.networkProbe = member;
         else if (key == "embeddedServerConfig")
             config.embeddedServerConfig = folder / member;
+        else if (key == "simulatedEcpm")
+            config.simulatedEcpm = member;
         else
             return engine::Fail("settings: unknown member \"" + key + "\"");
     }

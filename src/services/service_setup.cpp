@@ -1,7 +1,9 @@
 #include "services/service_setup.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 #include "engine/io/database_file.h"
 #include "engine/io/file_util.h"
@@ -12,6 +14,7 @@
 #include "services/platform/platform_editor.h"
 #include "services/player_info.h"
 #include "services/service_config.h"
+#include "services/splash_scene.h"
 #include "services/tool/prefs_manager.h"
 #include "services/web/ad_config.h"
 #include "services/web/backend_address.h"
@@ -19,6 +22,9 @@
 
 namespace pemmora {
 namespace {
+
+constexpr int kPluginAnswerFrames = 3;  // the plug-in answers on a later frame
+constexpr auto kLoginTimeOut = std::chrono::seconds(30);
 
 // A handful of players at a time on one machine: a few workers are plenty.
 server::ServerConfig EmbeddedServerDefaults() {
@@ -59,6 +65,10 @@ bool ValidDeviceId(const std::string& id) {
 
 }  // namespace
 
+std::filesystem::path AdReceiptKeyFile(const std::filesystem::path& dataDir) {
+    return dataDir / "sim" / "ad-receipt.key";
+}
+
 engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir) {
     auto file = dataDir / "device-id";
     if (auto text = engine::ReadFile(file)) {
@@ -85,6 +95,12 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
     auto chosen = ChooseBackendUrl(options.backendUrl, environment, *settings);
 
     std::unique_ptr<Services> services(new Services());
+    services->settings = *settings;
+    if (settings->adReceipts) {
+        auto signer = sim::RewardReceiptSigner::LoadOrCreate(AdReceiptKeyFile(options.dataDir));
+        if (!signer) return engine::Fail("ad receipts: " + signer.error());
+        services->signer = std::move(*signer);
+    }
     if (options.store) {
         services->store = options.store;
     } else {
@@ -140,6 +156,10 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
                                        std::function<void()> answer) {
             NoticeCanvas::Get(engine).ShowAlert(title, message, std::move(answer));
         };
+        plugin->showAd = [&engine](sim::SimulatedAdScreen::Options ad) {
+            return sim::SimulatedAdScreen::Show(engine, std::move(ad));
+        };
+        plugin->signer = services->signer;
         // std::function must be copyable; the plug-in moves into the platform on its one call.
         auto handOver = std::make_shared<std::unique_ptr<sim::SimulatedKilnPlugin>>(std::move(plugin));
         services->platform = platformObject->AddComponent<PlatformControl>(
@@ -160,6 +180,8 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 
     auto* webObject = engine.CreateObject("WebControl");
     services->web = webObject->AddComponent<WebControl>();
+    services->web->adReceipts = settings->adReceipts;
+    if (options.addAdControllers) options.addAdControllers(engine, *services);
     services->debug = DebugControl::Create(engine);
     engine::Log("services: backend {}{}, platform {}", services->backendUrl,
                 services->server ? " (embedded)" : "", options.platform);
@@ -182,6 +204,31 @@ Services::~Services() {
 }
 
 void RegisterServiceScriptCommands(engine::ScriptRunner& runner) {
+    engine::Engine& engine = runner.engine;
+    runner.Register("start", "start", [&runner, &engine](const engine::ScriptRunner::Args& a) -> engine::Status {
+        if (a.size() != 1) return engine::Fail("takes no arguments");
+        if (!engine.Find("StartButton")) return engine::Fail("no start control: the boot scene is not shown");
+        if (auto tapped = runner.RunLine("click StartButton"); !tapped) return tapped;
+        // Settled: the boot scene is leaving, or nothing was in flight for a few frames.
+        int idleFrames = 0;
+        auto settled = [&engine, &idleFrames] {
+            auto* object = engine.Find("SplashScene");
+            auto* scene = object ? object->GetComponent<SplashScene>() : nullptr;
+            auto* web = WebControl::Instance.get();
+            bool idle = !web || (web->webPosState == WebState::InIdle && web->webGetState == WebState::InIdle);
+            idleFrames = idle ? idleFrames + 1 : 0;
+            return !scene || scene->Leaving() || idleFrames > kPluginAnswerFrames;
+        };
+        // Bounded by the wall clock: the backend's answers take real time, however fast the
+        // frames run.
+        const auto deadline = std::chrono::steady_clock::now() + kLoginTimeOut;
+        while (!settled()) {
+            if (std::chrono::steady_clock::now() > deadline) return engine::Fail("the login did not end in 30 s");
+            engine.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return engine::Ok{};
+    });
     runner.AddDumpSection("playerInfo", [] {
         return nlohmann::json{{"Points", PlayerInfo::Points},
                               {"Money", PlayerInfo::Money},

@@ -13,7 +13,9 @@
 #include "engine/script_runner.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
+#include "services/service_config.h"
 #include "services/web/web_control.h"
+#include "sim/reward_receipt_signer.h"
 
 namespace pemmora::server {
 class Server;
@@ -23,6 +25,8 @@ class SimulatedKilnPlugin;
 }
 
 namespace pemmora {
+
+class Services;
 
 struct ServiceOptions {
     std::filesystem::path dataDir;                    // prefs.db, device-id, the embedded backend's database
@@ -34,6 +38,9 @@ struct ServiceOptions {
     // The game's key-value store when the app already opened one (it must outlive the
     // services); otherwise the services open <dataDir>/prefs.db themselves.
     engine::KeyValueStore* store = nullptr;
+    // Creates the ad controllers, after WebControl and before DebugControl (the ad layer
+    // sits above the services, so the app hands it in).
+    std::function<void(engine::Engine&, Services&)> addAdControllers;
 };
 
 class Services {
@@ -50,6 +57,9 @@ class Services {
     DebugControl* Log() const { return debug.get(); }
     // The simulated plug-in of an android-sim run (null on desktop or once the platform is gone).
     sim::SimulatedKilnPlugin* Plugin() const { return platform ? plugin : nullptr; }
+    const ServiceConfig& Settings() const { return settings; }
+    // The simulated networks' reward-receipt key when the settings turn receipts on.
+    const std::optional<sim::RewardReceiptSigner>& ReceiptSigner() const { return signer; }
 
   private:
     friend engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine&, ServiceOptions);
@@ -59,6 +69,8 @@ class Services {
     engine::KeyValueStore* store = nullptr;
     std::unique_ptr<server::Server> server;
     std::string backendUrl;
+    ServiceConfig settings;
+    std::optional<sim::RewardReceiptSigner> signer;
     engine::Ref<PlatformControl> platform;
     engine::Ref<WebControl> web;
     engine::Ref<DebugControl> debug;
@@ -67,8 +79,12 @@ class Services {
 
 engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, ServiceOptions options);
 
-// Adds to `dump`: the PlayerInfo fields, both channels' states and the on-screen log lines.
+// `start` (the boot scene's start control, then until the login chain has settled); adds to
+// `dump`: the PlayerInfo fields, both channels' states and the on-screen log lines.
 void RegisterServiceScriptCommands(engine::ScriptRunner& runner);
+
+// Where the simulated ad networks keep their reward-receipt key (the public key beside it).
+std::filesystem::path AdReceiptKeyFile(const std::filesystem::path& dataDir);
 
 // This installation's device identifier, kept in <dataDir>/device-id (created on first use).
 engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir);

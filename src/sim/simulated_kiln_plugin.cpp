@@ -1,6 +1,9 @@
 #include "sim/simulated_kiln_plugin.h"
 
+#include <charconv>
 #include <variant>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -26,6 +29,7 @@ void SimulatedKilnPlugin::CallStatic(const std::string& className, const std::st
     if (className == kActivityTool) {
         if (method == "init") {
             callbackObject = TextArg(args, 0);
+            tencentMethod = TextArg(args, 1);
             networkMethod = TextArg(args, 2);
         } else if (method == "registerNetworkChange") {
             networkRegistered = true;
@@ -49,7 +53,71 @@ void SimulatedKilnPlugin::CallStatic(const std::string& className, const std::st
     } else if (className == kAliLoginControl) {
         if (method == "initUC" && !failInit) Answer("ReceiveUcInit", "");
         if (method == "loginUC" && !failLogin) Answer("ReceiveUcLogin", "sim-session");
+    } else if (className == kTencentAdControl) {
+        TencentCall(method, args);
     }
+}
+
+void SimulatedKilnPlugin::TencentCall(const std::string& method, const std::vector<engine::JavaArg>& args) {
+    if (method == "initTencentAd") {
+        auto ids = nlohmann::json::parse(TextArg(args, 0), nullptr, false);
+        if (ids.is_object() && ids.contains("appId") && ids["appId"].is_string())
+            tencentAppId = ids["appId"].get<std::string>();
+        AnswerAd(0);
+    } else if (method == "cacheTencentRewardAd") {
+        if (cachedIn != 0) cachedIn = cacheFrames;
+    } else if (method == "setTencentRewardUser") {
+        rewardUser = TextArg(args, 0);
+    } else if (method == "showTencentRewardAd") {
+        if (cachedIn != 0) {
+            AnswerAd(2, "no rewarded video cached");
+            return;
+        }
+        ShowAd(true);
+    } else if (method == "showTencentSplashAd") {
+        ShowAd(false);
+    }
+}
+
+void SimulatedKilnPlugin::ShowAd(bool rewarded) {
+    const int watched = rewarded ? 1 : 6;
+    if (!showAd) {
+        AnswerAd(watched);
+        return;
+    }
+    SimulatedAdScreen::Options options{.network = "Tencent",
+                                       .kind = rewarded ? "激励视频" : "开屏广告",
+                                       .ecpm = std::to_string(adEcpm),
+                                       .seconds = rewarded ? 5.0 : 3.0,
+                                       .closesWhenDone = !rewarded};
+    // A video closed before its end earns nothing; a splash ad is done either way.
+    options.onSkipped = [this, rewarded, watched] { AnswerAd(rewarded ? 4 : watched); };
+    options.onClosed = [this, watched] { AnswerAd(watched); };
+    shownAd = showAd(std::move(options));
+}
+
+void SimulatedKilnPlugin::SendAdAnswer(int adCode) {
+    if (auto* shown = shownAd.get()) shown->Remove();
+    AnswerAd(adCode, adCode == 2 || adCode == 5 ? "simulated failure" : "");
+}
+
+void SimulatedKilnPlugin::AnswerAd(int adCode, const std::string& errorMsg) {
+    const bool watched = adCode == 1 || adCode == 6;
+    nlohmann::ordered_json answer{
+        {"adCode", adCode}, {"adEcpm", watched ? adEcpm : 0}, {"adErrorMsg", errorMsg}};
+    int userId = 0;
+    auto [end, ec] = std::from_chars(rewardUser.data(), rewardUser.data() + rewardUser.size(), userId);
+    if (adCode == 1 && signer && !rewardUser.empty() && ec == std::errc())
+        answer["adReceipt"] = signer->Sign(userId, tencentAppId, adEcpm);
+    // A watched video is used up; the next one is cached as the real plug-in does.
+    if (adCode == 1) cachedIn = cacheFrames;
+    Answer(tencentMethod.empty() ? "ReceiveTencentAd" : tencentMethod, answer.dump());
+}
+
+bool SimulatedKilnPlugin::FinishCaching() {
+    if (cachedIn <= 0) return false;
+    cachedIn = 0;
+    return true;
 }
 
 std::string SimulatedKilnPlugin::CallStaticString(const std::string& className, const std::string& method,
@@ -102,6 +170,7 @@ void SimulatedKilnPlugin::Answer(std::string method, std::string text) {
 }
 
 void SimulatedKilnPlugin::AdvanceFrame() {
+    if (cachedIn > 0) --cachedIn;
     std::vector<Scheduled> waiting;
     for (auto& s : scheduled) {
         if (s.framesLeft-- > 0)

@@ -1,14 +1,18 @@
 #pragma once
 // The maker's Android plug-in ("com.velk.kilntool") as the game expects it, for desktop runs
 // and tests: it records every call, remembers the object named by ActivityTool.init, and
-// answers network registration, the login SDK's init and login with messages that reach
-// the game on a later frame. Tests can take the network down, delay answers or make the
-// login SDK fail.
+// answers network registration, the login SDK's init and login, and the second ad network
+// (start, caching and showing its ads, drawn as SimulatedAdScreen) with messages that reach
+// the game on a later frame. Tests can take the network down, delay answers, make the login
+// SDK fail or send any of the ad network's answers.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/io/java_bridge.h"
+#include "sim/reward_receipt_signer.h"
+#include "sim/simulated_ad_screen.h"
 
 namespace sim {
 
@@ -53,6 +57,21 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     std::function<void(const std::string& title, const std::string& message, std::function<void()> answer)>
         showDialog;
 
+    // The second ad network: the eCPM of its rewarded videos, the frames a video takes to
+    // cache, and where its ads are drawn (none: a shown ad counts as watched at once).
+    int adEcpm = 12;
+    int cacheFrames = 30;
+    std::function<SimulatedAdScreen*(SimulatedAdScreen::Options)> showAd;
+    // Signs each reward for the user named by "setTencentRewardUser"; none = no receipts.
+    std::optional<RewardReceiptSigner> signer;
+    // Sends the ad network's answer with this code now (ending the ad it shows, if any):
+    // 1 and 6 carry adEcpm, 2 and 5 an error text.
+    void SendAdAnswer(int adCode);
+    // Finishes caching the rewarded video now; false when none is being cached.
+    bool FinishCaching();
+    bool RewardCached() const { return cachedIn == 0; }
+    bool ShowingAd() const { return shownAd.get() != nullptr; }
+
     std::vector<Call> calls;  // every call in order
     std::vector<Call> CallsTo(const std::string& method) const;
     const std::string& CallbackObject() const { return callbackObject; }
@@ -64,11 +83,19 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     };
     void Answer(std::string method, std::string text);
     void ReportNetwork();
+    void TencentCall(const std::string& method, const std::vector<engine::JavaArg>& args);
+    void ShowAd(bool rewarded);
+    void AnswerAd(int adCode, const std::string& errorMsg = "");
     static std::string TextArg(const std::vector<engine::JavaArg>& args, std::size_t index);
     static bool BoolArg(const std::vector<engine::JavaArg>& args, std::size_t index);
 
     std::string callbackObject;  // from ActivityTool.init
     std::string networkMethod;   // from ActivityTool.init, "ReceiveNetworkChange"
+    std::string tencentMethod;   // from ActivityTool.init, "ReceiveTencentAd"
+    std::string tencentAppId;    // from initTencentAd
+    std::string rewardUser;      // from setTencentRewardUser
+    int cachedIn = -1;           // frames until the video is cached; 0 = cached, -1 = none asked
+    engine::Ref<SimulatedAdScreen> shownAd;
     bool networkRegistered = false;
     bool networkUp = true;
     std::vector<Scheduled> scheduled;

@@ -90,6 +90,10 @@ void PlatformAndroid::IShowTencentRewardAd() {
     bridge->CallStatic(tencentAdControl, "showTencentRewardAd", {});
 }
 
+void PlatformAndroid::ISetTencentRewardUser(const std::string& userId) {
+    bridge->CallStatic(tencentAdControl, "setTencentRewardUser", {userId});
+}
+
 void PlatformAndroid::IReceiveTencentAdInfo(const std::string& adInfo) {
     if (PlatformControl::receiveTencentAdInfo) PlatformControl::receiveTencentAdInfo(adInfo);
 }

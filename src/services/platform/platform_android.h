@@ -37,6 +37,7 @@ class PlatformAndroid final : public PlatformBase {
     void ICacheTencentRewardAd() override;
     void IShowTencentRewardAd() override;
     void IReceiveTencentAdInfo(const std::string& adInfo) override;
+    void ISetTencentRewardUser(const std::string& userId) override;
 
     // "com.velk.kilntool.<shortName>"
     static std::string ClassName(const std::string& shortName);

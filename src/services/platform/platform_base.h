@@ -35,6 +35,8 @@ class PlatformBase {
     virtual void ICacheTencentRewardAd() = 0;
     virtual void IShowTencentRewardAd() = 0;
     virtual void IReceiveTencentAdInfo(const std::string& adInfo) = 0;
+    // Ours: whom the second network's next reward is for, signed into its reward receipt.
+    virtual void ISetTencentRewardUser(const std::string& userId) = 0;
 
   protected:
     // What every IRegisterNetworkChange starts with: the flag is down until the next report.

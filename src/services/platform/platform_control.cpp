@@ -119,6 +119,9 @@ void PlatformControl::CacheTencentRewardAd() {
 void PlatformControl::ShowTencentRewardAd() {
     CurrentPlatform().IShowTencentRewardAd();
 }
+void PlatformControl::SetTencentRewardUser(const std::string& userId) {
+    CurrentPlatform().ISetTencentRewardUser(userId);
+}
 
 void PlatformControl::InitAdShowSplashAd() {
     if (PlayerInfo::IsOpenAd && startAdNetworks) startAdNetworks();

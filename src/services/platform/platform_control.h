@@ -58,6 +58,7 @@ class PlatformControl : public engine::Component {
     void ShowTencentSplashAd();
     void CacheTencentRewardAd();
     void ShowTencentRewardAd();
+    void SetTencentRewardUser(const std::string& userId);
     void InitAdShowSplashAd();
 
     // Messages from the plug-in.

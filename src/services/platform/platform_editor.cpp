@@ -89,6 +89,10 @@ void PlatformEditor::ICacheTencentRewardAd() {
 void PlatformEditor::IShowTencentRewardAd() {
     engine::LogLine("IShowTencentRewardAd");
 }
+void PlatformEditor::ISetTencentRewardUser(const std::string&) {
+    engine::LogLine("ISetTencentRewardUser");
+}
+
 void PlatformEditor::IReceiveTencentAdInfo(const std::string&) {
     engine::LogLine("IReceiveTencentAdInfo");
 }

@@ -37,6 +37,7 @@ class PlatformEditor final : public PlatformBase {
     void ICacheTencentRewardAd() override;
     void IShowTencentRewardAd() override;
     void IReceiveTencentAdInfo(const std::string& adInfo) override;
+    void ISetTencentRewardUser(const std::string& userId) override;
 
   private:
     engine::Routine Probe(double delaySeconds);

@@ -44,8 +44,9 @@ void WebControl::RequestPointMoney() {
                    [this](const std::string& res) { ReceivePointMoney(res); });
 }
 
-void WebControl::SendAdEcpm(const std::string& appId, int transId, int ecpm) {
-    WebRequestPost(AdConfig::Url_Ad_Ecpm(), handleAdEcpm.GetPostData(appId, transId, ecpm),
+void WebControl::SendAdEcpm(const std::string& appId, int transId, int ecpm, const std::string& adReceipt) {
+    WebRequestPost(AdConfig::Url_Ad_Ecpm(),
+                   handleAdEcpm.GetPostData(appId, transId, ecpm, adReceipts ? adReceipt : std::string()),
                    [this](const std::string& res) { ReceiveAdEcpm(res); });
 }
 

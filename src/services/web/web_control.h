@@ -39,6 +39,9 @@ class WebControl : public engine::Component {
     HandSaveAlipay handSaveAlipay;
     HandleTakeMoney handleTakeMoney;
     int postTimeOutSeconds = 10;
+    // Whether eCPM reports carry the ad network's signed reward receipt (and the networks are
+    // told whom each reward is for).
+    bool adReceipts = false;
 
     void Awake() override;
     void Update() override;  // advances the HTTP transfers; completions run here
@@ -47,7 +50,10 @@ class WebControl : public engine::Component {
     void RequestLogin();
     void RequestSwitchAdLog();
     void RequestPointMoney();
-    void SendAdEcpm(const std::string& appId, int transId, int ecpm);
+    // `adReceipt` goes along as the report's "adReceipt" member when receipts are on.
+    void SendAdEcpm(const std::string& appId, int transId, int ecpm, const std::string& adReceipt = "");
+    // The user id of the last login (0 before any).
+    int UserId() const { return handleAdEcpm.record.userId; }
     void RequestExchangePoint(int point);
     void RequestSaveAlipay(const std::string& alipayAccount, const std::string& alipayName);
     void RequestTakeMoney(float money);

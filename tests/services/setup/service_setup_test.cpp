@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/script_runner.h"
 #include "services/service_config.h"
@@ -155,6 +156,37 @@ TEST_F(ServiceSetupTest, ADamagedBackendDatabaseIsKeptAsideAndANewOneStarts) {
     EXPECT_EQ(copies, 1u);
 }
 
+// A long log keeps every entry but shows only the lines that fit, newest last; a drag back
+// holds its place while entries arrive.
+TEST_F(ServiceSetupTest, TheOnScreenLogShowsOnlyTheLinesThatFit) {
+    auto started = Start({.backendUrl = "http://127.0.0.1:9"});
+    ASSERT_TRUE(started.ok());
+    DebugControl* log = (*started)->Log();
+    PlayerInfo::IsOpenLog = true;
+    const std::string wide(DebugControl::kLineCharacters + 4, 'w');  // wraps once
+    ShowLogoInfo(wide);
+    for (int n = 2; n <= 5000; ++n) ShowLogoInfo("entry " + std::to_string(n));
+    auto shownLines = [&] {
+        std::vector<std::string> lines;
+        std::istringstream text(log->information->text);
+        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        return lines;
+    };
+    EXPECT_EQ(log->Lines().size(), 5000u);
+    auto shown = shownLines();
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(DebugControl::kVisibleLines));
+    EXPECT_EQ(shown.back(), "[5000]:entry 5000");
+
+    log->Scroll(1'000'000);  // back to the start, no further
+    shown = shownLines();
+    EXPECT_EQ(shown[0], "[1]:" + wide.substr(0, DebugControl::kLineCharacters - 4));
+    EXPECT_EQ(shown[1], wide.substr(DebugControl::kLineCharacters - 4));
+    ShowLogoInfo("newer");
+    EXPECT_EQ(shownLines()[0], shown[0]);
+    log->Scroll(-1'000'000);
+    EXPECT_EQ(shownLines().back(), "[5001]:newer");
+}
+
 TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
     auto started = Start({.backendUrl = "http://127.0.0.1:9"});
     ASSERT_TRUE(started.ok());
@@ -169,7 +201,7 @@ TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
     EXPECT_TRUE(log->objLogoCanvas->activeSelf());
     ShowLogoInfo("one");
     ShowLogoInfo("two\n[9]:x");
-    EXPECT_EQ(log->information->text, "\n[1]:one\n[2]:two\n[9]:x");
+    EXPECT_EQ(log->information->text, "[1]:one\n[2]:two\n[9]:x");
     EXPECT_THAT(log->Lines(), ::testing::ElementsAre("one", "two\n[9]:x"));
 
     log->OnClickOpen();
@@ -177,7 +209,7 @@ TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
     log->OnClickClaer();
     EXPECT_EQ(log->information->text, "");
     ShowLogoInfo("again");
-    EXPECT_EQ(log->information->text, "\n[1]:again");
+    EXPECT_EQ(log->information->text, "[1]:again");
     log->OnClickClose();
     EXPECT_FALSE(log->objPanel->activeSelf());
 

@@ -23,14 +23,17 @@ HandleAdEcpm::HandleAdEcpm()
     : MessageHandler({"发送->广告Ecpm消息:{0}", "收到->广告Ecpm消息:{0}", "广告Ecpm失败，序列化结果为空",
                       "广告Ecpm失败，序列化结果错误"}) {}
 
-std::string HandleAdEcpm::GetPostData(const std::string& appId, int transId, int ecpm) {
+std::string HandleAdEcpm::GetPostData(const std::string& appId, int transId, int ecpm,
+                                      const std::string& adReceipt) {
     record.appId = appId;
     record.transId = transId;
     record.ecpm = ecpm;
-    return Send({{"appId", TextOrNull(record.appId)},
-                 {"transId", record.transId},
-                 {"ecpm", record.ecpm},
-                 {"userId", record.userId}});
+    nlohmann::ordered_json body{{"appId", TextOrNull(record.appId)},
+                                {"transId", record.transId},
+                                {"ecpm", record.ecpm},
+                                {"userId", record.userId}};
+    if (!adReceipt.empty()) body["adReceipt"] = adReceipt;
+    return Send(body);
 }
 
 void HandleAdEcpm::Receive(const std::string& res) {

@@ -30,7 +30,8 @@ class HandleAdEcpm : public MessageHandler {
   public:
     HandleAdEcpm();
     void UserId(int userId) { record.userId = userId; }
-    std::string GetPostData(const std::string& appId, int transId, int ecpm);
+    // A non-empty `adReceipt` is written as one more member, "adReceipt".
+    std::string GetPostData(const std::string& appId, int transId, int ecpm, const std::string& adReceipt = "");
     // Takes the new total, refreshes the screens, and tells a gain with "获得 {0} 彩钻".
     void Receive(const std::string& res);
 

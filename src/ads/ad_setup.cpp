@@ -1,0 +1,40 @@
+#include "ads/ad_setup.h"
+
+#include "ads/ad_csj_control.h"
+#include "ads/ad_tencent_control.h"
+#include "ads/ecpm_text.h"
+#include "engine/log.h"
+#include "services/platform/platform_control.h"
+#include "services/service_setup.h"
+#include "sim/simulated_kiln_plugin.h"
+#include "sim/simulated_mediation_sdk.h"
+
+namespace pemmora {
+
+void AddAdControllers(engine::Engine& engine, Services& services) {
+    std::unique_ptr<mediation::MediationSdk> sdk;
+    if (services.Plugin()) {
+        auto simulated = std::make_unique<sim::SimulatedMediationSdk>(engine);
+        simulated->ecpm = services.Settings().simulatedEcpm;
+        simulated->signer = services.ReceiptSigner();
+        sdk = std::move(simulated);
+        services.Plugin()->adEcpm = mediation::EcpmFromText(services.Settings().simulatedEcpm);
+    }
+    auto localConfig = engine.resources.LoadText(kMediationLocalConfig);
+    if (!localConfig) engine::Log("ads: {}", localConfig.error());
+
+    auto* csjObject = engine.CreateObject("AdCsjControl");
+    csjObject->AddComponent<AdCsjControl>(std::move(sdk), localConfig ? *localConfig : std::string());
+    auto* tencentObject = engine.CreateObject("AdTencentControl");
+    tencentObject->AddComponent<AdTencentControl>();
+
+    PlatformControl::startAdNetworks = [] {
+        if (auto* csj = AdCsjControl::Instance.get()) csj->Init();
+        if (auto* tencent = AdTencentControl::Instance.get()) tencent->Init();
+    };
+    PlatformControl::receiveTencentAdInfo = [](const std::string& adInfo) {
+        if (auto* tencent = AdTencentControl::Instance.get()) tencent->ReceiveTencentAdInfo(adInfo);
+    };
+}
+
+}  // namespace pemmora
