@@ -16,7 +16,7 @@ class AdBase {
     using CompleteCallback = std::function<void(const mediation::RewardExtraInfo* extraInfo)>;
     virtual ~AdBase() = default;
 
-    CompleteCallback OnAdCompleteEvent;    // reward (rewarded video) or close (splash, no extra info)
+    CompleteCallback OnAdCompleteEvent;     // reward (rewarded video) or close (splash, no extra info)
     std::function<void()> OnAdFailedEvent;  // showing failed
     std::function<void()> OnAdSkipEvent;    // the user skipped the video
     bool isInit = false;

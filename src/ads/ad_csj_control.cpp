@@ -78,7 +78,8 @@ void AdCsjControl::Init() {
 void AdCsjControl::SdkInitCallback(bool success, const std::string& message) {
     AdSplash->Init(*this);
     AdReward->Init(*this);
-    ShowLogoInfo(std::string("CSJM_Kiln sdk初始化结束：success: ") + BoolText(success) + ", message: " + message);
+    ShowLogoInfo(std::string("CSJM_Kiln sdk初始化结束：success: ") + BoolText(success) +
+                 ", message: " + message);
 }
 
 mediation::AdLoader& AdCsjControl::Loader() {

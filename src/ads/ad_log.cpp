@@ -6,28 +6,33 @@
 
 namespace pemmora {
 
-const char* BoolText(bool value) { return value ? "True" : "False"; }
+const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string mediation::RewardExtraInfo::ToString() const {
-    return fmt::format("{{GMEcpm: {0}, serverErrorCode: {1}, serverErrorMsg: {2}, errorCode: {3}, errorMsg: {4}}}",
-                       GMEcpm, serverErrorCode, serverErrorMsg, errorCode, errorMsg);
+    return fmt::format(
+        "{{GMEcpm: {0}, serverErrorCode: {1}, serverErrorMsg: {2}, errorCode: {3}, errorMsg: {4}}}", GMEcpm,
+        serverErrorCode, serverErrorMsg, errorCode, errorMsg);
 }
 
 std::string EcpmLine(const std::string& methodName, const mediation::EcpmInfo& info) {
     std::string customData;
     for (const auto& [key, value] : info.customData) customData += key + ": " + value + " ";
-    return "CSJM_Kiln " + methodName + ",\nsdkName: " + info.sdkName + ",\ncustomSdkNam: " + info.customSdkName +
-           ",\nslotId: " + info.slotId + ",\nlevelTag: " + info.levelTag + ",\necpm: " + info.ecpm +
+    return "CSJM_Kiln " + methodName + ",\nsdkName: " + info.sdkName +
+           ",\ncustomSdkNam: " + info.customSdkName + ",\nslotId: " + info.slotId +
+           ",\nlevelTag: " + info.levelTag + ",\necpm: " + info.ecpm +
            ",\nreqBiddingType: " + std::to_string(info.reqBiddingType) + ",\nerrorMsg: " + info.errorMsg +
-           ",\nrequestId: " + info.requestId + ",\nritType: " + info.ritType + ",\nsegmentId: " + info.segmentId +
-           ",\nchannel: " + info.channel + ",\nsubChannel: " + info.subChannel + ",\nabTestId: " + info.abTestId +
+           ",\nrequestId: " + info.requestId + ",\nritType: " + info.ritType +
+           ",\nsegmentId: " + info.segmentId + ",\nchannel: " + info.channel +
+           ",\nsubChannel: " + info.subChannel + ",\nabTestId: " + info.abTestId +
            ",\nscenarioId: " + info.scenarioId + ",\ncustomData: " + customData;
 }
 
 std::string LoadInfoLine(const std::string& methodName, const mediation::AdLoadInfo& info) {
     return "CSJM_Kiln " + methodName + "GetAdLoadInfo:,\nmediationRit: " + info.mediationRit +
-           ",\nadnName: " + info.adnName + ",\nadType: " + info.adType + ",\nerrCode: " + std::to_string(info.errCode) +
-           ",\nerrMsg: " + info.errMsg;
+           ",\nadnName: " + info.adnName + ",\nadType: " + info.adType +
+           ",\nerrCode: " + std::to_string(info.errCode) + ",\nerrMsg: " + info.errMsg;
 }
 
 void LogMediationReport(const mediation::MediationReport& report, const std::string& prefix,

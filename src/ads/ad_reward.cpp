@@ -22,8 +22,9 @@ std::string RewardUser() {
 }  // namespace
 
 std::string RewardStatusLine(const mediation::RewardExtraInfo& info) {
-    return fmt::format("本次广告展示的ecpm:{0};服务器验证的错误码:{1};错误信息:{2};errorCode:{3};errorMsg:{4};",
-                       info.GMEcpm, info.serverErrorCode, info.serverErrorMsg, info.errorCode, info.errorMsg);
+    return fmt::format(
+        "本次广告展示的ecpm:{0};服务器验证的错误码:{1};错误信息:{2};errorCode:{3};errorMsg:{4};", info.GMEcpm,
+        info.serverErrorCode, info.serverErrorMsg, info.errorCode, info.errorMsg);
 }
 
 void AdReward::Init(AdCsjControl& adControl) {
@@ -41,15 +42,16 @@ void AdReward::DisposeRewardAd() {
 void AdReward::RequestLoadReward() {
     DisposeRewardAd();
     adState = AdState::Requesting;
-    mediation::RewardSlot slot{.codeId = AdConfig::CSJ_REWARD_ID,
-                               .userId = AdConfig::CSJ_USER_ID,
-                               .mediaExtra = "media_extra",
-                               .orientation = mediation::Orientation::VERTICAL,
-                               .mediation = {.extraObjects = {{"tesselExtra", "tessel-server-reward-extra-kiln"},
-                                                              {"marlin", "marlinCustomData"}},
-                                             .scenarioId = "reward-m-scenarioId",
-                                             .bidNotify = true,
-                                             .useSurfaceView = false}};
+    mediation::RewardSlot slot{
+        .codeId = AdConfig::CSJ_REWARD_ID,
+        .userId = AdConfig::CSJ_USER_ID,
+        .mediaExtra = "media_extra",
+        .orientation = mediation::Orientation::VERTICAL,
+        .mediation = {.extraObjects = {{"tesselExtra", "tessel-server-reward-extra-kiln"},
+                                       {"marlin", "marlinCustomData"}},
+                      .scenarioId = "reward-m-scenarioId",
+                      .bidNotify = true,
+                      .useSurfaceView = false}};
     if (auto* control = adCtrl.get()) control->Loader().LoadRewardVideoAd(slot, LoadListener(), true);
     HandleBaseLogStatus("请求加载广告", false);
 }
@@ -88,9 +90,8 @@ void AdReward::Show() {
     }
     if (rewardVideoAd) {
         std::uint64_t viewing = ++shownViewing;
-        rewardVideoAd->SetDownloadListener(DownloadLogListener([this](const std::string& line) {
-            HandleBaseLogStatus(line, false);
-        }));
+        rewardVideoAd->SetDownloadListener(
+            DownloadLogListener([this](const std::string& line) { HandleBaseLogStatus(line, false); }));
         rewardVideoAd->SetShowListener(ShowListener(viewing));
         rewardVideoAd->SetAgainShowListener(PlayAgainListener());
         rewardVideoAd->SetPlayAgainController(PlayAgainController());
@@ -113,7 +114,8 @@ mediation::RewardShowListener AdReward::ShowListener(std::uint64_t viewing) {
     // same viewing finds it answered.
     auto answer = [this, viewing](std::function<void()> action) {
         return [this, viewing, action = std::move(action)] {
-            if (!AdCsjControl::OnMainThread() || viewing != shownViewing || answeredViewing == viewing) return;
+            if (!AdCsjControl::OnMainThread() || viewing != shownViewing || answeredViewing == viewing)
+                return;
             answeredViewing = viewing;
             action();
         };
@@ -122,19 +124,22 @@ mediation::RewardShowListener AdReward::ShowListener(std::uint64_t viewing) {
             .onAdVideoBarClick = [] {},
             .onAdClose =
                 [this] {
-                    if (AdCsjControl::OnMainThread()) HandleBaseLogStatus("AdShow-RewardVideoAd close", false);
+                    if (AdCsjControl::OnMainThread())
+                        HandleBaseLogStatus("AdShow-RewardVideoAd close", false);
                     DisposeRewardAd();
                     RequestLoadReward();
                 },
             .onVideoComplete = [] {},
             .onVideoError = answer([this] { HandleBaseAdShowError("AdShow-OnVideoShowError"); }),
             .onSkippedVideo = answer([this] { HandleBaseSkipRewardClose(); }),
-            .onRewardArrived = [this, viewing](bool verify, int, const mediation::RewardExtraInfo& extraInfo) {
-                OnRewardArrived(viewing, verify, extraInfo);
-            }};
+            .onRewardArrived =
+                [this, viewing](bool verify, int, const mediation::RewardExtraInfo& extraInfo) {
+                    OnRewardArrived(viewing, verify, extraInfo);
+                }};
 }
 
-void AdReward::OnRewardArrived(std::uint64_t viewing, bool verify, const mediation::RewardExtraInfo& extraInfo) {
+void AdReward::OnRewardArrived(std::uint64_t viewing, bool verify,
+                               const mediation::RewardExtraInfo& extraInfo) {
     std::string line = RewardStatusLine(extraInfo);
     if (!AdCsjControl::OnMainThread()) return;
     HandleBaseLogStatus(line, false);
@@ -155,7 +160,8 @@ mediation::RewardShowListener AdReward::PlayAgainListener() {
         return [this, what] {
             if (AdCsjControl::OnMainThread())
                 HandleBaseLogStatus(
-                    fmt::format("AdAgain-Callback --> 第 {0}{1}", AdCsjControl::MNowPlayAgainCount, what), false);
+                    fmt::format("AdAgain-Callback --> 第 {0}{1}", AdCsjControl::MNowPlayAgainCount, what),
+                    false);
         };
     };
     return {.onAdShow = line(" 次再看 rewardPlayAgain show"),
@@ -169,24 +175,28 @@ mediation::RewardShowListener AdReward::PlayAgainListener() {
                     line(" 次再看 rewardPlayAgain error")();
                 },
             .onSkippedVideo = line(" 次再看 rewardPlayAgain has OnVideoSkip"),
-            .onRewardArrived = [this](bool verify, int rewardType, const mediation::RewardExtraInfo& extraInfo) {
-                bool onMain = AdCsjControl::OnMainThread();
-                if (!onMain) return;
-                HandleBaseLogStatus(fmt::format("AdAgain - OnRewardArrived verify:{0} rewardType:{1} extraInfo:{2} "
-                                                "on main thread: {3}",
-                                                BoolText(verify), rewardType, extraInfo.ToString(),
-                                                BoolText(onMain)),
-                                    false);
-            }};
+            .onRewardArrived =
+                [this](bool verify, int rewardType, const mediation::RewardExtraInfo& extraInfo) {
+                    bool onMain = AdCsjControl::OnMainThread();
+                    if (!onMain) return;
+                    HandleBaseLogStatus(
+                        fmt::format("AdAgain - OnRewardArrived verify:{0} rewardType:{1} extraInfo:{2} "
+                                    "on main thread: {3}",
+                                    BoolText(verify), rewardType, extraInfo.ToString(), BoolText(onMain)),
+                        false);
+                }};
 }
 
 mediation::PlayAgainController AdReward::PlayAgainController() {
-    return {.getPlayAgainCondition = [](int nextPlayAgainCount,
-                                        std::function<void(const mediation::PlayAgainController::Reply&)> reply) {
-        engine::Log("CSJM_Kiln Reward GetPlayAgainCondition");
-        AdCsjControl::MNextPlayAgainCount = nextPlayAgainCount;
-        reply({.allowed = true, .rewardName = "金币", .rewardCount = std::to_string(nextPlayAgainCount) + "个"});
-    }};
+    return {
+        .getPlayAgainCondition = [](int nextPlayAgainCount,
+                                    std::function<void(const mediation::PlayAgainController::Reply&)> reply) {
+            engine::Log("CSJM_Kiln Reward GetPlayAgainCondition");
+            AdCsjControl::MNextPlayAgainCount = nextPlayAgainCount;
+            reply({.allowed = true,
+                   .rewardName = "金币",
+                   .rewardCount = std::to_string(nextPlayAgainCount) + "个"});
+        }};
 }
 
 }  // namespace pemmora

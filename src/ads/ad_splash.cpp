@@ -38,27 +38,29 @@ void AdSplash::LoadSplashAd() {
 }
 
 mediation::SplashAdListener AdSplash::SplashListener() {
-    return {.onSplashLoadFail =
-                [this](int code, const std::string& message) {
-                    if (AdCsjControl::OnMainThread())
-                        HandleBaseAdShowError(fmt::format("OnSplashLoadFail:code{0}:message{1}", code, message));
-                    DisposeSplashAd();
-                },
-            .onSplashLoadSuccess =
-                [this] {
-                    if (AdCsjControl::OnMainThread()) HandleBaseLogStatus("CSJM_Kiln OnSplashLoadSuccess", false);
-                },
-            .onSplashRenderSuccess =
-                [this](std::unique_ptr<mediation::SplashAd> ad) {
-                    if (AdCsjControl::OnMainThread()) HandleBaseLogStatus("CSJM_Kiln OnSplashRenderSuccess", false);
-                    SplashAd = std::move(ad);
-                    SplashAd->SetSplashInteractionListener(InteractionListener());
-                    SplashAd->ShowSplashAd();
-                },
-            .onSplashRenderFail =
-                [this] {
-                    if (AdCsjControl::OnMainThread()) HandleBaseAdShowError("CSJM_Kiln OnSplashRenderFailed");
-                }};
+    return {
+        .onSplashLoadFail =
+            [this](int code, const std::string& message) {
+                if (AdCsjControl::OnMainThread())
+                    HandleBaseAdShowError(fmt::format("OnSplashLoadFail:code{0}:message{1}", code, message));
+                DisposeSplashAd();
+            },
+        .onSplashLoadSuccess =
+            [this] {
+                if (AdCsjControl::OnMainThread()) HandleBaseLogStatus("CSJM_Kiln OnSplashLoadSuccess", false);
+            },
+        .onSplashRenderSuccess =
+            [this](std::unique_ptr<mediation::SplashAd> ad) {
+                if (AdCsjControl::OnMainThread())
+                    HandleBaseLogStatus("CSJM_Kiln OnSplashRenderSuccess", false);
+                SplashAd = std::move(ad);
+                SplashAd->SetSplashInteractionListener(InteractionListener());
+                SplashAd->ShowSplashAd();
+            },
+        .onSplashRenderFail =
+            [this] {
+                if (AdCsjControl::OnMainThread()) HandleBaseAdShowError("CSJM_Kiln OnSplashRenderFailed");
+            }};
 }
 
 mediation::SplashInteractionListener AdSplash::InteractionListener() {
@@ -74,8 +76,9 @@ mediation::SplashInteractionListener AdSplash::InteractionListener() {
                     if (!AdCsjControl::OnMainThread()) return;
                     HandleBaseLogStatus("Splash OnAdDidShow", false);
                     if (SplashAd)
-                        LogMediationReport(SplashAd->GetMediationReport(), "AdSplash-",
-                                           [this](const std::string& entry) { HandleBaseLogStatus(entry, false); });
+                        LogMediationReport(
+                            SplashAd->GetMediationReport(), "AdSplash-",
+                            [this](const std::string& entry) { HandleBaseLogStatus(entry, false); });
                 },
             .onAdClose =
                 [this] {

@@ -48,9 +48,9 @@ engine::Result<std::optional<AdTencentControl::TencentAdInfo>> ParseTencentAdInf
     if (document.is_null()) return std::optional<AdTencentControl::TencentAdInfo>();
     if (!document.is_object()) return engine::Fail("not a JSON object");
     AdTencentControl::TencentAdInfo info;
-    for (auto status : {ReadInt(document, "adCode", info.adCode), ReadInt(document, "adEcpm", info.adEcpm),
-                        ReadText(document, "adErrorMsg", info.adErrorMsg),
-                        ReadText(document, "adReceipt", info.adReceipt)})
+    for (auto status :
+         {ReadInt(document, "adCode", info.adCode), ReadInt(document, "adEcpm", info.adEcpm),
+          ReadText(document, "adErrorMsg", info.adErrorMsg), ReadText(document, "adReceipt", info.adReceipt)})
         if (!status) return engine::Fail(status.error());
     return std::optional(info);
 }
@@ -72,8 +72,8 @@ void AdTencentControl::OnDestroy() {
 }
 
 void AdTencentControl::Init() {
-    std::string info = IdInfoJson(
-        {AdConfig::TENCENT_APP_ID, AdConfig::TENCENT_SPLASH_ID, AdConfig::TENCENT_REWARD_ID});
+    std::string info =
+        IdInfoJson({AdConfig::TENCENT_APP_ID, AdConfig::TENCENT_SPLASH_ID, AdConfig::TENCENT_REWARD_ID});
     if (auto* platform = PlatformControl::Instance.get()) platform->TencentUnionAdinit(info);
 }
 
@@ -87,7 +87,8 @@ void AdTencentControl::ShowTencentRewardAd(CompleteCallback complet, std::functi
     OnAdCompleteEvent = std::move(complet);
     OnLoadFailedEvent = std::move(fail);
     auto* web = WebControl::Instance.get();
-    if (web && web->adReceipts) PlatformControl::Instance->SetTencentRewardUser(std::to_string(web->UserId()));
+    if (web && web->adReceipts)
+        PlatformControl::Instance->SetTencentRewardUser(std::to_string(web->UserId()));
     PlatformControl::Instance->ShowTencentRewardAd();
 }
 

@@ -102,7 +102,8 @@ struct MediationReport {
 };
 
 struct RewardShowListener {
-    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onVideoError, onSkippedVideo;
+    std::function<void()> onAdShow, onAdVideoBarClick, onAdClose, onVideoComplete, onVideoError,
+        onSkippedVideo;
     std::function<void(bool verify, int rewardType, const RewardExtraInfo& extraInfo)> onRewardArrived;
 };
 
@@ -117,7 +118,8 @@ struct PlayAgainController {
         bool allowed = false;
         std::string rewardName, rewardCount;
     };
-    std::function<void(int nextPlayAgainCount, std::function<void(const Reply&)> reply)> getPlayAgainCondition;
+    std::function<void(int nextPlayAgainCount, std::function<void(const Reply&)> reply)>
+        getPlayAgainCondition;
 };
 
 class RewardVideoAd {
@@ -152,7 +154,7 @@ struct RewardAdLoadListener {
     std::function<void(std::unique_ptr<RewardVideoAd> ad)> onRewardVideoAdLoad;
     std::function<void()> onRewardVideoCached;
     // The express variants; the game does not use them.
-    std::function<void(RewardVideoAd& ad)> onExpressRewardVideoAdLoad, onRewardVideoCachedWithAd;
+    std::function<void(RewardVideoAd&ad)> onExpressRewardVideoAdLoad, onRewardVideoCachedWithAd;
 };
 
 struct SplashAdListener {

@@ -13,18 +13,18 @@
 namespace app {
 
 struct AppOptions {
-    std::filesystem::path dataDir;         // player data folder
-    std::optional<std::uint64_t> seed;     // random seed; from the clock when absent
-    bool headless = false;                 // offscreen, no window, no audio device
-    bool fast = false;                     // stepped clock in the window, no vsync
-    int width = 540, height = 960;         // window or offscreen size
+    std::filesystem::path dataDir;      // player data folder
+    std::optional<std::uint64_t> seed;  // random seed; from the clock when absent
+    bool headless = false;              // offscreen, no window, no audio device
+    bool fast = false;                  // stepped clock in the window, no vsync
+    int width = 540, height = 960;      // window or offscreen size
     std::optional<std::filesystem::path> script;
     std::optional<int> level;                        // open the play scene on this level at start
     std::optional<std::filesystem::path> levelFile;  // or on this level file, as the test level
-    std::vector<std::filesystem::path> assetDirs;  // extra asset folders, searched first
-    std::optional<std::string> backend;    // reward backend base address; embedded when absent
-    std::string platform = "desktop";      // desktop, or android-sim (the simulated plug-in)
-    std::optional<engine::DateTime> now;   // where the wall clock starts; the system's time when absent
+    std::vector<std::filesystem::path> assetDirs;    // extra asset folders, searched first
+    std::optional<std::string> backend;              // reward backend base address; embedded when absent
+    std::string platform = "desktop";                // desktop, or android-sim (the simulated plug-in)
+    std::optional<engine::DateTime> now;  // where the wall clock starts; the system's time when absent
     bool help = false;
 };
 

@@ -77,7 +77,8 @@ void SplashScene::Start() {
 }
 
 void SplashScene::OnDestroy() {
-    EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS, {this, &SplashScene::OnSwitchAdLogSucs});
+    EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS,
+                                      {this, &SplashScene::OnSwitchAdLogSucs});
     EventManager::RemoveEventListener(EventKey::LOGIN_SUCCESS, {this, &SplashScene::OnLoginSuccess});
 }
 

@@ -16,7 +16,9 @@ namespace sim {
 
 namespace {
 
-std::shared_ptr<EVP_PKEY> Own(EVP_PKEY* key) { return {key, EVP_PKEY_free}; }
+std::shared_ptr<EVP_PKEY> Own(EVP_PKEY* key) {
+    return {key, EVP_PKEY_free};
+}
 
 engine::Result<std::shared_ptr<EVP_PKEY>> ReadKey(const std::string& pem) {
     std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
@@ -89,9 +91,10 @@ engine::Result<RewardReceiptSigner> RewardReceiptSigner::LoadOrCreate(const std:
     auto pem = WritePem(made);
     if (!pem) return engine::Fail(pem.error());
     std::filesystem::create_directories(keyFile.parent_path(), ec);
-    if (auto written = engine::WriteFileAtomically(keyFile, *pem); !written) return engine::Fail(written.error());
-    std::filesystem::permissions(keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 ec);
+    if (auto written = engine::WriteFileAtomically(keyFile, *pem); !written)
+        return engine::Fail(written.error());
+    std::filesystem::permissions(
+        keyFile, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     if (auto written = engine::WriteFileAtomically(PublicKeyFile(keyFile), signer.PublicKeyBase64() + "\n");
         !written)
         return engine::Fail(written.error());
@@ -110,8 +113,8 @@ std::string RewardReceiptSigner::Sign(int userId, const std::string& appId, int 
     return Sign(userId, appId, ecpm, RandomHex(16), clock());
 }
 
-std::string RewardReceiptSigner::Sign(int userId, const std::string& appId, int ecpm, const std::string& receiptId,
-                                      std::int64_t unixTime) const {
+std::string RewardReceiptSigner::Sign(int userId, const std::string& appId, int ecpm,
+                                      const std::string& receiptId, std::int64_t unixTime) const {
     nlohmann::ordered_json payload{
         {"userId", userId}, {"appId", appId}, {"ecpm", ecpm}, {"receiptId", receiptId}, {"time", unixTime}};
     std::string bytes = payload.dump();

@@ -21,8 +21,8 @@ engine::Text* AddLabel(GameObject* parent, const std::string& name, const std::s
     return label;
 }
 
-GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption, engine::Vec2 anchor,
-                      engine::Vec3 at, std::function<void()> onClick) {
+GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption,
+                      engine::Vec2 anchor, engine::Vec3 at, std::function<void()> onClick) {
     auto* button = parent->AddChild(name);
     button->anchor = anchor;
     button->localPosition = at;
@@ -69,7 +69,8 @@ SimulatedAdScreen* SimulatedAdScreen::Show(engine::Engine& engine, Options optio
 
 SimulatedAdScreen* SimulatedAdScreen::Showing(engine::Engine& engine) {
     auto* object = engine.Find(kObjectName);
-    auto* screen = object && !object->IsPendingDestroy() ? object->GetComponent<SimulatedAdScreen>() : nullptr;
+    auto* screen =
+        object && !object->IsPendingDestroy() ? object->GetComponent<SimulatedAdScreen>() : nullptr;
     return screen && !screen->ended ? screen : nullptr;
 }
 
@@ -84,7 +85,7 @@ void SimulatedAdScreen::Update() {
 void SimulatedAdScreen::Refresh() {
     if (auto* label = countdown.get())
         label->text = !finished ? fmt::format("{} 秒后可获得奖励", static_cast<int>(std::ceil(remaining)))
-                                    : "奖励已发放";
+                                : "奖励已发放";
     if (auto* skip = skipButton.get()) skip->SetActive(!finished);
     if (auto* close = closeButton.get()) close->SetActive(finished);
 }

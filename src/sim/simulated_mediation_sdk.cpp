@@ -66,9 +66,15 @@ class SimulatedMediationSdk::RewardAd final : public mediation::RewardVideoAd {
         sdk.rewardAds[id] = &state;
     }
     ~RewardAd() override { Dispose(); }
-    void SetDownloadListener(mediation::DownloadListener listener) override { state.download = std::move(listener); }
-    void SetShowListener(mediation::RewardShowListener listener) override { state.show = std::move(listener); }
-    void SetAgainShowListener(mediation::RewardShowListener listener) override { state.again = std::move(listener); }
+    void SetDownloadListener(mediation::DownloadListener listener) override {
+        state.download = std::move(listener);
+    }
+    void SetShowListener(mediation::RewardShowListener listener) override {
+        state.show = std::move(listener);
+    }
+    void SetAgainShowListener(mediation::RewardShowListener listener) override {
+        state.again = std::move(listener);
+    }
     void SetPlayAgainController(mediation::PlayAgainController controller) override {
         state.playAgain = std::move(controller);
     }
@@ -152,7 +158,9 @@ SimulatedMediationSdk::~SimulatedMediationSdk() {
     if (auto* shown = screen.get()) shown->Remove();
 }
 
-void SimulatedMediationSdk::Init(const mediation::SdkConfig& sdkConfig) { config = sdkConfig; }
+void SimulatedMediationSdk::Init(const mediation::SdkConfig& sdkConfig) {
+    config = sdkConfig;
+}
 
 void SimulatedMediationSdk::Start(std::function<void(bool success, const std::string& message)> callback) {
     bool fails = Take(AdStep::START);
@@ -164,28 +172,34 @@ std::unique_ptr<mediation::AdLoader> SimulatedMediationSdk::CreateAdNative() {
     return std::make_unique<Loader>(*this);
 }
 
-void SimulatedMediationSdk::LoadReward(const mediation::RewardSlot& slot, mediation::RewardAdLoadListener listener) {
+void SimulatedMediationSdk::LoadReward(const mediation::RewardSlot& slot,
+                                       mediation::RewardAdLoadListener listener) {
     if (Take(AdStep::LOAD)) {
-        loads.push_back({rewardLoadSeconds, [this, listener] {
+        loads.push_back({rewardLoadSeconds,
+                         [this, listener] {
                              Post([listener] { listener.onError(kLoadErrorCode, "simulated load error"); });
-                         }, "reward"});
+                         },
+                         "reward"});
         return;
     }
     // Loaded halfway, cached at the end.
     auto ad = Holder(std::make_unique<RewardAd>(*this, slot.codeId));
-    loads.push_back({rewardLoadSeconds / 2, [this, listener, ad] {
-                         Post([listener, ad] { listener.onRewardVideoAdLoad(std::move(*ad)); });
-                     }, "reward"});
-    loads.push_back({rewardLoadSeconds, [this, listener] { Post([listener] { listener.onRewardVideoCached(); }); },
+    loads.push_back(
+        {rewardLoadSeconds / 2,
+         [this, listener, ad] { Post([listener, ad] { listener.onRewardVideoAdLoad(std::move(*ad)); }); },
+         "reward"});
+    loads.push_back({rewardLoadSeconds,
+                     [this, listener] { Post([listener] { listener.onRewardVideoCached(); }); },
                      "reward-cache"});
 }
 
-void SimulatedMediationSdk::LoadSplash(const mediation::SplashSlot& slot, mediation::SplashAdListener listener,
-                                       int timeoutMs) {
+void SimulatedMediationSdk::LoadSplash(const mediation::SplashSlot& slot,
+                                       mediation::SplashAdListener listener, int timeoutMs) {
     bool fails = Take(AdStep::LOAD), renderFails = Take(AdStep::RENDER);
     bool late = splashLoadSeconds * 1000 > timeoutMs;
     std::string codeId = slot.codeId;
-    loads.push_back({std::min(splashLoadSeconds, timeoutMs / 1000.0), [=, this] {
+    loads.push_back({std::min(splashLoadSeconds, timeoutMs / 1000.0),
+                     [=, this] {
                          if (fails || late) {
                              int code = fails ? kLoadErrorCode : kSplashTimeOutCode;
                              std::string message = fails ? "simulated load error" : "load timed out";
@@ -199,7 +213,8 @@ void SimulatedMediationSdk::LoadSplash(const mediation::SplashSlot& slot, mediat
                          }
                          auto ad = Holder(std::make_unique<Splash>(*this, codeId));
                          Post([listener, ad] { listener.onSplashRenderSuccess(std::move(*ad)); });
-                     }, "splash"});
+                     },
+                     "splash"});
 }
 
 SimulatedMediationSdk::RewardAdState* SimulatedMediationSdk::RewardNamed(int id) {
@@ -226,14 +241,16 @@ void SimulatedMediationSdk::ShowReward(int id) {
     }
     const bool valid = !Take(AdStep::REWARD_INVALID);
     showingId = id;
-    SimulatedAdScreen::Options options{.network = "CSJ", .kind = "激励视频", .ecpm = ecpm, .seconds = watchSeconds};
+    SimulatedAdScreen::Options options{
+        .network = "CSJ", .kind = "激励视频", .ecpm = ecpm, .seconds = watchSeconds};
     options.onFinished = [this, id, valid, tell] {
         tell(&mediation::RewardShowListener::onVideoComplete);
         auto* ad = RewardNamed(id);
         if (!ad) return;
         mediation::RewardExtraInfo extra{.GMEcpm = ecpm};
         int userId = 0;
-        auto [end, ec] = std::from_chars(ad->rewardUser.data(), ad->rewardUser.data() + ad->rewardUser.size(), userId);
+        auto [end, ec] =
+            std::from_chars(ad->rewardUser.data(), ad->rewardUser.data() + ad->rewardUser.size(), userId);
         if (valid && signer && !ad->rewardUser.empty() && ec == std::errc())
             extra.adReceipt = signer->Sign(userId, config.appId, mediation::EcpmFromText(ecpm));
         Post([this, id, valid, extra] {
@@ -245,7 +262,8 @@ void SimulatedMediationSdk::ShowReward(int id) {
             auto* shown = RewardNamed(id);
             if (!shown || !shown->playAgain.getPlayAgainCondition) return;
             shown->playAgain.getPlayAgainCondition(
-                ++shown->playAgainCount, [this, id, extra](const mediation::PlayAgainController::Reply& reply) {
+                ++shown->playAgainCount,
+                [this, id, extra](const mediation::PlayAgainController::Reply& reply) {
                     if (!reply.allowed) return;
                     for (auto member : {&mediation::RewardShowListener::onAdShow,
                                         &mediation::RewardShowListener::onVideoComplete})
@@ -310,7 +328,9 @@ mediation::MediationReport SimulatedMediationSdk::Report(const std::string& slot
             .adLoadInfo = {{.mediationRit = slotId, .adnName = "pangle", .adType = "splash"}}};
 }
 
-void SimulatedMediationSdk::Post(std::function<void()> callback) { outbox.push_back(std::move(callback)); }
+void SimulatedMediationSdk::Post(std::function<void()> callback) {
+    outbox.push_back(std::move(callback));
+}
 
 void SimulatedMediationSdk::Deliver() {
     // Callbacks queued while delivering wait for the next frame.

@@ -39,8 +39,8 @@ class SimulatedMediationSdk final : public pemmora::mediation::MediationSdk {
     std::string ecpm = "12.5";     // the eCPM text of every reward
     double rewardLoadSeconds = 1;  // until a rewarded video is cached (loaded halfway)
     double splashLoadSeconds = 0.5;
-    double watchSeconds = 5;   // a rewarded video's countdown
-    double splashSeconds = 3;  // a splash ad's countdown
+    double watchSeconds = 5;      // a rewarded video's countdown
+    double splashSeconds = 3;     // a splash ad's countdown
     bool offerPlayAgain = false;  // ask for a second viewing after the first reward
     // Signs each reward for the user the game names (SetRewardUser); none = no receipts.
     std::optional<RewardReceiptSigner> signer;
@@ -71,7 +71,8 @@ class SimulatedMediationSdk final : public pemmora::mediation::MediationSdk {
         std::string what;
     };
 
-    void LoadReward(const pemmora::mediation::RewardSlot& slot, pemmora::mediation::RewardAdLoadListener listener);
+    void LoadReward(const pemmora::mediation::RewardSlot& slot,
+                    pemmora::mediation::RewardAdLoadListener listener);
     void LoadSplash(const pemmora::mediation::SplashSlot& slot, pemmora::mediation::SplashAdListener listener,
                     int timeoutMs);
     void ShowReward(int id);

@@ -25,7 +25,8 @@ class AdFixture : public ::testing::Test {
             std::ofstream file(dir.Path() / "pemmora.json");
             file << settings;
         }
-        ServiceOptions options{.dataDir = dir.Path(), .platform = platform, .addAdControllers = AddAdControllers};
+        ServiceOptions options{
+            .dataDir = dir.Path(), .platform = platform, .addAdControllers = AddAdControllers};
         if (!backendUrl.empty()) options.backendUrl = backendUrl;
         auto started = StartServices(engine, std::move(options));
         ASSERT_TRUE(started.ok()) << started.error();
@@ -39,9 +40,8 @@ class AdFixture : public ::testing::Test {
     void Boot() {
         RegisterSplashScene(engine, {.version = "1.2.3",
                                      .leave = {.scene = "Game",
-                                               .transition = [this](const std::string& scene, float, engine::Color) {
-                                                   fadedTo = scene;
-                                               }}});
+                                               .transition = [this](const std::string& scene, float,
+                                                                    engine::Color) { fadedTo = scene; }}});
         engine.RegisterScene("Game", [](engine::Engine& e) { e.CreateObject("Game"); });
         engine.LoadScene(kSplashScene);
         engine.Frame();
@@ -52,7 +52,9 @@ class AdFixture : public ::testing::Test {
         return object ? object->GetComponent<SplashScene>() : nullptr;
     }
 
-    bool Until(const std::function<bool()>& done, double seconds = 15) { return StepUntil(engine, done, seconds); }
+    bool Until(const std::function<bool()>& done, double seconds = 15) {
+        return StepUntil(engine, done, seconds);
+    }
     // Frames for `seconds` of game time (answers that take a few frames arrive).
     void Run(double seconds) { engine.Advance(seconds); }
 

@@ -21,8 +21,8 @@ TEST(EcpmTextTest, RoundsToTheNearestTiesToEvenAndReadsNothingElse) {
     struct Case {
         const char* text;
         int ecpm;
-    } cases[] = {{"12.5", 12}, {"13.5", 14}, {"2.5", 2}, {"3.5", 4}, {"12.49", 12}, {"0", 0},  {"35", 35},
-                 {"", 0},      {"abc", 0},   {"12,5", 0}, {" 12", 0}, {"12x", 0},   {"1e40", 0}, {"nan", 0}};
+    } cases[] = {{"12.5", 12}, {"13.5", 14}, {"2.5", 2},  {"3.5", 4}, {"12.49", 12}, {"0", 0},    {"35", 35},
+                 {"", 0},      {"abc", 0},   {"12,5", 0}, {" 12", 0}, {"12x", 0},    {"1e40", 0}, {"nan", 0}};
     for (auto& c : cases) EXPECT_EQ(mediation::EcpmFromText(c.text), c.ecpm) << c.text;
 }
 
@@ -37,13 +37,14 @@ bool Verifies(const std::string& publicKey, const std::string& payload, const st
     auto raw = DecodeBase64(publicKey);
     if (!raw) return false;
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(raw->data()),
-                                    raw->size()),
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(raw->data()), raw->size()),
         EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     return key && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
-                            reinterpret_cast<const unsigned char*>(payload.data()), payload.size()) == 1;
+           EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
+                            signature.size(), reinterpret_cast<const unsigned char*>(payload.data()),
+                            payload.size()) == 1;
 }
 
 TEST(RewardReceiptTest, SignsTheRewardWithAKeyKeptAcrossStarts) {

@@ -8,8 +8,8 @@
 namespace pemmora {
 namespace {
 
-using ::testing::Contains;
 using testing::AdFixture;
+using ::testing::Contains;
 
 class BootFlowTest : public AdFixture {};
 
@@ -31,8 +31,8 @@ namespace pemmora {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using testing::FakeBackend;
+using ::testing::IsEmpty;
 
 // The boot scene against a stand-in backend whose answers each test chooses.
 class BootAnswersTest : public AdFixture {
@@ -103,8 +103,9 @@ TEST_F(BootAnswersTest, WithAdsOnBothNetworksStartAndTheLogIsNumberedFromOne) {
     EXPECT_TRUE(simulator->State()["started"].get<bool>());
     ASSERT_EQ(plugin->CallsTo("initTencentAd").size(), 1u);
     EXPECT_EQ(testing::TextArg(plugin->CallsTo("initTencentAd")[0], 0),
-              R"({"appId":")" + AdConfig::TENCENT_APP_ID + R"(","splashPosId":")" + AdConfig::TENCENT_SPLASH_ID +
-                  R"(","rewardPosId":")" + AdConfig::TENCENT_REWARD_ID + R"("})");
+              R"({"appId":")" + AdConfig::TENCENT_APP_ID + R"(","splashPosId":")" +
+                  AdConfig::TENCENT_SPLASH_ID + R"(","rewardPosId":")" + AdConfig::TENCENT_REWARD_ID +
+                  R"("})");
     ASSERT_NE(sim::SimulatedAdScreen::Showing(engine), nullptr);  // the primary network's splash
     auto* log = DebugControl::Instance.get();
     EXPECT_TRUE(log->objLogoCanvas->activeSelf());
@@ -129,7 +130,7 @@ TEST_F(BootAnswersTest, TheDesktopAsksTheBackendDirectly) {
     ASSERT_TRUE(Until([&] { return Splash()->isGetSwitchAd; }));
     Splash()->TouchStartClick();
     ASSERT_TRUE(Until([&] { return !fadedTo.empty(); }));
-    EXPECT_EQ(backend.Requests(), 3);  // switches, login, balance
+    EXPECT_EQ(backend.Requests(), 3);                      // switches, login, balance
     EXPECT_EQ(AdCsjControl::Instance->AdReward, nullptr);  // no ad SDK on the desktop
 }
 

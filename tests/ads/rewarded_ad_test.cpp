@@ -6,10 +6,10 @@
 namespace pemmora {
 namespace {
 
+using testing::AdFixture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
-using testing::AdFixture;
 
 // Ads on, the log on, the primary network started on the simulated SDK.
 class RewardedAdTest : public AdFixture {
@@ -31,11 +31,12 @@ class RewardedAdTest : public AdFixture {
 
     // Shows the video with callbacks that count what they hear.
     void Show() {
-        AdExpand::SetAdSkip(AdExpand::SetAdFailed(AdExpand::SetAdComplete(*reward,
-                                                                           [this](const mediation::RewardExtraInfo* info) {
-                                                                               completed.push_back(info ? info->GMEcpm : "none");
-                                                                           }),
-                                                  [this] { ++failed; }),
+        AdExpand::SetAdSkip(AdExpand::SetAdFailed(
+                                AdExpand::SetAdComplete(*reward,
+                                                        [this](const mediation::RewardExtraInfo* info) {
+                                                            completed.push_back(info ? info->GMEcpm : "none");
+                                                        }),
+                                [this] { ++failed; }),
                             [this] { ++skipped; });
         reward->Show();
         Run(0.1);
@@ -59,7 +60,8 @@ TEST_F(RewardedAdTest, AWatchedVideoCompletesOnceAndTheNextOneLoads) {
     Screen()->Watch();
     Run(0.1);
     EXPECT_THAT(completed, ElementsAre("12.5"));
-    EXPECT_THAT(LogLines(), Contains("本次广告展示的ecpm:12.5;服务器验证的错误码:0;错误信息:;errorCode:0;errorMsg:;"));
+    EXPECT_THAT(LogLines(),
+                Contains("本次广告展示的ecpm:12.5;服务器验证的错误码:0;错误信息:;errorCode:0;errorMsg:;"));
     ASSERT_TRUE(Screen()->Close());
     Run(0.1);
     EXPECT_THAT(LogLines(), Contains("AdShow-RewardVideoAd close"));
@@ -184,9 +186,12 @@ TEST_F(SplashAdTest, TheSelectedNetworkShowsItsSplashAndClosesIt) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Settings().kind, "开屏广告");
     EXPECT_THAT(LogLines(), Contains("CSJM_Kiln OnSplashRenderSuccess"));
-    EXPECT_THAT(LogLines(), Contains(::testing::StartsWith("CSJM_Kiln AdSplash-GetShowEcpm,\nsdkName: pangle")));
+    EXPECT_THAT(LogLines(),
+                Contains(::testing::StartsWith("CSJM_Kiln AdSplash-GetShowEcpm,\nsdkName: pangle")));
     bool closed = false;
-    splash->OnAdCompleteEvent = [&closed](const mediation::RewardExtraInfo* info) { closed = info == nullptr; };
+    splash->OnAdCompleteEvent = [&closed](const mediation::RewardExtraInfo* info) {
+        closed = info == nullptr;
+    };
     screen->Watch();  // a splash goes by itself at the end
     Run(0.1);
     EXPECT_TRUE(closed);
@@ -221,7 +226,8 @@ TEST_F(SplashAdTest, AFailedStartStillSetsUpBothControllers) {
     Run(0.1);
     EXPECT_TRUE(AdCsjControl::Instance->AdReward->isInit);
     EXPECT_TRUE(AdCsjControl::Instance->AdSplash->isInit);
-    EXPECT_THAT(LogLines(), Contains("CSJM_Kiln sdk初始化结束：success: False, message: simulated start failure"));
+    EXPECT_THAT(LogLines(),
+                Contains("CSJM_Kiln sdk初始化结束：success: False, message: simulated start failure"));
 }
 
 }  // namespace

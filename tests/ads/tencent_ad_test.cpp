@@ -5,10 +5,10 @@
 namespace pemmora {
 namespace {
 
+using testing::AdFixture;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::AdFixture;
 
 class TencentAdTest : public AdFixture {
   protected:
@@ -48,12 +48,21 @@ TEST_F(TencentAdTest, EachAnswerCodeEndsTheRequestWithItsMessage) {
     } cases[] = {
         {R"({"adCode":1,"adEcpm":35})", {35}, 0, nullptr, nullptr, nullptr},
         {R"({"adCode":6,"adEcpm":9})", {9}, 0, nullptr, nullptr, nullptr},
-        {R"({"adCode":2,"adErrorMsg":"x"})", {}, 1, "广告播放失败，稍后请重试", nullptr,
+        {R"({"adCode":2,"adErrorMsg":"x"})",
+         {},
+         1,
+         "广告播放失败，稍后请重试",
+         nullptr,
          R"(Tencent Kiln 激励广告失败：{"adCode":2,"adErrorMsg":"x"})"},
         {R"({"adCode":3})", {}, 1, nullptr, nullptr, "Tencent Kiln 激励广告已经失效不可用"},
         {R"({"adCode":4})", {}, 1, nullptr, "广告播放完整后才能获取奖励", "Tencent Kiln 激励广告观看不完整"},
         {R"({"adCode":5})", {}, 1, nullptr, nullptr, R"(Tencent Kiln 闪屏广告失败：{"adCode":5})"},
-        {R"({"adCode":7})", {}, 1, nullptr, "应用缺少必要的权限！请点击\"权限\"，打开所需要的权限。", nullptr},
+        {R"({"adCode":7})",
+         {},
+         1,
+         nullptr,
+         "应用缺少必要的权限！请点击\"权限\"，打开所需要的权限。",
+         nullptr},
         {R"({"adCode":99})", {}, 0, nullptr, nullptr, nullptr},
         {"null", {}, 0, nullptr, nullptr, nullptr},
     };
@@ -68,9 +77,15 @@ TEST_F(TencentAdTest, EachAnswerCodeEndsTheRequestWithItsMessage) {
         EXPECT_EQ(ecpms, c.ecpms);
         EXPECT_EQ(failures, c.failures);
         EXPECT_FALSE(tencent->OnAdCompleteEvent || tencent->OnLoadFailedEvent);
-        if (c.toast) EXPECT_THAT(Toasts(), Contains(c.toast));
-        if (c.alert) EXPECT_THAT(Alerts(), Contains(c.alert));
-        if (c.log) EXPECT_THAT(LogLines(), Contains(c.log));
+        if (c.toast) {
+            EXPECT_THAT(Toasts(), Contains(c.toast));
+        }
+        if (c.alert) {
+            EXPECT_THAT(Alerts(), Contains(c.alert));
+        }
+        if (c.log) {
+            EXPECT_THAT(LogLines(), Contains(c.log));
+        }
     }
 }
 
