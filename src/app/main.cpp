@@ -17,6 +17,7 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "meta/map/ui_shop_popup_map.h"
 #include "meta/play/meta_script.h"
 #include "meta/play/play_popups.h"
 #include "meta/ui/transition.h"
@@ -98,6 +99,7 @@ int Run(const app::AppOptions& options) {
         Log("cannot start the services: {}", services.error());
         return 1;
     }
+    meta::RegisterShopPopupMap(engine.resources, (*services)->Settings().exchangeChoices);
     // The boot scene logs in and fades to the game; a run that names a place goes there.
     const std::string game = meta::kLeaveLevelScene;
     pemmora::RegisterSplashScene(
@@ -120,6 +122,7 @@ int Run(const app::AppOptions& options) {
     meta::RegisterMetaScriptCommands(runner);
     pemmora::RegisterServiceScriptCommands(runner);
     pemmora::RegisterAdScriptCommands(runner, **services);
+    meta::RegisterPointsScriptCommands(runner);
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)
                                     : board::OpenLevelFile(runner, *options.levelFile);

@@ -222,6 +222,7 @@ void ScriptRunner::RegisterBuiltins() {
         RectF r = engine.ScreenRect(*o);
         Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
         engine.PushEvent({K::POINTER_DOWN, centre, {}});
+        RunFrames(1);
         engine.PushEvent({K::POINTER_UP, centre, {}});
         RunFrames(1);
         if (engine.Focused() != field) return Fail("'" + a[1] + "' does not take the focus");

@@ -84,8 +84,10 @@ void SimulatedAdScreen::Update() {
 
 void SimulatedAdScreen::Refresh() {
     if (auto* label = countdown.get())
-        label->text = !finished ? fmt::format("{} 秒后可获得奖励", static_cast<int>(std::ceil(remaining)))
-                                : "奖励已发放";
+        label->text = fmt::format(fmt::runtime(finished                  ? "奖励已发放"
+                                  : options.closesWhenDone ? "{} 秒后关闭"
+                                                           : "{} 秒后可获得奖励"),
+                                  static_cast<int>(std::ceil(remaining)));
     if (auto* skip = skipButton.get()) skip->SetActive(!finished);
     if (auto* close = closeButton.get()) close->SetActive(finished);
 }

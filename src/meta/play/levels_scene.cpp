@@ -12,7 +12,9 @@
 #include "meta/play/play_popups.h"
 #include "meta/ui/animated_button.h"
 #include "meta/ui/hud_widgets.h"
+#include "meta/ui/popup_opener.h"
 #include "meta/ui/transition.h"
+#include "services/player_info.h"
 
 namespace meta {
 
@@ -25,6 +27,7 @@ namespace {
 constexpr Vec2 kLevelButtonSize{110, 110};
 constexpr float kCellSize = 128;
 constexpr Color kBackground{0.98f, 0.80f, 0.62f, 1};
+constexpr const char* kPointsScreen = "Prefabs/MapScene/ShopPopupMap";  // the points screen's template
 
 int OpenedLevel() { return GameData::instance ? std::max(1, GameData::instance->openedLevel) : 1; }
 
@@ -65,6 +68,16 @@ void BuildLevelsScene(Engine& engine) {
         if (auto* s = target.get()) s->PlayButtonClick();
     });
     scene->playText = AddLabel(*play->gameObject, "Text", "", {0, 0}, 46, {360, 110});
+
+    // Until the map scene offers it, the points screen opens from here while ads are on.
+    if (pemmora::PlayerInfo::IsOpenAd) {
+        AnimatedButton* ad = AnimatedButton::Create(*canvas, "AdButton", "UI/Buttons/button_orange", {0, -600}, {380, 100});
+        ad->onClick.push_back(PlayButtonClick);
+        ad->onClick.push_back([&engine] {
+            if (!FindOpenPopup(kPointsScreen)) engine.Instantiate(kPointsScreen, engine.Find("Canvas"));
+        });
+        AddLabel(*ad->gameObject, "Text", "彩钻兑换", {0, 0}, 42, {360, 100});
+    }
 }
 
 }  // namespace
