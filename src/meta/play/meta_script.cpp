@@ -6,6 +6,7 @@
 #include "meta/play/booster_bar.h"
 #include "meta/play/ui_target.h"
 #include "meta/play/ui_top.h"
+#include "meta/ui/popup_opener.h"
 
 namespace meta {
 
@@ -107,6 +108,16 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
         const auto bot = board::MakeBot(*kind, engine.config.seed);
         const board::BotResult played = board::PlayToEnd(engine, *bot);
         if (!played.ended) return Fail("the level did not end");
+        return Ok{};
+    });
+    runner.Register("popup", "popup PATH", [&runner, &engine](const ScriptRunner::Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a popup template path");
+        if (!engine.resources.FindTemplate(a[1])) return Fail("no popup template '" + a[1] + "'");
+        if (!engine.Find("Canvas")) return Fail("the scene has no \"Canvas\"");
+        GameObject* host = engine.CreateObject("ScriptPopupOpener");
+        host->AddComponent<PopupOpener>(a[1])->OpenPopup();
+        engine.Destroy(host);
+        runner.RunFrames(1);
         return Ok{};
     });
     runner.AddDumpSection("popups", [&engine] { return OpenPopups(engine); });

@@ -5,6 +5,7 @@
 #include "engine/script_runner.h"
 #include "hud_fixture.h"
 #include "meta/play/meta_script.h"
+#include "meta/play/play_popups.h"
 
 namespace meta {
 namespace {
@@ -82,6 +83,19 @@ TEST_F(MetaScriptTest, DumpShowsPopupsStripsAndClips) {
     EXPECT_EQ(dump["hud"]["score"], "0");
     EXPECT_EQ(dump["hud"]["targets"], nlohmann::json::array({"7"}));
     EXPECT_EQ(dump["audio"], nlohmann::json::array({"Sounds/UIPopupTarget"}));
+}
+
+TEST_F(MetaScriptTest, PopupOpensATemplateOnTheCanvas) {
+    AnyLevel();
+    OpenAndWait();
+    auto opened = runner.RunLine("popup Prefabs/PlayScene/ShopPopupPlay");
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_TRUE(IsOpen(kShopPopup));
+    EXPECT_EQ(engine.Find("ShopPopupPlay(Clone)")->parent(), engine.Find("Canvas"));
+
+    auto unknown = runner.RunLine("popup Prefabs/PlayScene/NoSuchPopup");
+    ASSERT_FALSE(unknown);
+    EXPECT_NE(unknown.error().find("no popup template"), std::string::npos) << unknown.error();
 }
 
 }  // namespace
