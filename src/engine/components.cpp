@@ -111,7 +111,11 @@ void InputField::OnPointerClick(const PointerEvent&) { engine().Focus(this); }
 
 // --- ScrollView --------------------------------------------------------------------
 
-float ScrollView::viewportHeight() const { return gameObject->size.y; }
+// The laid-out height, so a view stretched between the screen's edges scrolls by what shows.
+float ScrollView::viewportHeight() const {
+    const float pixelsPerUnit = engine().CanvasScale() * std::abs(gameObject->lossyScale().y);
+    return pixelsPerUnit > 0 ? engine().ScreenRect(*gameObject).h / pixelsPerUnit : 0;
+}
 float ScrollView::MaxOffset() const { return std::max(0.f, contentHeight - viewportHeight()); }
 float ScrollView::normalizedPosition() const {
     float max = MaxOffset();
@@ -153,7 +157,8 @@ void ScrollView::Update() {
 void ScrollView::Apply() {
     if (auto* c = content.get()) {
         c->anchor = {0.5f, 1.f};
-        c->size = {gameObject->size.x, contentHeight};
+        c->stretch.x = true;  // as wide as the view
+        c->size = {0, contentHeight};
         c->localPosition.y = -contentHeight / 2 + offset;
     }
 }

@@ -226,6 +226,13 @@ public:
     // size in reference units (0 = the natural size of the object's picture).
     Vec2 anchor{0.5f, 0.5f};
     Vec2 size{0, 0};
+    // Along an axis set here the rectangle spans the parent's instead, less `size` on that
+    // axis (a width of 40 leaves 20 units free at each side), and the position on that axis
+    // is measured from the parent's middle.
+    struct Stretch {
+        bool x = false, y = false;
+    };
+    Stretch stretch;
 
     Engine& engine() const { return *owner; }
     GameObject* parent() const { return parentObject; }

@@ -21,18 +21,30 @@ RectF Intersect(RectF a, RectF b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
+// On a stretched axis `size` is what is kept free, not a size.
 Vec2 NaturalUiSize(const Resources& resources, const GameObject& o) {
-    if (o.size.x > 0 || o.size.y > 0) return o.size;
+    const Vec2 set{o.stretch.x ? 0 : o.size.x, o.stretch.y ? 0 : o.size.y};
+    if (set.x > 0 || set.y > 0) return set;
     if (auto* image = o.GetComponent<Image>(); image && !image->sprite.empty())
         return resources.SpriteSize(image->sprite) * 0.5f;  // pictures are baked at 2x
     return {0, 0};
 }
 
+// The parent's extent along one axis in this object's reference units, less what is kept free.
+float StretchedSpan(float parentPixels, float parentScale, float keptFree) {
+    const float units = std::abs(parentScale) > 1e-6f ? parentPixels / std::abs(parentScale) : 0;
+    return std::max(0.f, units - keptFree);
+}
+
 UiFrame ChildFrame(const Resources& resources, const GameObject& o, const UiFrame& parent) {
     Vec2 scale{parent.scale.x * o.localScale.x, parent.scale.y * o.localScale.y};
-    Vec2 anchorPoint{parent.rect.x + o.anchor.x * parent.rect.w, parent.rect.y + (1 - o.anchor.y) * parent.rect.h};
+    Vec2 anchor{o.stretch.x ? 0.5f : o.anchor.x, o.stretch.y ? 0.5f : o.anchor.y};
+    Vec2 anchorPoint{parent.rect.x + anchor.x * parent.rect.w,
+                     parent.rect.y + (1 - anchor.y) * parent.rect.h};
     Vec2 centre{anchorPoint.x + o.localPosition.x * parent.scale.x, anchorPoint.y - o.localPosition.y * parent.scale.y};
     Vec2 size = NaturalUiSize(resources, o);
+    if (o.stretch.x) size.x = StretchedSpan(parent.rect.w, parent.scale.x, o.size.x);
+    if (o.stretch.y) size.y = StretchedSpan(parent.rect.h, parent.scale.y, o.size.y);
     Vec2 px{size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
     return {{centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, scale, parent.clip};
 }

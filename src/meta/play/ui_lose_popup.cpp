@@ -9,10 +9,10 @@
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/play/ui_top.h"
-#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/transition.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -79,6 +79,31 @@ void UILosePopup::SkipButtonClick() {
     ExitButtonClick();
 }
 
+namespace {
+// clang-format off
+constexpr Widget kLoseLayout[] = {
+    {.kind = Kind::Image, .name = "CoinIcon", .content = "UI/Icons/coin", .at = {-60, 250}, .size = {64, 64}},
+    {.kind = Kind::Label, .name = "CoinText", .content = "0", .at = {40, 250}, .size = {160, 70},
+     .fontSize = 48, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "KeepButton", .content = "+5 Moves", .at = {0, 120}, .size = {340, 100},
+     .skin = "green"},
+    {.kind = Kind::Image, .name = "KeepCoin", .content = "UI/Icons/coin", .at = {-40, 45}, .size = {48, 48}},
+    {.kind = Kind::Label, .name = "KeepCost", .at = {30, 45}, .size = {120, 60},
+     .fontSize = 38, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "SkipButton", .content = "Skip level", .at = {0, -60}, .size = {340, 100},
+     .skin = "orange"},
+    {.kind = Kind::Image, .name = "SkipCoin", .content = "UI/Icons/coin", .at = {-40, -135},
+     .size = {48, 48}},
+    {.kind = Kind::Label, .name = "SkipCost", .at = {30, -135}, .size = {120, 60},
+     .fontSize = 38, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "ReplayButton", .content = "Replay", .at = {-140, -280}, .size = {250, 90},
+     .skin = "blue"},
+    {.kind = Kind::Button, .name = "ExitButton", .content = "Exit", .at = {140, -280}, .size = {250, 90},
+     .skin = "red"},
+};
+// clang-format on
+}  // namespace
+
 void UILosePopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kLosePopup, {.title = "Out of moves"}, [](PopupBuilder& popup) {
         auto* lose = popup.root.AddComponent<UILosePopup>();
@@ -87,25 +112,14 @@ void UILosePopup::RegisterTemplate(Resources& resources) {
         lose->toMap = transition;
         lose->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
 
-        popup.AddImage("CoinIcon", "UI/Icons/coin", {-60, 250}, {64, 64});
-        lose->coinText = OnFrame(popup.AddText("CoinText", "0", {40, 250}, 48, {160, 70}));
-        Ref<UILosePopup> self = lose;
-        const auto bind = [self](void (UILosePopup::*handler)()) {
-            return [self, handler] {
-                if (auto* l = self.get()) (l->*handler)();
-            };
-        };
-        popup.AddButton("KeepButton", "+5 Moves", "green", {0, 120}, bind(&UILosePopup::KeepButtonClick),
-                        {340, 100});
-        popup.AddImage("KeepCoin", "UI/Icons/coin", {-40, 45}, {48, 48});
-        lose->keepCost = OnFrame(popup.AddText("KeepCost", "", {30, 45}, 38, {120, 60}));
-        popup.AddButton("SkipButton", "Skip level", "orange", {0, -60}, bind(&UILosePopup::SkipButtonClick),
-                        {340, 100});
-        popup.AddImage("SkipCoin", "UI/Icons/coin", {-40, -135}, {48, 48});
-        lose->skipCost = OnFrame(popup.AddText("SkipCost", "", {30, -135}, 38, {120, 60}));
-        popup.AddButton("ReplayButton", "Replay", "blue", {-140, -280}, bind(&UILosePopup::ReplayButtonClick),
-                        {250, 90});
-        popup.AddButton("ExitButton", "Exit", "red", {140, -280}, bind(&UILosePopup::ExitButtonClick), {250, 90});
+        const Layout layout = popup.Add(kLoseLayout);
+        lose->coinText = layout.Get<Text>("CoinText");
+        lose->keepCost = layout.Get<Text>("KeepCost");
+        lose->skipCost = layout.Get<Text>("SkipCost");
+        layout.OnClick("KeepButton", *lose, &UILosePopup::KeepButtonClick);
+        layout.OnClick("SkipButton", *lose, &UILosePopup::SkipButtonClick);
+        layout.OnClick("ReplayButton", *lose, &UILosePopup::ReplayButtonClick);
+        layout.OnClick("ExitButton", *lose, &UILosePopup::ExitButtonClick);
     });
 }
 

@@ -7,11 +7,9 @@
 #include "board/level_loader.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
-#include "meta/ui/animated_button.h"
-#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup_builder.h"
-#include "meta/ui/setting_switch_button.h"
 #include "meta/ui/transition.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -34,6 +32,28 @@ void UISettingsPopup::CloseButtonClick() {
     if (board::Board* board = board::Board::Find()) board->state = board::GAME_STATE::WAITING_USER_SWAP;
 }
 
+namespace {
+// clang-format off
+constexpr Widget kSettingsLayout[] = {
+    {.kind = Kind::MusicSwitch, .name = "MusicButton", .at = {-195, -5}},
+    {.kind = Kind::SoundSwitch, .name = "SoundButton", .at = {-65, -5}},
+    {.kind = Kind::IconButton, .name = "MapButton", .content = "UI/Buttons/home", .at = {65, -5},
+     .size = {80, 80}},
+    {.kind = Kind::IconButton, .name = "ReplayButton", .content = "UI/Buttons/replay", .at = {195, -5},
+     .size = {80, 80}},
+    {.kind = Kind::Label, .name = "MusicCaption", .content = "Music", .at = {-195, -80}, .size = {130, 40},
+     .fontSize = 28, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "SoundCaption", .content = "Sound", .at = {-65, -80}, .size = {130, 40},
+     .fontSize = 28, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "LevelsCaption", .content = "Levels", .at = {65, -80}, .size = {130, 40},
+     .fontSize = 28, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "ReplayCaption", .content = "Replay", .at = {195, -80}, .size = {130, 40},
+     .fontSize = 28, .skin = Skin::Frame},
+    {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
+};
+// clang-format on
+}  // namespace
+
 void UISettingsPopup::RegisterTemplate(Resources& resources) {
     PopupStyle style{.frame = PopupStyle::kSmallFrame, .size = PopupStyle::kSmallSize, .title = "Settings"};
     RegisterPopupTemplate(resources, kSettingsPopup, style, [](PopupBuilder& popup) {
@@ -41,26 +61,12 @@ void UISettingsPopup::RegisterTemplate(Resources& resources) {
         auto* transition = popup.root.AddComponent<SceneTransition>();
         transition->scene = kLeaveLevelScene;
         settings->toMap = transition;
-        Ref<UISettingsPopup> self = settings;
-        const auto bind = [self](void (UISettingsPopup::*handler)()) {
-            return [self, handler] {
-                if (auto* s = self.get()) (s->*handler)();
-            };
-        };
-        MusicButton::Create(popup.root, {-195, -5});
-        SoundButton::Create(popup.root, {-65, -5});
-        AnimatedButton* map = AnimatedButton::Create(popup.root, "MapButton", "UI/Buttons/home", {65, -5}, {80, 80});
-        map->onClick.push_back(PlayButtonClick);
-        map->onClick.push_back(bind(&UISettingsPopup::GoToMap));
-        AnimatedButton* replay =
-            AnimatedButton::Create(popup.root, "ReplayButton", "UI/Buttons/replay", {195, -5}, {80, 80});
-        replay->onClick.push_back(PlayButtonClick);
-        replay->onClick.push_back(bind(&UISettingsPopup::Replay));
-        const char* captions[] = {"Music", "Sound", "Levels", "Replay"};
-        for (int k = 0; k < 4; ++k)
-            OnFrame(popup.AddText(std::string(captions[k]) + "Caption", captions[k],
-                                  {-195 + 130.f * static_cast<float>(k), -80}, 28, {130, 40}));
-        popup.AddCloseButton()->onClick.push_back(bind(&UISettingsPopup::CloseButtonClick));
+        const Layout layout = popup.Add(kSettingsLayout);
+        layout.OnClick("MapButton", PlayButtonClick);
+        layout.OnClick("MapButton", *settings, &UISettingsPopup::GoToMap);
+        layout.OnClick("ReplayButton", PlayButtonClick);
+        layout.OnClick("ReplayButton", *settings, &UISettingsPopup::Replay);
+        layout.OnClick("CloseButton", *settings, &UISettingsPopup::CloseButtonClick);
     });
 }
 

@@ -33,14 +33,18 @@ void AnimatedButton::InvokeOnClickAction() {
         if (action) action();
 }
 
+AnimatedButton* AnimatedButton::AddTo(GameObject& object, const std::string& sprite) {
+    object.AddComponent<Image>(sprite);
+    AddPressedState(*object.AddComponent<Animator>());
+    return object.AddComponent<AnimatedButton>();
+}
+
 AnimatedButton* AnimatedButton::Create(GameObject& parent, const std::string& name, const std::string& sprite,
                                        Vec3 position, Vec2 size) {
     GameObject* object = parent.AddChild(name);
     object->localPosition = position;
     object->size = size;
-    object->AddComponent<Image>(sprite);
-    AddPressedState(*object->AddComponent<Animator>());
-    return object->AddComponent<AnimatedButton>();
+    return AddTo(*object, sprite);
 }
 
 void AnimatedButton::AddPressedState(Animator& animator) {

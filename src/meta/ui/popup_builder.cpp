@@ -4,14 +4,13 @@
 #include "meta/ui/animated_button.h"
 #include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
 using namespace engine;
 
 namespace {
-constexpr Vec2 kRibbonSize{500, 110};
-constexpr Vec2 kCloseSize{60, 60};
 
 Popup& MakePopupRoot(GameObject& root, const PopupStyle& style) {
     root.size = style.size;
@@ -21,14 +20,22 @@ Popup& MakePopupRoot(GameObject& root, const PopupStyle& style) {
     popup->backgroundColor = style.backgroundColor;
     return *popup;
 }
+
 }  // namespace
 
 PopupBuilder::PopupBuilder(GameObject& root, const PopupStyle& style)
     : root(root), popup(MakePopupRoot(root, style)) {
     if (style.title.empty()) return;
-    Vec3 top{0, style.size.y / 2 - kRibbonSize.y * 0.3f};
-    AddImage("Ribbon", style.ribbon, top, kRibbonSize);
-    title = AddLabel(root, "Title", style.title, top + Vec3{0, 8}, 44, {kRibbonSize.x - 40, kRibbonSize.y});
+    // The ribbon sticks out above the frame's top edge, its title a little higher still.
+    // clang-format off
+    const Widget ribbon[] = {
+        {.kind = Kind::Image, .name = "Ribbon", .content = style.ribbon, .anchor = Anchor::Top,
+         .size = {500, 110}, .margin = -22},
+        {.kind = Kind::Label, .name = "Title", .content = style.title, .anchor = Anchor::Top,
+         .size = {460, 110}, .margin = -30, .fontSize = 44},
+    };
+    // clang-format on
+    title = Add(ribbon).Get<Text>("Title");
 }
 
 Text* PopupBuilder::AddText(const std::string& name, const std::string& text, Vec3 position, float fontSize,
@@ -61,18 +68,9 @@ AnimatedButton* PopupBuilder::AddButton(const std::string& name, const std::stri
 }
 
 AnimatedButton* PopupBuilder::AddCloseButton() {
-    return AddCloseButton({root.size.x / 2 - kCloseSize.x * 0.6f, root.size.y / 2 - kCloseSize.y * 0.6f});
-}
-
-AnimatedButton* PopupBuilder::AddCloseButton(Vec3 position) {
-    AnimatedButton* button =
-        AnimatedButton::Create(root, "CloseButton", "UI/Buttons/close", position, kCloseSize);
-    Ref<Popup> target = &popup;
-    button->onClick.push_back(PlayButtonClick);
-    button->onClick.push_back([target] {
-        if (auto* p = target.get()) p->Close();
-    });
-    return button;
+    const Widget close[] = {
+        {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6}};
+    return Add(close).Get<AnimatedButton>("CloseButton");
 }
 
 void RegisterPopupTemplate(Resources& resources, const std::string& path, PopupStyle style,

@@ -1,19 +1,27 @@
 #pragma once
 // Builds popup templates from code: the root with its `Popup`, open/close states and frame
-// picture, an optional title ribbon, and labels, pictures and buttons placed on the frame.
-// Every popup of the game (win, lose, settings, shop, level…) is made through it:
+// picture, an optional title ribbon, and the popup's own widgets from a layout table placed
+// on the frame. Every popup of the game (win, lose, settings, shop, level…) is made through it:
 //
-//   RegisterPopupTemplate(engine.resources, "Prefabs/PlayScene/LosePopup",
-//                         {.title = "Level failed"}, [](PopupBuilder& popup) {
-//       popup.AddText("Message", "Out of moves", {0, 80});
-//       popup.AddButton("Replay", "Replay", "green", {0, -250}, [] { /* … */ });
-//       popup.AddCloseButton();
+//   constexpr engine::Widget kLose[] = {
+//       {.kind = Kind::Label, .name = "Message", .content = "Out of moves", .at = {0, 80}, .skin =
+//       Skin::Frame},
+//       {.kind = Kind::Button, .name = "Replay", .content = "Replay", .at = {0, -250}, .size = {300, 100},
+//        .skin = "green"},
+//       {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = engine::Anchor::TopRight, .margin = 6},
+//   };
+//   RegisterPopupTemplate(engine.resources, "Prefabs/PlayScene/LosePopup", {.title = "Level failed"},
+//                         [](PopupBuilder& popup) {
+//       engine::Layout layout = popup.Add(kLose);
+//       layout.OnClick("Replay", [] { /* … */ });
 //   });
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/layout.h"
 
 namespace meta {
 
@@ -46,6 +54,9 @@ class PopupBuilder {
     Popup& popup;
     engine::Text* title = nullptr;
 
+    // Builds a table's widgets on the popup's frame.
+    engine::Layout Add(std::span<const engine::Widget> widgets) { return engine::BuildLayout(root, widgets); }
+
     engine::Text* AddText(const std::string& name, const std::string& text, engine::Vec3 position,
                           float fontSize = 36, engine::Vec2 size = {560, 80});
     engine::Image* AddImage(const std::string& name, const std::string& sprite, engine::Vec3 position,
@@ -57,7 +68,6 @@ class PopupBuilder {
                               engine::Vec2 size = {300, 100});
     // The round close button at the frame's top-right corner: click sound, then Close.
     AnimatedButton* AddCloseButton();
-    AnimatedButton* AddCloseButton(engine::Vec3 position);
 };
 
 // Registers a popup template built by `fill`; Instantiate / PopupOpener open it.

@@ -36,12 +36,11 @@ void SettingSwitchButton::ToggleAndShow() {
     if (auto* swapper = m_spriteSwapper.get()) swapper->SwapSprite();
 }
 
-GameObject& SettingSwitchButton::BuildObject(GameObject& parent, const std::string& name,
-                                             const std::string& onSprite, const std::string& offSprite,
-                                             Vec3 position) {
-    AnimatedButton* press = AnimatedButton::Create(parent, name, onSprite, position, kSize);
-    press->gameObject->AddComponent<SpriteSwapper>(offSprite, onSprite);
-    return *press->gameObject;
+void SettingSwitchButton::AddLook(GameObject& object, const std::string& onSprite,
+                                  const std::string& offSprite) {
+    if (object.size == Vec2{0, 0}) object.size = kSize;
+    AnimatedButton::AddTo(object, onSprite);
+    object.AddComponent<SpriteSwapper>(offSprite, onSprite);
 }
 
 void SettingSwitchButton::BindPress(GameObject& object, SettingSwitchButton& button) {
@@ -55,8 +54,8 @@ void SettingSwitchButton::BindPress(GameObject& object, SettingSwitchButton& but
 
 MusicButton::MusicButton() : SettingSwitchButton(kMusicOnKey) {}
 
-MusicButton* MusicButton::Create(GameObject& parent, Vec3 position) {
-    return CreateSwitch<MusicButton>(parent, "MusicButton", kOnSprite, kOffSprite, position);
+MusicButton* MusicButton::AddTo(GameObject& object) {
+    return AddSwitch<MusicButton>(object, kOnSprite, kOffSprite);
 }
 
 void MusicButton::Apply(bool on) {
@@ -67,8 +66,8 @@ void MusicButton::Apply(bool on) {
 
 SoundButton::SoundButton() : SettingSwitchButton(kSoundOnKey) {}
 
-SoundButton* SoundButton::Create(GameObject& parent, Vec3 position) {
-    return CreateSwitch<SoundButton>(parent, "SoundButton", kOnSprite, kOffSprite, position);
+SoundButton* SoundButton::AddTo(GameObject& object) {
+    return AddSwitch<SoundButton>(object, kOnSprite, kOffSprite);
 }
 
 void SoundButton::Apply(bool on) {

@@ -30,25 +30,22 @@ class SettingSwitchButton : public engine::Component {
     explicit SettingSwitchButton(std::string key) : key(std::move(key)) { wantsUpdate = false; }
     virtual void Apply(bool on) = 0;
 
-    // A switch button object under `parent` with its picture, sprite toggle and press action.
+    // Makes `object` a switch button: its picture (80 × 80), sprite toggle and press action.
     template <typename Switch>
-    static Switch* CreateSwitch(engine::GameObject& parent, const std::string& name,
-                                const std::string& onSprite, const std::string& offSprite,
-                                engine::Vec3 position);
+    static Switch* AddSwitch(engine::GameObject& object, const std::string& onSprite,
+                             const std::string& offSprite);
 
   private:
-    static engine::GameObject& BuildObject(engine::GameObject& parent, const std::string& name,
-                                           const std::string& onSprite, const std::string& offSprite,
-                                           engine::Vec3 position);
+    static void AddLook(engine::GameObject& object, const std::string& onSprite,
+                        const std::string& offSprite);
     static void BindPress(engine::GameObject& object, SettingSwitchButton& button);
     std::string key;
 };
 
 template <typename Switch>
-Switch* SettingSwitchButton::CreateSwitch(engine::GameObject& parent, const std::string& name,
-                                          const std::string& onSprite, const std::string& offSprite,
-                                          engine::Vec3 position) {
-    engine::GameObject& object = BuildObject(parent, name, onSprite, offSprite, position);
+Switch* SettingSwitchButton::AddSwitch(engine::GameObject& object, const std::string& onSprite,
+                                       const std::string& offSprite) {
+    AddLook(object, onSprite, offSprite);
     auto* button = object.AddComponent<Switch>();
     BindPress(object, *button);
     return button;
@@ -60,7 +57,7 @@ class MusicButton : public SettingSwitchButton {
     static constexpr const char* kOnSprite = "UI/Buttons/music_on";
     static constexpr const char* kOffSprite = "UI/Buttons/music_off";
     MusicButton();
-    static MusicButton* Create(engine::GameObject& parent, engine::Vec3 position);
+    static MusicButton* AddTo(engine::GameObject& object);
 
   protected:
     void Apply(bool on) override;
@@ -72,7 +69,7 @@ class SoundButton : public SettingSwitchButton {
     static constexpr const char* kOnSprite = "UI/Buttons/sound_on";
     static constexpr const char* kOffSprite = "UI/Buttons/sound_off";
     SoundButton();
-    static SoundButton* Create(engine::GameObject& parent, engine::Vec3 position);
+    static SoundButton* AddTo(engine::GameObject& object);
 
   protected:
     void Apply(bool on) override;

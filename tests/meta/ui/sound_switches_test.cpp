@@ -6,6 +6,7 @@
 #include "meta/audio/sound_settings.h"
 #include "meta/ui/interface_setup.h"
 #include "meta/ui/setting_switch_button.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 namespace {
@@ -19,6 +20,12 @@ class SoundSwitchesTest : public testing::MetaFixture {
             if (it->kind == "listener-volume") return it->value;
         return -1;
     }
+    // A switch as a screen's table places it.
+    template <typename Switch>
+    Switch* AddSwitch(WidgetKind kind, Vec2 at) {
+        const Widget table[] = {{.kind = kind, .name = "Switch", .at = at}};
+        return BuildLayout(*canvas, table).Get<Switch>("Switch");
+    }
     static const std::string& Picture(SettingSwitchButton* button) {
         return button->gameObject->GetComponent<Image>()->sprite;
     }
@@ -31,8 +38,8 @@ TEST_F(SoundSwitchesTest, FirstRunWritesBothSwitchesOnAndButtonsShowOn) {
     EXPECT_EQ(store->GetInt("sound_on", -1), 1);
 
     BackgroundMusic* music = BackgroundMusic::Create();
-    MusicButton* musicButton = MusicButton::Create(*canvas, {-100, 0});
-    SoundButton* soundButton = SoundButton::Create(*canvas, {100, 0});
+    MusicButton* musicButton = AddSwitch<MusicButton>(Kind::MusicSwitch, {-100, 0});
+    SoundButton* soundButton = AddSwitch<SoundButton>(Kind::SoundSwitch, {100, 0});
     Frame();
     EXPECT_EQ(music->Volume(), 1);
     EXPECT_TRUE(musicButton->m_on);
@@ -64,8 +71,8 @@ TEST_F(SoundSwitchesTest, DefaultsKeepAChoiceAlreadyMade) {
 TEST_F(SoundSwitchesTest, StoredOffShowsTheOffLook) {
     StoreSetting(kMusicOnKey, false);
     StoreSetting(kSoundOnKey, false);
-    MusicButton* musicButton = MusicButton::Create(*canvas, {-100, 0});
-    SoundButton* soundButton = SoundButton::Create(*canvas, {100, 0});
+    MusicButton* musicButton = AddSwitch<MusicButton>(Kind::MusicSwitch, {-100, 0});
+    SoundButton* soundButton = AddSwitch<SoundButton>(Kind::SoundSwitch, {100, 0});
     Frame();
     EXPECT_FALSE(musicButton->m_on);
     EXPECT_EQ(Picture(musicButton), "UI/Buttons/music_off");
@@ -75,7 +82,7 @@ TEST_F(SoundSwitchesTest, StoredOffShowsTheOffLook) {
 TEST_F(SoundSwitchesTest, TurningMusicOffSilencesAtOnceAndPersistsAcrossAReopen) {
     WriteSoundDefaults();
     BackgroundMusic* music = BackgroundMusic::Create();
-    MusicButton* button = MusicButton::Create(*canvas, {0, 0});
+    MusicButton* button = AddSwitch<MusicButton>(Kind::MusicSwitch, {0, 0});
     Frame();
     button->Toggle();
     EXPECT_EQ(music->Volume(), 0) << "no fade";
@@ -92,7 +99,7 @@ TEST_F(SoundSwitchesTest, TurningMusicOffSilencesAtOnceAndPersistsAcrossAReopen)
 TEST_F(SoundSwitchesTest, TurningSoundOffMutesTheListenerAndPersists) {
     WriteSoundDefaults();
     AudioManager* manager = AudioManager::CreateInstance(engine);
-    SoundButton* button = SoundButton::Create(*canvas, {0, 0});
+    SoundButton* button = AddSwitch<SoundButton>(Kind::SoundSwitch, {0, 0});
     Frame();
     button->Toggle();
     EXPECT_EQ(LastListenerVolume(), 0);
@@ -108,7 +115,7 @@ TEST_F(SoundSwitchesTest, TurningSoundOffMutesTheListenerAndPersists) {
 
 TEST_F(SoundSwitchesTest, MusicToggleWithoutMusicInTheSceneStillStores) {
     WriteSoundDefaults();
-    MusicButton* button = MusicButton::Create(*canvas, {0, 0});
+    MusicButton* button = AddSwitch<MusicButton>(Kind::MusicSwitch, {0, 0});
     Frame();
     button->Toggle();
     EXPECT_EQ(store->GetInt("music_on", -1), 0);
@@ -118,7 +125,7 @@ TEST_F(SoundSwitchesTest, EachPressFlipsSettingAndPictureTogether) {
     WriteSoundDefaults();
     AudioManager::CreateInstance(engine);
     BackgroundMusic* music = BackgroundMusic::Create();
-    MusicButton* button = MusicButton::Create(*canvas, {0, 0});
+    MusicButton* button = AddSwitch<MusicButton>(Kind::MusicSwitch, {0, 0});
     Frame();
     const struct {
         float volume;
@@ -138,7 +145,7 @@ TEST_F(SoundSwitchesTest, EachPressFlipsSettingAndPictureTogether) {
 
 TEST_F(SoundSwitchesTest, ToggleSpriteOnlyChangesTheLook) {
     WriteSoundDefaults();
-    MusicButton* button = MusicButton::Create(*canvas, {0, 0});
+    MusicButton* button = AddSwitch<MusicButton>(Kind::MusicSwitch, {0, 0});
     Frame();
     button->ToggleSprite();
     EXPECT_FALSE(button->m_on);
