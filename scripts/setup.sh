@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev ca-certificates
-  nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libfmt-dev
+  nlohmann-json3-dev libsqlite3-dev libpq-dev libcpp-httplib-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine time
   postgresql clang libclang-rt-14-dev
   tiled

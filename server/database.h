@@ -47,6 +47,7 @@ class Connection {
     virtual engine::Status LockSchema() = 0;
     // Whether the schema's index of that name exists (the schema is then complete).
     virtual engine::Result<bool> HasIndex(const std::string& name) = 0;
+    virtual engine::Result<bool> HasColumn(const std::string& table, const std::string& column) = 0;
 };
 
 struct SqlStatement {
@@ -124,5 +125,8 @@ engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& 
 
 engine::Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t busyTimeoutMs);
 engine::Result<std::unique_ptr<Connection>> OpenPostgres(const std::string& url);
+
+// Copies a SQLite database that may be in use into a new file (never over an existing one).
+engine::Status BackupSqlite(const std::string& path, const std::string& file);
 
 }  // namespace pemmora::server

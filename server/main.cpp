@@ -1,6 +1,7 @@
 // pemmora-server: the reward backend as a program.
 //   pemmora-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://…] [--config FILE]
 // Prints "listening on HOST:PORT" as its first line, serves until SIGINT or SIGTERM.
+// The operator commands (admin, audit, backup, keygen) are in server/admin.h.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "server/admin.h"
 #include "server/server.h"
 
 namespace {
@@ -16,7 +18,13 @@ using pemmora::server::ServerOptions;
 
 const char kUsage[] =
     "usage: pemmora-server [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...] [--config FILE]\n"
-    "       pemmora-server --print-default-config\n";
+    "       pemmora-server --print-default-config\n"
+    "       pemmora-server admin withdrawals|pay ID|refuse ID|reset-secret USER_ID|ledger USER_ID [--db "
+    "URL]\n"
+    "                      [--by NAME --reason TEXT]\n"
+    "       pemmora-server audit [--db URL]\n"
+    "       pemmora-server backup FILE [--db URL]\n"
+    "       pemmora-server keygen DIR\n";
 
 engine::Status ReadConfigFile(const std::string& path, ServerOptions& options) {
     std::ifstream file(path, std::ios::binary);
@@ -72,6 +80,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::cout << kUsage;
         return 0;
+    }
+    if (argc >= 2 && pemmora::server::IsOperatorCommand(argv[1])) {
+        return pemmora::server::RunOperatorCommand({argv + 1, argv + argc}, std::cout, std::cerr);
     }
     ServerOptions options;
     options.port = 8080;

@@ -1,9 +1,11 @@
-// PostgreSQL storage through libpq: parameters are always sent apart from the statement
-// (PQexecParams), and rows about to change are locked with SELECT … FOR UPDATE.
+// PostgreSQL storage through libpq: parameters are always sent apart from the statement,
+// each statement is prepared once per connection (one round trip per statement after that),
+// and rows about to change are locked with SELECT … FOR UPDATE.
 #include <libpq-fe.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "server/database.h"
 
@@ -39,7 +41,10 @@ class PostgresConnection final : public Connection {
     ~PostgresConnection() override { PQfinish(conn); }
 
     Result<SqlRows> Query(std::string_view sql, const std::vector<SqlValue>& params) override {
-        if (PQstatus(conn) == CONNECTION_BAD && !inTransaction) PQreset(conn);
+        if (PQstatus(conn) == CONNECTION_BAD && !inTransaction) {
+            PQreset(conn);
+            prepared.clear();  // they went with the old connection
+        }
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
         for (size_t i = 0; i < params.size(); ++i) {
@@ -50,9 +55,15 @@ class PostgresConnection final : public Connection {
                 values[i] = text->c_str();
             }
         }
-        const std::string statement = NumberPlaceholders(sql);
-        PgResult result(PQexecParams(conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
-                                     values.data(), nullptr, nullptr, 0));
+        PgResult result;
+        if (params.empty()) {
+            result.reset(PQexec(conn, std::string(sql).c_str()));
+        } else {
+            auto name = Prepare(sql, static_cast<int>(params.size()));
+            if (!name) return Fail(name.error());
+            result.reset(PQexecPrepared(conn, name->c_str(), static_cast<int>(params.size()), values.data(),
+                                        nullptr, nullptr, 0));
+        }
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             return Fail(std::string("postgresql: ") + PQerrorMessage(conn));
@@ -98,7 +109,28 @@ class PostgresConnection final : public Connection {
         return !rows->empty();
     }
 
+    engine::Result<bool> HasColumn(const std::string& table, const std::string& column) override {
+        auto rows =
+            Query("SELECT 1 FROM information_schema.columns WHERE table_name = $1 AND column_name = $2",
+                  {table, column});
+        if (!rows) return engine::Fail(rows.error());
+        return !rows->empty();
+    }
+
   private:
+    // The name of the statement prepared for `sql` on this connection.
+    Result<std::string> Prepare(std::string_view sql, int parameters) {
+        std::string key(sql);
+        if (auto found = prepared.find(key); found != prepared.end()) return found->second;
+        std::string name = "s" + std::to_string(prepared.size() + 1);
+        PgResult result(PQprepare(conn, name.c_str(), NumberPlaceholders(sql).c_str(), parameters, nullptr));
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            return Fail(std::string("postgresql: ") + PQerrorMessage(conn));
+        }
+        prepared.emplace(std::move(key), name);
+        return name;
+    }
+
     Status Execute(const char* sql) {
         auto done = Query(sql, {});
         if (!done) return Fail(done.error());
@@ -107,6 +139,7 @@ class PostgresConnection final : public Connection {
 
     PGconn* conn;
     bool inTransaction = false;
+    std::unordered_map<std::string, std::string> prepared;  // statement text -> name
 };
 
 }  // namespace

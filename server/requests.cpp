@@ -13,6 +13,7 @@ using engine::Result;
 using nlohmann::json;
 
 constexpr size_t kMaxTextBytes = 256;
+constexpr size_t kMaxReceiptBytes = 1024;
 
 // Reads members of one request object; the first problem is kept and named.
 class Reader {
@@ -49,18 +50,15 @@ class Reader {
         return value->get<double>();
     }
 
-    std::string Text(const char* name) {
-        const json* value = Member(name);
-        if (value == nullptr || value->is_null()) return "";
-        if (!value->is_string()) {
-            Problem(name, "必须是文本");
-            return "";
-        }
-        if (value->get_ref<const std::string&>().size() > kMaxTextBytes) {
-            Problem(name, "过长");
-            return "";
-        }
-        return value->get<std::string>();
+    std::string Text(const char* name, size_t maxBytes = kMaxTextBytes) {
+        return TextValue(name, Member(name), maxBytes);
+    }
+
+    // A member our own client adds: absent reads as "" too.
+    std::string OptionalText(const char* name, size_t maxBytes) {
+        if (!problem.empty()) return "";
+        auto found = document.find(name);
+        return TextValue(name, found == document.end() ? nullptr : &*found, maxBytes);
     }
 
     template <typename T>
@@ -82,6 +80,19 @@ class Reader {
         return &*found;
     }
 
+    std::string TextValue(const char* name, const json* value, size_t maxBytes) {
+        if (value == nullptr || value->is_null()) return "";
+        if (!value->is_string()) {
+            Problem(name, "必须是文本");
+            return "";
+        }
+        if (value->get_ref<const std::string&>().size() > maxBytes) {
+            Problem(name, "过长");
+            return "";
+        }
+        return value->get<std::string>();
+    }
+
     void Problem(const char* name, const char* what) {
         if (problem.empty()) problem = std::string("请求格式错误：\"") + name + "\" " + what;
     }
@@ -98,6 +109,14 @@ Result<LoginRequest> ParseLoginRequest(std::string_view body) {
     return reader.Finish(std::move(request));
 }
 
+bool ValidDeviceId(std::string_view deviceId) {
+    if (deviceId.size() < kMinDeviceIdBytes || deviceId.size() > kMaxDeviceIdBytes) return false;
+    for (const char c : deviceId) {
+        if (c <= ' ' || c > '~') return false;
+    }
+    return true;
+}
+
 Result<BalanceRequest> ParseBalanceRequest(std::string_view body) {
     Reader reader(body);
     BalanceRequest request{reader.Integer("userId")};
@@ -111,6 +130,7 @@ Result<EcpmRequest> ParseEcpmRequest(std::string_view body) {
     request.transId = reader.Integer("transId");
     request.ecpm = reader.Integer("ecpm");
     request.userId = reader.Integer("userId");
+    request.adReceipt = reader.OptionalText("adReceipt", kMaxReceiptBytes);
     return reader.Finish(std::move(request));
 }
 

@@ -23,6 +23,7 @@ struct EcpmRequest {
     int64_t transId = 0;
     int64_t ecpm = 0;
     int64_t userId = 0;
+    std::string adReceipt;  // optional: the ad network's signed receipt, "" when absent
 };
 
 struct ExchangeRequest {
@@ -42,6 +43,10 @@ struct WithdrawRequest {
 };
 
 engine::Result<LoginRequest> ParseLoginRequest(std::string_view body);
+// A device id is printable ASCII without blanks, of a sane length.
+constexpr size_t kMinDeviceIdBytes = 8;
+constexpr size_t kMaxDeviceIdBytes = 128;
+bool ValidDeviceId(std::string_view deviceId);
 engine::Result<BalanceRequest> ParseBalanceRequest(std::string_view body);
 engine::Result<EcpmRequest> ParseEcpmRequest(std::string_view body);
 engine::Result<ExchangeRequest> ParseExchangeRequest(std::string_view body);

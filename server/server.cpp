@@ -1,22 +1,16 @@
 #include "server/server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "server/database.h"
+#include "server/http_server.h"
 #include "server/reward_service.h"
+#include "server/server_log.h"
 
 namespace pemmora::server {
 namespace {
-
-// Per-request bookkeeping for the access log; httplib serves a request on one thread.
-thread_local std::chrono::steady_clock::time_point requestStart;
-thread_local int64_t requestUserId = 0;
 
 int64_t SystemClockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -24,36 +18,84 @@ int64_t SystemClockMs() {
         .count();
 }
 
-void Send(httplib::Response& res, const Envelope& answer) {
-    res.status = answer.httpStatus;
-    res.set_content(answer.Body(), "application/json; charset=utf-8");
-    requestUserId = answer.userId;
+HttpAnswer ToAnswer(const Envelope& envelope) {
+    return {.status = envelope.httpStatus, .body = envelope.Body()};
 }
 
-// One line per request, without secrets: no token, no body.
-void LogRequest(const httplib::Request& req, const httplib::Response& res) {
-    const auto zero = std::chrono::steady_clock::time_point{};
-    double ms = -1;
-    if (requestStart != zero) {
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - requestStart)
-                 .count();
-    }
-    std::fprintf(stderr, "%s %s %d %.2fms user=%lld\n", req.method.c_str(), req.path.c_str(), res.status, ms,
-                 static_cast<long long>(requestUserId));
-    requestStart = zero;
-    requestUserId = 0;
+HttpLimits LimitsOf(const ServerConfig& config) {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return {.eventThreads = std::min(config.threads, cores),
+            .workers = config.dbConnections,
+            .maxBodyBytes = static_cast<size_t>(config.maxBodyBytes),
+            .maxConnections = config.maxConnections,
+            .maxConnectionsPerAddress = config.maxConnectionsPerAddress,
+            .headerTimeoutMs = config.headerTimeoutMs,
+            .bodyTimeoutMs = config.bodyTimeoutMs,
+            .idleTimeoutMs = config.idleTimeoutMs,
+            .maxQueuedRequests = static_cast<size_t>(config.maxQueuedRequests),
+            .unlimitedAddresses = config.trustedProxies};
 }
 
 }  // namespace
 
 struct Server::State {
     ServerOptions options;
+    std::unique_ptr<ServerLog> log;
     std::unique_ptr<ConnectionPool> pool;
     std::unique_ptr<RewardService> service;
-    httplib::Server http;
-    std::thread listener;
-    std::atomic<bool> listenEnded = false;
-    int port = 0;
+    std::unique_ptr<HttpServer> http;
+
+    // The client's address: the connection's, or the one a trusted proxy names.
+    std::string_view ClientAddress(const HttpRequest& request) const {
+        const auto& proxies = options.config.trustedProxies;
+        if (std::find(proxies.begin(), proxies.end(), request.peerAddress) != proxies.end()) {
+            if (const std::string_view forwarded = request.Header("X-Real-IP"); !forwarded.empty())
+                return forwarded;
+        }
+        return request.peerAddress;
+    }
+
+    Envelope Route(const HttpRequest& request) {
+        using Operation = Envelope (RewardService::*)(std::string_view, const Caller&);
+        static constexpr std::pair<std::string_view, Operation> kPosts[] = {
+            {"/api/app/user/base/createAccount", &RewardService::Login},
+            {"/api/user/account/queryPointAndMoney", &RewardService::Balance},
+            {"/api/user/adn/detail/callback", &RewardService::ReportEcpm},
+            {"/api/user/account/pointToMoney", &RewardService::Exchange},
+            {"/api/app/user/base/update", &RewardService::SavePayee},
+            {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
+        };
+        const std::string_view path = request.Path();
+        if (path == "/api/global/config/advSwitch") {
+            if (request.method == "GET") return service->Switches();
+            return Refusal(405, "请求方法不支持", 405);
+        }
+        for (const auto& [known, operation] : kPosts) {
+            if (path != known) continue;
+            if (request.method != "POST") return Refusal(405, "请求方法不支持", 405);
+            const Caller caller{.authorization = request.Header("Authorization"),
+                                .installationSecret = request.Header(kInstallationSecretHeader),
+                                .address = ClientAddress(request),
+                                .path = path};
+            return (service.get()->*operation)(request.body, caller);
+        }
+        return Refusal(404, "接口不存在", 404);
+    }
+
+    HttpAnswer Handle(const HttpRequest& request) {
+        const auto start = std::chrono::steady_clock::now();
+        Envelope answer;
+        try {
+            answer = Route(request);
+        } catch (const std::exception& error) {
+            log->Note(std::string("request failed: ") + error.what());
+            answer = Refusal(kServerError, "服务器繁忙，请稍后再试", 500);
+        }
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        log->Access(request.method, request.target, answer.httpStatus, ms, answer.userId);
+        return ToAnswer(answer);
+    }
 };
 
 Server::Server(std::unique_ptr<State> state) : state(std::move(state)) {}
@@ -63,16 +105,14 @@ Server::~Server() {
 }
 
 int Server::Port() const {
-    return state->port;
+    return state->http->Port();
 }
 const std::string& Server::Host() const {
     return state->options.host;
 }
 
 void Server::Stop() {
-    if (!state->listener.joinable()) return;
-    state->http.stop();
-    state->listener.join();
+    state->http->Stop();
 }
 
 engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
@@ -80,84 +120,35 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     state->options = std::move(options);
     const ServerConfig& config = state->options.config;
     if (!state->options.clock) state->options.clock = SystemClockMs;
+    state->log = state->options.log ? std::make_unique<ServerLog>(config.accessLog, state->options.log)
+                                    : std::make_unique<ServerLog>(config.accessLog);
 
+    // One connection per worker: a request never waits for a connection.
     auto pool = OpenDatabase(state->options.database, {.connections = config.dbConnections,
                                                        .sqliteBusyTimeoutMs = config.sqliteBusyTimeoutMs});
     if (!pool) return engine::Fail(pool.error());
     state->pool = std::move(*pool);
-    state->service = std::make_unique<RewardService>(*state->pool, config, state->options.clock);
+    state->service = std::make_unique<RewardService>(*state->pool, config, state->options.clock, *state->log);
 
-    httplib::Server& http = state->http;
-    const int threads = config.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http.set_payload_max_length(static_cast<size_t>(config.maxBodyBytes));
-    http.set_keep_alive_max_count(100000);
-    http.set_tcp_nodelay(true);
-    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        requestStart = std::chrono::steady_clock::now();
-        requestUserId = 0;
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // Answers that no route made (unknown path, body too large, broken request) get an envelope too.
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return;
-        const int status = res.status;
-        const char* message = status == 413 ? "请求内容过大" : status == 404 ? "接口不存在" : "请求无效";
-        Send(res, Refusal(status, message, status));
-    });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-        Send(res, Refusal(kServerError, "服务器繁忙，请稍后再试", 500));
-    });
-    if (config.accessLog) http.set_logger(LogRequest);
-
-    RewardService& service = *state->service;
-    http.Get("/api/global/config/advSwitch",
-             [&service](const httplib::Request&, httplib::Response& res) { Send(res, service.Switches()); });
-    http.Post("/api/app/user/base/createAccount",
-              [&service](const httplib::Request& req, httplib::Response& res) {
-                  Send(res, service.Login(req.body));
-              });
-    using Operation = Envelope (RewardService::*)(std::string_view, std::string_view);
-    const std::pair<const char*, Operation> sessionRoutes[] = {
-        {"/api/user/account/queryPointAndMoney", &RewardService::Balance},
-        {"/api/user/adn/detail/callback", &RewardService::ReportEcpm},
-        {"/api/user/account/pointToMoney", &RewardService::Exchange},
-        {"/api/app/user/base/update", &RewardService::SavePayee},
-        {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
-    };
-    for (const auto& [path, operation] : sessionRoutes) {
-        http.Post(path,
-                  [&service, operation = operation](const httplib::Request& req, httplib::Response& res) {
-                      Send(res, (service.*operation)(req.body, req.get_header_value("Authorization")));
-                  });
-    }
-
-    // httplib listens with a backlog of 5, which drops connections when many clients arrive
-    // at once; the listening socket is widened right after the bind.
-    int listening = -1;
-    http.set_socket_options([&listening](socket_t socket) {
-        httplib::default_socket_options(socket);
-        listening = socket;
-    });
-    const std::string& host = state->options.host;
-    state->port = state->options.port == 0
-                      ? http.bind_to_any_port(host)
-                      : (http.bind_to_port(host, state->options.port) ? state->options.port : -1);
-    if (state->port <= 0 || ::listen(listening, SOMAXCONN) != 0) {
-        return engine::Fail("cannot listen on " + host + ":" + std::to_string(state->options.port));
-    }
     State* raw = state.get();
-    state->listener = std::thread([raw] {
-        raw->http.listen_after_bind();
-        raw->listenEnded = true;
-    });
-    // Stop() only reaches a running loop, so Start returns once the loop runs.
-    while (!http.is_running() && !state->listenEnded)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!http.is_running()) {
-        state->listener.join();
-        return engine::Fail("the HTTP loop on " + host + " did not start");
-    }
+    HttpHandlers handlers{
+        .handle = [raw](const HttpRequest& request) { return raw->Handle(request); },
+        .refusalAnswer =
+            [](int status) {
+                const char* message = status == 413   ? "请求内容过大"
+                                      : status == 503 ? "服务器繁忙，请稍后再试"
+                                                      : "请求无效";
+                return ToAnswer(Refusal(status, message, status));
+            },
+        .refused =
+            [raw](HttpRefusal why, std::string_view address) {
+                raw->log->Security(RefusalName(why), {{"address", address}});
+            },
+    };
+    auto http =
+        HttpServer::Start(state->options.host, state->options.port, LimitsOf(config), std::move(handlers));
+    if (!http) return engine::Fail(http.error());
+    state->http = std::move(*http);
     return std::unique_ptr<Server>(new Server(std::move(state)));
 }
 

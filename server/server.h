@@ -17,6 +17,8 @@ struct ServerOptions {
     std::string database = "sqlite:pemmora-server.db";
     ServerConfig config;
     std::function<int64_t()> clock;  // milliseconds since 1970 (UTC); the system clock when empty
+    // Receives every log line (access, security, storage errors); stderr when empty.
+    std::function<void(const std::string& line)> log;
 };
 
 class Server {

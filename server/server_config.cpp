@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/ad_receipt.h"
+
 #include <functional>
 #include <set>
 #include <vector>
@@ -16,7 +18,13 @@ struct Field {
     const char* name;
     std::function<std::string(const json&, ServerConfig&)> read;  // error text, empty when fine
     std::function<json(const ServerConfig&)> write;
+    bool required = true;  // the fields of the first release; later ones may be left out
 };
+
+Field Optional(Field field) {
+    field.required = false;
+    return field;
+}
 
 // `access` returns a reference to the field inside a configuration.
 template <typename Access>
@@ -31,6 +39,35 @@ Field IntegerField(const char* name, Access access, int64_t low, int64_t high) {
                     return "must lie between " + std::to_string(low) + " and " + std::to_string(high);
                 }
                 access(config) = static_cast<Target>(number);
+                return "";
+            },
+            [=](const ServerConfig& config) { return json(access(config)); }};
+}
+
+template <typename Access>
+Field BoolField(const char* name, Access access) {
+    return {name,
+            [=](const json& value, ServerConfig& config) -> std::string {
+                if (!value.is_boolean()) return "must be true or false";
+                access(config) = value.get<bool>();
+                return "";
+            },
+            [=](const ServerConfig& config) { return json(access(config)); }};
+}
+
+// A list of non-empty texts.
+template <typename Access>
+Field TextListField(const char* name, Access access) {
+    return {name,
+            [=](const json& value, ServerConfig& config) -> std::string {
+                if (!value.is_array()) return "must be a list of texts";
+                std::vector<std::string> texts;
+                for (const json& item : value) {
+                    if (!item.is_string() || item.get_ref<const std::string&>().empty())
+                        return "must be a list of non-empty texts";
+                    texts.push_back(item.get<std::string>());
+                }
+                access(config) = std::move(texts);
                 return "";
             },
             [=](const ServerConfig& config) { return json(access(config)); }};
@@ -60,13 +97,8 @@ const std::vector<Field>& Fields() {
             "sqliteBusyTimeoutMs", [](auto& c) -> auto& { return c.sqliteBusyTimeoutMs; }, 0, 600000),
         IntegerField(
             "sessionTtlSeconds", [](auto& c) -> auto& { return c.sessionTtlSeconds; }, 1, kBig),
-        {"accessLog",
-         [](const json& value, ServerConfig& config) -> std::string {
-             if (!value.is_boolean()) return "must be true or false";
-             config.accessLog = value.get<bool>();
-             return "";
-         },
-         [](const ServerConfig& config) { return json(config.accessLog); }},
+        BoolField(
+            "accessLog", [](auto& c) -> auto& { return c.accessLog; }),
         TextField(
             "sysAdvSwitch", [](auto& c) -> auto& { return c.sysAdvSwitch; }),
         TextField(
@@ -93,6 +125,39 @@ const std::vector<Field>& Fields() {
             -24 * 60, 24 * 60),
         IntegerField(
             "pointsPerYuan", [](auto& c) -> auto& { return c.pointsPerYuan; }, 1, 1000000),
+        Optional(IntegerField(
+            "ecpm.maxPointsPerReport", [](auto& c) -> auto& { return c.ecpm.maxPointsPerReport; }, 0, kBig)),
+        Optional(TextListField(
+            "ecpm.appIds", [](auto& c) -> auto& { return c.ecpm.appIds; })),
+        Optional(IntegerField(
+            "maxConnections", [](auto& c) -> auto& { return c.maxConnections; }, 1, 1 << 20)),
+        Optional(IntegerField(
+            "maxConnectionsPerAddress", [](auto& c) -> auto& { return c.maxConnectionsPerAddress; }, 1,
+            1 << 20)),
+        Optional(IntegerField(
+            "headerTimeoutMs", [](auto& c) -> auto& { return c.headerTimeoutMs; }, 100, 600000)),
+        Optional(IntegerField(
+            "bodyTimeoutMs", [](auto& c) -> auto& { return c.bodyTimeoutMs; }, 100, 600000)),
+        Optional(IntegerField(
+            "idleTimeoutMs", [](auto& c) -> auto& { return c.idleTimeoutMs; }, 100, 3600000)),
+        Optional(IntegerField(
+            "maxQueuedRequests", [](auto& c) -> auto& { return c.maxQueuedRequests; }, 1, 1 << 20)),
+        Optional(TextListField(
+            "trustedProxies", [](auto& c) -> auto& { return c.trustedProxies; })),
+        Optional(IntegerField(
+            "accountsPerAddress", [](auto& c) -> auto& { return c.accountsPerAddress; }, 1, kBig)),
+        Optional(IntegerField(
+            "accountWindowSeconds", [](auto& c) -> auto& { return c.accountWindowSeconds; }, 0, kBig)),
+        Optional(IntegerField(
+            "secretRecoverySeconds", [](auto& c) -> auto& { return c.secretRecoverySeconds; }, 0, kBig)),
+        Optional(BoolField(
+            "acceptUntokenedRequests", [](auto& c) -> auto& { return c.acceptUntokenedRequests; })),
+        Optional(BoolField(
+            "requireAdReceipt", [](auto& c) -> auto& { return c.adReceipt.required; })),
+        Optional(TextField(
+            "adReceiptPublicKey", [](auto& c) -> auto& { return c.adReceipt.publicKey; })),
+        Optional(IntegerField(
+            "adReceiptMaxAgeSeconds", [](auto& c) -> auto& { return c.adReceipt.maxAgeSeconds; }, 1, kBig)),
     };
     return fields;
 }
@@ -124,8 +189,10 @@ engine::Result<ServerConfig> ParseServerConfig(std::string_view text) {
             }
             holder = &document[group];
         }
-        if (!holder->contains(member))
+        if (!holder->contains(member)) {
+            if (!field.required) continue;
             return engine::Fail("config: \"" + std::string(field.name) + "\" is missing");
+        }
         const std::string problem = field.read((*holder)[member], config);
         if (!problem.empty()) return engine::Fail("config: \"" + std::string(field.name) + "\" " + problem);
     }
@@ -140,6 +207,12 @@ engine::Result<ServerConfig> ParseServerConfig(std::string_view text) {
     }
     if (config.ecpm.minEcpm > config.ecpm.maxEcpm) {
         return engine::Fail("config: \"ecpm.minEcpm\" must not exceed \"ecpm.maxEcpm\"");
+    }
+    const std::string& key = config.adReceipt.publicKey;
+    if ((config.adReceipt.required || !key.empty()) && !DecodeAdReceiptKey(key)) {
+        return engine::Fail(
+            "config: \"adReceiptPublicKey\" must be Base64 of a 32-byte Ed25519 public key"
+            " (required by \"requireAdReceipt\")");
     }
     return config;
 }

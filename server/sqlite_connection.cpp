@@ -1,7 +1,10 @@
 // SQLite storage: WAL journal so readers never wait for the writer, BEGIN IMMEDIATE for every
 // balance change, and a busy timeout instead of failing when another writer holds the lock.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -67,6 +70,12 @@ class SqliteConnection final : public Connection {
         return !rows->empty();
     }
 
+    engine::Result<bool> HasColumn(const std::string& table, const std::string& column) override {
+        auto rows = Query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column});
+        if (!rows) return engine::Fail(rows.error());
+        return !rows->empty();
+    }
+
     Status Execute(std::string_view sql) {
         auto done = Query(sql, {});
         if (!done) return Fail(done.error());
@@ -120,6 +129,38 @@ Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t 
         if (auto done = connection->Execute(pragma); !done) return Fail(done.error());
     }
     return std::unique_ptr<Connection>(std::move(connection));
+}
+
+Status BackupSqlite(const std::string& path, const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return Fail(file + " exists already");
+    if (!std::filesystem::exists(path, ec)) return Fail("no database " + path);
+    using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database source(raw, sqlite3_close);
+    if (opened != SQLITE_OK) return Fail("sqlite: cannot open " + path);
+    raw = nullptr;
+    const mode_t previousMask = umask(077);  // the copy holds payees: its owner's only
+    const int created =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    umask(previousMask);
+    Database target(raw, sqlite3_close);
+    if (created != SQLITE_OK) return Fail("sqlite: cannot create " + file);
+    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
+    if (backup == nullptr) return Fail(std::string("sqlite: ") + sqlite3_errmsg(target.get()));
+    // Whole database in one step: a consistent copy even while servers write (WAL readers
+    // see one snapshot), retried while another connection holds a lock briefly.
+    int step;
+    while ((step = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || step == SQLITE_LOCKED)
+        sqlite3_sleep(10);
+    sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE) {
+        target.reset();
+        std::filesystem::remove(file, ec);
+        return Fail(std::string("sqlite: backup failed: ") + sqlite3_errstr(step));
+    }
+    return engine::Ok{};
 }
 
 }  // namespace pemmora::server

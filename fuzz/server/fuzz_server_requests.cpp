@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to every request-body parser of the backend (and the configuration
-// reader): each must give a record or an error, never crash.
+// reader, the device id rule and the ad receipt reader): each must give a record or an error,
+// never crash.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "server/ad_receipt.h"
 #include "server/payee_rules.h"
 #include "server/requests.h"
 #include "server/server_config.h"
@@ -12,9 +14,11 @@ using namespace pemmora::server;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
-    (void)ParseLoginRequest(body);
+    if (auto login = ParseLoginRequest(body); login.ok()) (void)ValidDeviceId(login->deviceId);
     (void)ParseBalanceRequest(body);
-    (void)ParseEcpmRequest(body);
+    static const AdReceiptKey key = *DecodeAdReceiptKey("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=");
+    if (auto ecpm = ParseEcpmRequest(body); ecpm.ok()) (void)VerifyAdReceipt(ecpm->adReceipt, key);
+    (void)VerifyAdReceipt(body, key);
     (void)ParseExchangeRequest(body);
     if (auto payee = ParseSavePayeeRequest(body); payee.ok()) {
         (void)CheckPayee(payee->alipayAccount, payee->alipayName);

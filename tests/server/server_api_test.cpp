@@ -1,179 +1,9 @@
-// The real server on 127.0.0.1 with an ephemeral port, on SQLite and on PostgreSQL, spoken to
-// over HTTP as the game speaks to it.
-#include <gtest/gtest.h>
-#include <httplib.h>
+// The economy's rules through the real server: login, sessions, credits, exchange, payee,
+// withdrawal, and the ledger behind them.
+#include "tests/server/server_fixture.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
-#include <random>
-#include <thread>
-
-#include <nlohmann/json.hpp>
-
-#include "server/database.h"
-#include "server/server.h"
-
-namespace pemmora::server {
+namespace pemmora::server::testing {
 namespace {
-
-using nlohmann::json;
-
-constexpr const char* kLogin = "/api/app/user/base/createAccount";
-constexpr const char* kSwitches = "/api/global/config/advSwitch";
-constexpr const char* kBalance = "/api/user/account/queryPointAndMoney";
-constexpr const char* kEcpm = "/api/user/adn/detail/callback";
-constexpr const char* kExchange = "/api/user/account/pointToMoney";
-constexpr const char* kSavePayee = "/api/app/user/base/update";
-constexpr const char* kWithdraw = "/api/user/order/withdrawDeposit";
-constexpr int64_t kDayMs = 24 * 3600 * 1000;
-
-struct Answer {
-    int status = 0;  // HTTP status, -1 when the exchange failed
-    json body;
-    int code() const { return body.is_object() ? body.value("code", -1) : -1; }
-    std::string msg() const { return body.is_object() ? body.value("msg", "") : ""; }
-};
-
-struct Player {
-    int64_t userId = 0;
-    std::string token;
-};
-
-std::string RandomHex(size_t length) {
-    static std::mt19937_64 engine(std::random_device{}());
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    std::string text;
-    for (size_t i = 0; i < length; ++i) text += "0123456789abcdef"[engine() % 16];
-    return text;
-}
-
-ServerConfig TestConfig() {
-    ServerConfig config;
-    config.threads = 32;
-    config.dbConnections = 8;
-    config.accessLog = false;
-    config.sysAdvSwitch = "0";
-    config.sysLogSwitch = "1";
-    config.ecpm = {.pointsPerEcpm = 0.5,
-                   .minEcpm = 1,
-                   .maxEcpm = 1000,
-                   .dailyPointCap = 400,
-                   .minIntervalSeconds = 10,
-                   .dayStartUtcOffsetMinutes = 480};
-    config.pointsPerYuan = 1000;  // 10 points = 1 cent
-    config.maxBodyBytes = 1024;
-    config.sessionTtlSeconds = 30 * 24 * 3600;
-    return config;
-}
-
-class ServerApiTest : public ::testing::TestWithParam<std::string> {
-  protected:
-    void SetUp() override {
-        if (GetParam() == "sqlite") {
-            directory = std::filesystem::temp_directory_path() / ("pemmora-server-test-" + RandomHex(12));
-            std::filesystem::create_directories(directory);
-            database = "sqlite:" + (directory / "backend.db").string();
-        } else {
-            const char* url = std::getenv("PEMMORA_TEST_POSTGRES");
-            if (url == nullptr || *url == '\0') GTEST_SKIP() << "PEMMORA_TEST_POSTGRES is not set";
-            database = url;
-        }
-        StartServer(TestConfig());
-    }
-
-    void TearDown() override {
-        server.reset();
-        if (!directory.empty()) std::filesystem::remove_all(directory);
-    }
-
-    void StartServer(ServerConfig config) {
-        server.reset();
-        ServerOptions options;
-        options.database = database;
-        options.config = std::move(config);
-        options.clock = [this] { return now.load(); };
-        auto started = Server::Start(std::move(options));
-        ASSERT_TRUE(started.ok()) << started.error();
-        server = std::move(*started);
-    }
-
-    Answer Post(const std::string& path, const std::string& body, const std::string& token = "") const {
-        httplib::Client client("127.0.0.1", server->Port());
-        httplib::Headers headers;
-        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
-        auto result = client.Post(path.c_str(), headers, body, "application/json");
-        if (!result) return {-1, {{"transport", httplib::to_string(result.error())}}};
-        return {result->status, json::parse(result->body, nullptr, false)};
-    }
-    Answer Post(const std::string& path, const json& body, const Player& player) const {
-        return Post(path, body.dump(), player.token);
-    }
-
-    Player Login(const std::string& deviceId) const {
-        Answer answer = Post(kLogin, json{{"deviceId", deviceId}, {"fromInviteCode", ""}}.dump());
-        EXPECT_EQ(answer.code(), 0) << answer.body;
-        if (answer.code() != 0) return {};
-        return {answer.body["data"]["userId"].get<int64_t>(),
-                answer.body["data"]["token"].get<std::string>()};
-    }
-    Player NewPlayer() const { return Login(RandomHex(32)); }
-
-    json Balance(const Player& player) const {
-        Answer answer = Post(kBalance, {{"userId", player.userId}}, player);
-        EXPECT_EQ(answer.code(), 0) << answer.body;
-        return answer.body["data"];
-    }
-    Answer Ecpm(const Player& player, int ecpm) const {
-        return Post(kEcpm, {{"appId", "5001"}, {"transId", 13}, {"ecpm", ecpm}, {"userId", player.userId}},
-                    player);
-    }
-    // Credits half the eCPM in points and moves the clock past the minimum interval.
-    void Earn(const Player& player, int ecpm) {
-        ASSERT_EQ(Ecpm(player, ecpm).code(), 0);
-        now += 11'000;
-    }
-    Answer SavePayee(const Player& player, const std::string& account, const std::string& name) const {
-        return Post(kSavePayee, {{"userId", player.userId}, {"alipayAccount", account}, {"alipayName", name}},
-                    player);
-    }
-    Answer Withdraw(const Player& player, double money) const {
-        return Post(kWithdraw, {{"userId", player.userId}, {"money", static_cast<float>(money)}}, player);
-    }
-
-    // Rows of the database the server uses, for checks HTTP cannot show.
-    SqlRows Select(const std::string& sql, const std::vector<SqlValue>& params) const {
-        auto pool = OpenDatabase(database, {.connections = 1});
-        EXPECT_TRUE(pool.ok()) << (pool ? "" : pool.error());
-        if (!pool) return {};
-        auto rows = (*pool)->Acquire()->Query(sql, params);
-        EXPECT_TRUE(rows.ok()) << (rows ? "" : rows.error());
-        return rows ? *rows : SqlRows{};
-    }
-
-    // The ledger of an account sums to its balances, and no balance is negative.
-    void ExpectLedgerMatches(const Player& player) const {
-        const SqlRows sums = Select(
-            "SELECT COALESCE(SUM(points_delta), 0), COALESCE(SUM(money_delta), 0) FROM ledger WHERE user_id "
-            "= ?",
-            {player.userId});
-        const SqlRows balances =
-            Select("SELECT points, money FROM accounts WHERE user_id = ?", {player.userId});
-        ASSERT_EQ(sums.size(), 1u);
-        ASSERT_EQ(balances.size(), 1u);
-        EXPECT_EQ(sums[0].Int(0), balances[0].Int(0)) << "points of user " << player.userId;
-        EXPECT_EQ(sums[0].Int(1), balances[0].Int(1)) << "money of user " << player.userId;
-        EXPECT_GE(balances[0].Int(0), 0);
-        EXPECT_GE(balances[0].Int(1), 0);
-    }
-
-    std::filesystem::path directory;
-    std::string database;
-    std::atomic<int64_t> now{1'800'000'000'000};  // a fixed day, moved by hand
-    std::unique_ptr<Server> server;
-};
 
 TEST_P(ServerApiTest, SwitchesComeFromTheConfiguration) {
     httplib::Client client("127.0.0.1", server->Port());
@@ -195,8 +25,11 @@ TEST_P(ServerApiTest, LoginBindsOneAccountToADevice) {
     EXPECT_TRUE(data["createTime"].is_string());
     const std::string token = data["token"];
     EXPECT_EQ(token.size(), 64u);
+    const std::string secret = data["installationSecret"];
+    EXPECT_EQ(secret.size(), 64u);
 
-    const Player again = Login(device);
+    const Player again = Login(device, secret);
+    EXPECT_EQ(again.secret, secret) << "a proven login keeps its secret";
     EXPECT_EQ(again.userId, data["userId"].get<int64_t>());
     EXPECT_NE(again.token, token);
     EXPECT_NE(NewPlayer().userId, again.userId);
@@ -237,8 +70,7 @@ TEST_P(ServerApiTest, SessionsGuardEveryAccountOperation) {
     EXPECT_EQ(Balance(other), otherBefore);
 
     // A new login ends the old session; sessions expire.
-    const Player relogged =
-        Login(Select("SELECT device_id FROM accounts WHERE user_id = ?", {me.userId})[0].Text(0));
+    const Player relogged = Relogin(me);
     EXPECT_EQ(Post(kBalance, {{"userId", me.userId}}, me).code(), 401);
     EXPECT_EQ(Post(kBalance, {{"userId", me.userId}}, relogged).code(), 0);
     now += 30 * kDayMs;
@@ -456,4 +288,4 @@ INSTANTIATE_TEST_SUITE_P(Storage, ServerApiTest, ::testing::Values("sqlite", "po
                          [](const auto& storage) { return storage.param; });
 
 }  // namespace
-}  // namespace pemmora::server
+}  // namespace pemmora::server::testing

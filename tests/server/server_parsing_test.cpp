@@ -1,9 +1,12 @@
 // The pure parts of the backend: request bodies, configuration files, payee rules, tokens.
 #include <gtest/gtest.h>
 
+#include "server/ad_receipt.h"
+#include "server/http_server.h"
 #include "server/payee_rules.h"
 #include "server/requests.h"
 #include "server/server_config.h"
+#include "server/server_log.h"
 #include "server/session_token.h"
 
 namespace pemmora::server {
@@ -76,7 +79,12 @@ TEST(PayeeRulesTest, SameVerdictsAsTheWithdrawalScreen) {
         {"12812345678", "张三", "收款账号不合法"},
         {"23812345678", "张三", "收款账号不合法"},
         {"1381234567a", "张三", "收款账号不合法"},
-        {"1381234567张", "张三", "收款账号不合法"},  // 11 UTF-16 units, not all digits
+        {"1381234567张", "张三", "收款账号不合法"},             // 11 UTF-16 units, not all digits
+        {"13812345678", "王\xe2\x80\xae五", "真实姓名不合法"},  // right-to-left override
+        {"13812345678", "王\n五", "真实姓名不合法"},
+        {"13812345678", "王\xe2\x80\x8b五", "真实姓名不合法"},  // zero-width space
+        {"13812345678", "\xc2\x85", "真实姓名不合法"},          // a C1 control
+        {"13812345678", "Ana María", nullptr},
     };
     for (const auto& c : cases) {
         auto verdict = CheckPayee(c.account, c.name);
@@ -100,6 +108,33 @@ TEST(ServerConfigTest, DefaultFileParsesBackToTheDefaults) {
     EXPECT_DOUBLE_EQ(config->ecpm.pointsPerEcpm, defaults.ecpm.pointsPerEcpm);
 }
 
+TEST(ServerConfigTest, FilesOfTheFirstReleaseParseAndNewFieldsDefault) {
+    const std::string firstRelease = R"({"threads": 96, "maxBodyBytes": 16384, "dbConnections": 16,
+        "sqliteBusyTimeoutMs": 5000, "sessionTtlSeconds": 2592000, "accessLog": true, "sysAdvSwitch": "0",
+        "sysLogSwitch": "1", "ecpm": {"pointsPerEcpm": 1.0, "minEcpm": 0, "maxEcpm": 10000,
+        "dailyPointCap": 5000, "minIntervalSeconds": 10, "dayStartUtcOffsetMinutes": 480},
+        "pointsPerYuan": 100})";
+    auto config = ParseServerConfig(firstRelease);
+    ASSERT_TRUE(config.ok()) << config.error();
+    const ServerConfig defaults;
+    EXPECT_EQ(config->threads, 96);
+    EXPECT_FALSE(config->acceptUntokenedRequests);
+    EXPECT_FALSE(config->adReceipt.required);
+    EXPECT_EQ(config->ecpm.appIds, defaults.ecpm.appIds);
+    EXPECT_EQ(config->ecpm.maxPointsPerReport, defaults.ecpm.maxPointsPerReport);
+    EXPECT_EQ(config->maxConnectionsPerAddress, defaults.maxConnectionsPerAddress);
+
+    auto keys = NewAdReceiptKeyPair();
+    ASSERT_TRUE(keys.ok());
+    std::string withReceipts = firstRelease;
+    withReceipts.insert(1,
+                        R"("requireAdReceipt": true, "adReceiptPublicKey": ")" + keys->publicKey + R"(", )");
+    auto receipts = ParseServerConfig(withReceipts);
+    ASSERT_TRUE(receipts.ok()) << receipts.error();
+    EXPECT_TRUE(receipts->adReceipt.required);
+    EXPECT_EQ(receipts->adReceipt.maxAgeSeconds, 300);
+}
+
 TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
     const std::string defaults = DefaultServerConfigText();
     const auto edited = [&](const std::string& from, const std::string& to) {
@@ -113,14 +148,21 @@ TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
         std::string mentions;
     } cases[] = {
         {edited("\"dbConnections\": 16,", ""), "\"dbConnections\" is missing"},
-        {edited("\"threads\": 96", "\"threads\": \"96\""), "\"threads\" must be an integer"},
-        {edited("\"threads\": 96", "\"threads\": 0"), "\"threads\" must lie between"},
+        {edited("\"threads\": 4", "\"threads\": \"4\""), "\"threads\" must be an integer"},
+        {edited("\"threads\": 4", "\"threads\": 0"), "\"threads\" must lie between"},
         {edited("\"maxEcpm\": 10000", "\"maxEcpm\": 10000.5"), "\"ecpm.maxEcpm\" must be an integer"},
         {edited("\"accessLog\": true", "\"accessLog\": 1"), "\"accessLog\" must be true or false"},
         {edited("\"sysAdvSwitch\": \"0\"", "\"sysAdvSwitch\": 0"), "\"sysAdvSwitch\" must be a text"},
-        {edited("\"threads\": 96", "\"threads\": 96, \"thread\": 4"), "unknown field \"thread\""},
+        {edited("\"threads\": 4", "\"threads\": 4, \"thread\": 4"), "unknown field \"thread\""},
         {edited("\"maxEcpm\": 10000", "\"maxEcpm\": 10000, \"max\": 1"), "unknown field \"ecpm.max\""},
         {edited("\"minEcpm\": 0", "\"minEcpm\": 20000"), "\"ecpm.minEcpm\" must not exceed"},
+        {edited("\"appIds\": [", "\"appIds\": [5, "), "\"ecpm.appIds\" must be a list of non-empty texts"},
+        {edited("\"trustedProxies\": []", "\"trustedProxies\": \"127.0.0.1\""),
+         "\"trustedProxies\" must be a list"},
+        {edited("\"adReceiptPublicKey\": \"\"", "\"adReceiptPublicKey\": \"abc\""),
+         "\"adReceiptPublicKey\" must be"},
+        {edited("\"maxConnectionsPerAddress\": 128", "\"maxConnectionsPerAddress\": 0"),
+         "\"maxConnectionsPerAddress\" must lie between"},
         {"{", "not valid JSON"},
         {"[]", "must be an object"},
     };
@@ -143,6 +185,45 @@ TEST(SessionTokenTest, TokensAreRandomAndOnlyTheirHashIsKept) {
     EXPECT_EQ(BearerToken("Basic abc"), "");
     EXPECT_EQ(BearerToken("Bearer "), "");
     EXPECT_EQ(BearerToken(""), "");
+}
+
+TEST(ServerLogTest, EscapesEverythingThatCouldForgeALine) {
+    EXPECT_EQ(EscapeForLog("/api/x?a=1"), "/api/x?a=1");
+    EXPECT_EQ(EscapeForLog("a\nb\r\x1b[2J\\"), "a\\x0ab\\x0d\\x1b[2J\\x5c");
+    EXPECT_EQ(EscapeForLog("王\xe2\x80\xae"), "\\xe7\\x8e\\x8b\\xe2\\x80\\xae");
+    EXPECT_EQ(EscapeForLog(std::string("\0", 1)), "\\x00");
+}
+
+TEST(HttpParsingTest, ReadsRequestsAndRefusesWhatIsNotOne) {
+    const HttpLimits limits{.maxBodyBytes = 16, .maxHeaderBytes = 256};
+    auto parsed = ParseHttpRequest(
+        "POST /api/x?y=1 HTTP/1.1\r\nHost: a\r\nauthorization: Bearer t\r\nContent-Length: 2\r\n\r\n{}",
+        limits);
+    ASSERT_TRUE(parsed.request.has_value());
+    EXPECT_EQ(parsed.request->method, "POST");
+    EXPECT_EQ(parsed.request->Path(), "/api/x");
+    EXPECT_EQ(parsed.request->Header("Authorization"), "Bearer t");
+    EXPECT_EQ(parsed.request->body, "{}");
+
+    const struct {
+        std::string bytes;
+        HttpRefusal refusal;
+    } refused[] = {
+        {"POST /x HTTP/1.1\r\nContent-Length: 17\r\n\r\n", HttpRefusal::BODY_TOO_LARGE},
+        {"POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n20\r\n" + std::string(32, 'a') +
+             "\r\n0\r\n\r\n",
+         HttpRefusal::BODY_TOO_LARGE},
+        {"GET /x HTTP/1.1\r\nX: " + std::string(300, 'a') + "\r\n\r\n", HttpRefusal::MALFORMED},
+        {"GET /x\ny HTTP/1.1\r\n\r\n", HttpRefusal::MALFORMED},
+        {"GET /x HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", HttpRefusal::MALFORMED},
+        {"GET /x HTTP/1.1\r\n", HttpRefusal::MALFORMED},  // never finished
+        {"", HttpRefusal::MALFORMED},
+    };
+    for (const auto& c : refused) {
+        const ParsedRequest result = ParseHttpRequest(c.bytes, limits);
+        EXPECT_FALSE(result.request.has_value()) << c.bytes.substr(0, 60);
+        EXPECT_EQ(result.refusal, c.refusal) << c.bytes.substr(0, 60);
+    }
 }
 
 }  // namespace

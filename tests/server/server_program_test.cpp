@@ -1,7 +1,9 @@
-// The pemmora-server program: its first line, its options and its configuration errors.
+// The pemmora-server program: its first line, its options, its configuration errors and
+// the operator commands.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/database.h"
+#include "server/server.h"
 
 namespace {
 
@@ -30,6 +37,13 @@ ProgramRun RunToEnd(const std::string& arguments) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// A configuration text with one value replaced.
+std::string Edited(std::string config, const std::string& from, const std::string& to) {
+    const auto at = config.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? config : config.replace(at, from.size(), to);
 }
 
 class ServerProgramTest : public ::testing::Test {
@@ -87,8 +101,8 @@ TEST_F(ServerProgramTest, PrintsTheBoundAddressFirstAndServes) {
 TEST_F(ServerProgramTest, RefusesBadOptionsAndConfigurationsClearly) {
     const ProgramRun defaults = RunToEnd("--print-default-config");
     ASSERT_EQ(defaults.exitCode, 0);
-    std::string illTyped = defaults.output;
-    illTyped.replace(illTyped.find("\"pointsPerYuan\": 100"), 20, "\"pointsPerYuan\": \"many\"");
+    const std::string illTyped =
+        Edited(defaults.output, "\"pointsPerYuan\": 100", "\"pointsPerYuan\": \"many\"");
 
     const struct {
         std::string arguments;
@@ -101,6 +115,15 @@ TEST_F(ServerProgramTest, RefusesBadOptionsAndConfigurationsClearly) {
         {"--config " + (directory / "absent.json").string(), "cannot read config file"},
         {"--config " + WriteFile("typed.json", illTyped).string(), "\"pointsPerYuan\" must be an integer"},
         {"--config " + WriteFile("partial.json", R"({"threads": 4})").string(), "is missing"},
+        {"--config " + WriteFile("receipts.json", Edited(defaults.output, R"("requireAdReceipt": false)",
+                                                         R"("requireAdReceipt": true)"))
+                           .string(),
+         "\"adReceiptPublicKey\" must be Base64"},
+        {"--config " +
+             WriteFile("untyped.json", Edited(defaults.output, R"("acceptUntokenedRequests": false)",
+                                              R"("acceptUntokenedRequests": "yes")"))
+                 .string(),
+         "\"acceptUntokenedRequests\" must be true or false"},
         {"--frobnicate 1", "unknown option"},
     };
     for (const auto& c : cases) {
@@ -108,6 +131,185 @@ TEST_F(ServerProgramTest, RefusesBadOptionsAndConfigurationsClearly) {
         EXPECT_NE(run.exitCode, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.mentions), std::string::npos) << c.arguments << "\n" << run.output;
     }
+}
+
+// --- Operator commands, on the database of a running server --------------------------------
+
+using nlohmann::json;
+
+class OperatorCommandTest : public ServerProgramTest, public ::testing::WithParamInterface<std::string> {
+  protected:
+    void SetUp() override {
+        ServerProgramTest::SetUp();
+        if (GetParam() == "sqlite") {
+            database = "sqlite:" + (directory / "backend.db").string();
+        } else {
+            const char* url = std::getenv("PEMMORA_TEST_POSTGRES");
+            if (url == nullptr || *url == '\0') GTEST_SKIP() << "PEMMORA_TEST_POSTGRES is not set";
+            database = url;
+        }
+        pemmora::server::ServerOptions options;
+        options.database = database;
+        options.config.accessLog = false;
+        options.config.ecpm.minIntervalSeconds = 0;
+        options.config.accountsPerAddress = 100000;
+        auto started = pemmora::server::Server::Start(options);
+        ASSERT_TRUE(started.ok()) << started.error();
+        server = std::move(*started);
+    }
+
+    ProgramRun Run(const std::string& arguments) const {
+        return RunToEnd(arguments + " --db '" + database + "'");
+    }
+
+    json Post(const std::string& path, const json& body, const std::string& token = "",
+              const std::string& secret = "") const {
+        httplib::Client client("127.0.0.1", server->Port());
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
+        if (!secret.empty()) headers.emplace("X-Installation-Secret", secret);
+        auto answer = client.Post(path, headers, body.dump(), "application/json");
+        return answer ? json::parse(answer->body, nullptr, false) : json();
+    }
+
+    // A player who earned, exchanged and asked for the withdrawal of 0.50 yuan; its order id.
+    int64_t PlayerWithPendingWithdrawal(int64_t& userId) {
+        const json login =
+            Post("/api/app/user/base/createAccount",
+                 {{"deviceId", "operator-test-" + std::to_string(getpid()) + "-" +
+                                   std::to_string(time(nullptr)) + "-" + std::to_string(++players)},
+                  {"fromInviteCode", ""}});
+        userId = login["data"]["userId"];
+        const std::string token = login["data"]["token"];
+        EXPECT_EQ(
+            Post("/api/user/adn/detail/callback",
+                 {{"appId", "5001121"}, {"transId", 13}, {"ecpm", 50}, {"userId", userId}}, token)["code"],
+            0);
+        EXPECT_EQ(Post("/api/user/account/pointToMoney", {{"point", 50}, {"userId", userId}}, token)["code"],
+                  0);
+        EXPECT_EQ(Post("/api/app/user/base/update",
+                       {{"userId", userId}, {"alipayAccount", "13812345678"}, {"alipayName", "张三"}},
+                       token)["code"],
+                  0);
+        EXPECT_EQ(
+            Post("/api/user/order/withdrawDeposit", {{"userId", userId}, {"money", 0.5f}}, token)["code"], 0);
+        auto pool = pemmora::server::OpenDatabase(database, {.connections = 1});
+        auto rows = (*pool)->Acquire()->Query("SELECT order_id FROM withdrawals WHERE user_id = ?", {userId});
+        return rows && !rows->empty() ? rows->front().Int(0) : 0;
+    }
+
+    std::string database;
+    std::unique_ptr<pemmora::server::Server> server;
+    int players = 0;
+};
+
+TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
+    int64_t paidUser = 0, refusedUser = 0;
+    const int64_t paid = PlayerWithPendingWithdrawal(paidUser);
+    const int64_t refused = PlayerWithPendingWithdrawal(refusedUser);
+    const std::string paidId = std::to_string(paid), refusedId = std::to_string(refused);
+
+    const ProgramRun pending = Run("admin withdrawals");
+    EXPECT_EQ(pending.exitCode, 0) << pending.output;
+    EXPECT_NE(pending.output.find(paidId + " user=" + std::to_string(paidUser) + " money=0.50 "),
+              std::string::npos)
+        << pending.output;
+    EXPECT_NE(pending.output.find("account=13812345678"), std::string::npos);
+
+    EXPECT_EQ(Run("admin pay " + paidId + " --by alice --reason 'sent by bank'").exitCode, 0);
+    EXPECT_EQ(Run("admin refuse " + refusedId + " --by bob --reason 'payee unknown'").exitCode, 0);
+    const struct {
+        std::string arguments;
+        int exitCode;
+    } cases[] = {
+        {"admin pay " + paidId + " --by alice --reason again", 1},  // settled already
+        {"admin refuse " + paidId + " --by alice --reason again", 1},
+        {"admin pay 999999999 --by alice --reason x", 1},
+        {"admin ledger 999999999", 1},
+        {"admin pay " + refusedId, 2},  // no --by, no --reason
+        {"admin pay abc --by a --reason b", 2},
+        {"admin frobnicate", 2},
+        {"admin", 2},
+        {"audit extra", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Run(c.arguments).exitCode, c.exitCode) << c.arguments;
+    const std::string stillPending = Run("admin withdrawals").output;
+    for (const std::string& id : {paidId, refusedId})
+        EXPECT_EQ(stillPending.find(id + " user="), std::string::npos) << "settled: " << id;
+
+    // The refusal put the money back through the ledger, with who and why.
+    const ProgramRun ledger = Run("admin ledger " + std::to_string(refusedUser));
+    EXPECT_EQ(ledger.exitCode, 0);
+    for (const char* part : {" ecpm points=50.00 money=0.00", " exchange points=-50.00 money=0.50",
+                             " withdrawal points=0.00 money=-0.50", " refund points=0.00 money=0.50",
+                             R"("by":"bob")", R"("reason":"payee unknown")"}) {
+        EXPECT_NE(ledger.output.find(part), std::string::npos) << part << "\n" << ledger.output;
+    }
+    EXPECT_NE(Run("admin ledger " + std::to_string(paidUser))
+                  .output.find(R"(payout points=0.00 money=0.00 {"by":"alice")"),
+              std::string::npos);
+    // A PostgreSQL database is shared with tests that run meanwhile; a SQLite file is this test's.
+    if (GetParam() == "sqlite") {
+        EXPECT_EQ(Run("audit").exitCode, 0);
+    }
+}
+
+TEST_P(OperatorCommandTest, AuditListsEveryMismatch) {
+    int64_t userId = 0;
+    (void)PlayerWithPendingWithdrawal(userId);
+    if (GetParam() == "sqlite") {
+        ASSERT_EQ(Run("audit").exitCode, 0);
+    }
+    auto pool = pemmora::server::OpenDatabase(database, {.connections = 1});
+    ASSERT_TRUE((*pool)
+                    ->Acquire()
+                    ->Query("UPDATE accounts SET points = points + 7 WHERE user_id = ?", {userId})
+                    .ok());
+    const ProgramRun audit = Run("audit");
+    EXPECT_EQ(audit.exitCode, 1);
+    EXPECT_NE(audit.output.find("mismatch user=" + std::to_string(userId) + " points=0.07 ledger=0.00"),
+              std::string::npos)
+        << audit.output;
+    ASSERT_TRUE((*pool)
+                    ->Acquire()
+                    ->Query("UPDATE accounts SET points = points - 7 WHERE user_id = ?", {userId})
+                    .ok());
+}
+
+TEST_P(OperatorCommandTest, BackupCopiesALiveSqliteDatabaseOnce) {
+    const std::string copy = (directory / "copy.db").string();
+    const ProgramRun backup = Run("backup " + copy);
+    if (GetParam() != "sqlite") {
+        EXPECT_EQ(backup.exitCode, 1);
+        EXPECT_NE(backup.output.find("pg_dump"), std::string::npos);
+        return;
+    }
+    int64_t userId = 0;
+    ASSERT_EQ(backup.exitCode, 0) << backup.output;
+    (void)PlayerWithPendingWithdrawal(userId);
+    EXPECT_EQ(Run("backup " + copy).exitCode, 1) << "never over an existing file";
+    const std::string second = (directory / "second.db").string();
+    ASSERT_EQ(Run("backup " + second).exitCode, 0);
+    struct stat info {};
+    ASSERT_EQ(stat(second.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the copy holds payees";
+    const ProgramRun ledger = RunToEnd("admin ledger " + std::to_string(userId) + " --db sqlite:" + second);
+    EXPECT_NE(ledger.output.find(" withdrawal "), std::string::npos) << ledger.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, OperatorCommandTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& storage) { return storage.param; });
+
+TEST_F(ServerProgramTest, KeygenWritesAKeyPairOnce) {
+    const ProgramRun keygen = RunToEnd("keygen " + directory.string());
+    ASSERT_EQ(keygen.exitCode, 0) << keygen.output;
+    EXPECT_EQ(keygen.output.rfind("adReceiptPublicKey ", 0), 0u);
+    struct stat info {};
+    ASSERT_EQ(stat((directory / "ad-receipt-private.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    EXPECT_TRUE(fs::exists(directory / "ad-receipt-public.key"));
+    EXPECT_EQ(RunToEnd("keygen " + directory.string()).exitCode, 1);
+    EXPECT_EQ(RunToEnd("keygen").exitCode, 2);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string MaskLoginSecrets(const std::string& res) {
     auto data = root.find("data");
     if (data == root.end() || !data->is_object()) return res;
     bool masked = false;
-    for (const char* secret : {"loginPwd", "token"})
+    for (const char* secret : {"loginPwd", "token", "installationSecret"})
         if (auto it = data->find(secret); it != data->end() && !it->is_null()) {
             *it = "******";
             masked = true;

@@ -35,7 +35,7 @@ class HandleLogin : public MessageHandler {
     SendLoginInfo record;
 };
 
-// The answer text with the password and session token hidden, for the log.
+// The answer text with the password, the session token and the installation secret hidden, for the log.
 std::string MaskLoginSecrets(const std::string& res);
 
 }  // namespace pemmora

@@ -1,0 +1,331 @@
+#include "server/admin.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "server/ad_receipt.h"
+#include "server/database.h"
+#include "server/server_log.h"
+
+namespace pemmora::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kDone = 0;
+constexpr int kRefused = 1;
+constexpr int kUsage = 2;
+
+constexpr const char* kUsageText =
+    "usage: pemmora-server admin withdrawals [--db URL]\n"
+    "       pemmora-server admin pay ID --by NAME --reason TEXT [--db URL]\n"
+    "       pemmora-server admin refuse ID --by NAME --reason TEXT [--db URL]\n"
+    "       pemmora-server admin reset-secret USER_ID --by NAME --reason TEXT [--db URL]\n"
+    "       pemmora-server admin ledger USER_ID [--db URL]\n"
+    "       pemmora-server audit [--db URL]\n"
+    "       pemmora-server backup FILE [--db URL]\n"
+    "       pemmora-server keygen DIR\n";
+
+struct Arguments {
+    std::vector<std::string> words;  // the command and its positional arguments
+    std::map<std::string, std::string> options;
+};
+
+bool ParseArguments(const std::vector<std::string>& raw, Arguments& parsed, std::ostream& err) {
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const std::string& word = raw[i];
+        if (word.rfind("--", 0) != 0) {
+            parsed.words.push_back(word);
+            continue;
+        }
+        if (word != "--db" && word != "--by" && word != "--reason") {
+            err << "pemmora-server: unknown option " << word << '\n';
+            return false;
+        }
+        if (i + 1 >= raw.size() || raw[i + 1].empty()) {
+            err << "pemmora-server: " << word << " needs a value\n";
+            return false;
+        }
+        parsed.options[word] = raw[++i];
+    }
+    return true;
+}
+
+// A positive id written in decimal digits.
+bool ParseId(const std::string& text, int64_t& id) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    id = std::stoll(text);
+    return id > 0;
+}
+
+std::string Yuan(int64_t cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(std::llabs(cents) / 100),
+                  static_cast<long long>(std::llabs(cents) % 100));
+    return text;
+}
+
+std::string Points(int64_t hundredths) {
+    return Yuan(hundredths);  // hundredths of a point print like cents
+}
+
+std::string Time(int64_t ms) {
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+class Operator {
+  public:
+    Operator(Connection& db, std::ostream& out, std::ostream& err) : db(db), out(out), err(err) {}
+
+    int Withdrawals() {
+        auto rows = db.Query(
+            "SELECT order_id, user_id, money, created_ms, alipay_account, alipay_name FROM withdrawals"
+            " WHERE state = ? ORDER BY order_id",
+            {std::string("pending")});
+        if (!rows) return Failed(rows.error());
+        for (const SqlRow& row : *rows) {
+            out << row.Int(0) << " user=" << row.Int(1) << " money=" << Yuan(row.Int(2))
+                << " created=" << Time(row.Int(3)) << " account=" << EscapeForLog(row.Text(4))
+                << " name=" << EscapeForLog(row.Text(5)) << '\n';
+        }
+        return kDone;
+    }
+
+    // Pays (`refund` false) or refuses an order; a refusal returns its money to the account.
+    int Settle(int64_t orderId, bool refund, const std::string& by, const std::string& reason) {
+        Transaction transaction(db, true);
+        if (!transaction.Started()) return Failed(transaction.Started().error());
+        auto rows = db.Query(
+            "SELECT user_id, money, state FROM withdrawals WHERE order_id = ?" + std::string(db.ForUpdate()),
+            {orderId});
+        if (!rows) return Failed(rows.error());
+        if (rows->empty()) return Refuse("no withdrawal " + std::to_string(orderId));
+        const int64_t userId = rows->front().Int(0);
+        const int64_t money = rows->front().Int(1);
+        if (rows->front().Text(2) != "pending") {
+            return Refuse("withdrawal " + std::to_string(orderId) + " is already " + rows->front().Text(2));
+        }
+        const int64_t now = NowMs();
+        const std::string state = refund ? "refused" : "paid";
+        const std::string detail = json{{"orderId", orderId}, {"by", by}, {"reason", reason}}.dump();
+        auto done = ExecuteAll(
+            db, {
+                    {"UPDATE withdrawals SET state = ?, settled_by = ?, settle_reason = ?, settled_ms = ?"
+                     " WHERE order_id = ?",
+                     {state, by, reason, now, orderId}},
+                    {"UPDATE accounts SET money = money + ? WHERE user_id = ?", {refund ? money : 0, userId}},
+                    {"INSERT INTO ledger (user_id, kind, points_delta, money_delta, detail, created_ms)"
+                     " VALUES (?, ?, 0, ?, ?, ?)",
+                     {userId, std::string(refund ? "refund" : "payout"), refund ? money : 0, detail, now}},
+                });
+        if (!done) return Failed(done.error());
+        if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
+        out << orderId << ' ' << state << " user=" << userId << " money=" << Yuan(money)
+            << " by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason) << '\n';
+        return kDone;
+    }
+
+    int ResetSecret(int64_t userId, const std::string& by, const std::string& reason) {
+        Transaction transaction(db, true);
+        if (!transaction.Started()) return Failed(transaction.Started().error());
+        auto found = db.Query(
+            "UPDATE accounts SET secret_hash = NULL, recovery_started_ms = NULL WHERE user_id = ?"
+            " RETURNING user_id",
+            {userId});
+        if (!found) return Failed(found.error());
+        if (found->empty()) return Refuse("no account " + std::to_string(userId));
+        const std::string detail = json{{"by", by}, {"reason", reason}}.dump();
+        auto done = ExecuteAll(
+            db, {
+                    {"DELETE FROM sessions WHERE user_id = ?", {userId}},
+                    {"INSERT INTO ledger (user_id, kind, points_delta, money_delta, detail, created_ms)"
+                     " VALUES (?, 'reset-secret', 0, 0, ?, ?)",
+                     {userId, detail, NowMs()}},
+                });
+        if (!done) return Failed(done.error());
+        if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
+        out << userId << " secret reset by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason)
+            << '\n';
+        return kDone;
+    }
+
+    int Ledger(int64_t userId) {
+        auto account = db.Query("SELECT 1 FROM accounts WHERE user_id = ?", {userId});
+        if (!account) return Failed(account.error());
+        if (account->empty()) return Refuse("no account " + std::to_string(userId));
+        auto rows = db.Query(
+            "SELECT entry_id, created_ms, kind, points_delta, money_delta, detail FROM ledger WHERE user_id "
+            "= ?"
+            " ORDER BY entry_id",
+            {userId});
+        if (!rows) return Failed(rows.error());
+        for (const SqlRow& row : *rows) {
+            out << row.Int(0) << ' ' << Time(row.Int(1)) << ' ' << EscapeForLog(row.Text(2))
+                << " points=" << Points(row.Int(3)) << " money=" << Yuan(row.Int(4)) << ' '
+                << EscapeForLog(row.Text(5)) << '\n';
+        }
+        return kDone;
+    }
+
+    // Every account's balances against the sums of its ledger, in one consistent read.
+    int Audit() {
+        Transaction transaction(db, false);
+        if (!transaction.Started()) return Failed(transaction.Started().error());
+        auto rows = db.Query(
+            "SELECT a.user_id, a.points, a.money, COALESCE(l.points, 0), COALESCE(l.money, 0) FROM accounts a"
+            " LEFT JOIN (SELECT user_id, SUM(points_delta) AS points, SUM(money_delta) AS money FROM ledger"
+            " GROUP BY user_id) l ON l.user_id = a.user_id ORDER BY a.user_id");
+        if (!rows) return Failed(rows.error());
+        size_t mismatches = 0;
+        for (const SqlRow& row : *rows) {
+            if (row.Int(1) == row.Int(3) && row.Int(2) == row.Int(4)) continue;
+            ++mismatches;
+            out << "mismatch user=" << row.Int(0) << " points=" << Points(row.Int(1))
+                << " ledger=" << Points(row.Int(3)) << " money=" << Yuan(row.Int(2))
+                << " ledger=" << Yuan(row.Int(4)) << '\n';
+        }
+        (mismatches ? err : out) << "audit: " << rows->size() << " accounts, " << mismatches
+                                 << " mismatches\n";
+        return mismatches ? kRefused : kDone;
+    }
+
+  private:
+    int Failed(const std::string& problem) {
+        err << "pemmora-server: " << problem << '\n';
+        return kRefused;
+    }
+    int Refuse(const std::string& why) {
+        err << "pemmora-server: " << why << '\n';
+        return kRefused;
+    }
+
+    Connection& db;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+int Keygen(const std::string& folder, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    const fs::path privatePath = fs::path(folder) / "ad-receipt-private.key";
+    const fs::path publicPath = fs::path(folder) / "ad-receipt-public.key";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        err << "pemmora-server: " << folder << " is not a folder\n";
+        return kRefused;
+    }
+    if (fs::exists(privatePath, ec) || fs::exists(publicPath, ec)) {
+        err << "pemmora-server: " << folder << " already holds a key pair\n";
+        return kRefused;
+    }
+    auto pair = NewAdReceiptKeyPair();
+    if (!pair) {
+        err << "pemmora-server: " << pair.error() << '\n';
+        return kRefused;
+    }
+    // The private key is readable by its owner only, from the moment it exists.
+    const mode_t previous = umask(077);
+    std::ofstream(privatePath) << pair->privateKey << '\n';
+    umask(previous);
+    std::ofstream(publicPath) << pair->publicKey << '\n';
+    if (!fs::exists(privatePath) || !fs::exists(publicPath)) {
+        err << "pemmora-server: cannot write the key files in " << folder << '\n';
+        return kRefused;
+    }
+    out << "adReceiptPublicKey " << pair->publicKey << '\n';
+    return kDone;
+}
+
+}  // namespace
+
+bool IsOperatorCommand(const std::string& command) {
+    return command == "admin" || command == "audit" || command == "backup" || command == "keygen";
+}
+
+int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Arguments parsed;
+    if (!ParseArguments(arguments, parsed, err)) {
+        err << kUsageText;
+        return kUsage;
+    }
+    const auto& words = parsed.words;
+    const auto usage = [&] {
+        err << kUsageText;
+        return kUsage;
+    };
+    const auto option = [&](const char* name) {
+        auto found = parsed.options.find(name);
+        return found == parsed.options.end() ? std::string() : found->second;
+    };
+    if (words.empty()) return usage();
+    const std::string& command = words[0];
+    const std::string sub = words.size() > 1 ? words[1] : "";
+    if (command == "keygen") return words.size() == 2 ? Keygen(words[1], out, err) : usage();
+
+    // Check the form of the command before touching the database.
+    int64_t id = 0;
+    const bool settles = command == "admin" && (sub == "pay" || sub == "refuse" || sub == "reset-secret");
+    if (command == "admin") {
+        if (sub == "withdrawals") {
+            if (words.size() != 2) return usage();
+        } else if (settles || sub == "ledger") {
+            if (words.size() != 3 || !ParseId(words[2], id)) return usage();
+            if (settles && (option("--by").empty() || option("--reason").empty())) return usage();
+        } else {
+            return usage();
+        }
+    } else if (command == "audit") {
+        if (words.size() != 1) return usage();
+    } else if (command == "backup") {
+        if (words.size() != 2) return usage();
+    } else {
+        return usage();
+    }
+
+    const std::string url = option("--db").empty() ? "sqlite:pemmora-server.db" : option("--db");
+    if (command == "backup") {
+        if (url.rfind("sqlite:", 0) != 0) {
+            err << "pemmora-server: backup copies a SQLite database; back PostgreSQL up with pg_dump\n";
+            return kRefused;
+        }
+        if (auto copied = BackupSqlite(url.substr(7), words[1]); !copied) {
+            err << "pemmora-server: " << copied.error() << '\n';
+            return kRefused;
+        }
+        out << "backup of " << url.substr(7) << " written to " << words[1] << '\n';
+        return kDone;
+    }
+    auto pool = OpenDatabase(url, {.connections = 1});
+    if (!pool) {
+        err << "pemmora-server: " << pool.error() << '\n';
+        return kRefused;
+    }
+    auto lease = (*pool)->Acquire();
+    Operator op(*lease, out, err);
+    if (command == "audit") return op.Audit();
+    if (sub == "withdrawals") return op.Withdrawals();
+    if (sub == "ledger") return op.Ledger(id);
+    if (sub == "reset-secret") return op.ResetSecret(id, option("--by"), option("--reason"));
+    return op.Settle(id, sub == "refuse", option("--by"), option("--reason"));
+}
+
+}  // namespace pemmora::server
