@@ -19,12 +19,6 @@ Vec3 RotateBy(Vec3 v, float degrees) {
 inline Vec3 Rotate(Vec3 v, float degrees) { return degrees == 0 ? v : RotateBy(v, degrees); }
 }  // namespace
 
-void detail::SlotTable::AddSlot() {
-    freeSlots.push_back(0);
-    freeSlots[freeCount++] = static_cast<std::uint32_t>(generations.size());
-    generations.push_back(0);
-}
-
 // --- GameObject --------------------------------------------------------------------
 
 GameObject::~GameObject() {

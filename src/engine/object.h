@@ -2,7 +2,6 @@
 // Scene objects: GameObject (name, active flag, transform, children, components) and
 // Component (the base of every behaviour). Objects refer to each other through Ref<T>,
 // a weak handle that reads as null once its target is destroyed.
-#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -15,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/detail/block_pool.h"
+#include "engine/detail/slot_table.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -33,51 +34,7 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
-// Every GameObject and Component owns a slot in one table; a handle names the slot and
-// the generation it was issued for, so a stale handle never reaches a new object.
-struct ObjectHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 = no object
-    bool operator==(const ObjectHandle&) const = default;
-};
-
 namespace detail {
-// The current generation of every slot. It changes when a slot's object is created and
-// again when it dies, so a handle matches only while its object lives. Slot 0 is never
-// used and its generation is never 0, so the empty handle {0, 0} matches nothing.
-inline std::vector<std::uint32_t> slotGenerations{1};
-
-// Slots of objects. Acquire and Release both step a slot's generation (skipping 0), so a
-// handle taken earlier no longer matches once its object died, even if the slot is reused.
-// Inline: every object made and destroyed passes here.
-struct SlotTable {
-    std::vector<std::uint32_t>& generations;
-    // A stack of free slots in its first `freeCount` entries. It grows with the table, so
-    // Release, run by every destructor, never allocates.
-    std::vector<std::uint32_t> freeSlots;
-    std::size_t freeCount = 0;
-
-    void Step(std::uint32_t index) {
-        if (++generations[index] == 0) generations[index] = 1;
-    }
-    ObjectHandle Acquire() {
-        if (freeCount == 0) AddSlot();
-        const std::uint32_t index = freeSlots[--freeCount];
-        Step(index);
-        return {index, generations[index]};
-    }
-    // Out of line: the table's growth would otherwise weigh on every Acquire.
-    [[gnu::noinline]] void AddSlot();
-    void Release(ObjectHandle h) {
-        Step(h.index);
-        assert(freeCount < freeSlots.size() && "a slot released twice");
-        freeSlots[freeCount++] = h.index;
-    }
-};
-// Built before any dynamic initialisation and destroyed after all of it, so objects made or
-// destroyed by other globals still find it.
-inline constinit SlotTable slots{slotGenerations, {}};
-
 // One address per component type: tells a component's exact type without a runtime type lookup.
 template <typename T>
 inline const char typeTag = 0;
@@ -89,76 +46,6 @@ inline constexpr std::uint8_t kAllHooks = kAwakeHook | kOnEnableHook | kOnDisabl
 template <typename T>
 constexpr std::uint8_t HooksOf();
 
-// The memory of engine objects: blocks by size, handed to the next taker of that size once
-// given back, as objects come and go by the thousand. One list of freed blocks per size
-// class (steps of 16 bytes); larger objects use the heap directly. Inline, so each size,
-// known where it is asked for, picks its list without arithmetic.
-class BlockPool {
-public:
-    static constexpr std::size_t kStep = 16, kClasses = 64;
-
-    void* Take(std::size_t size) {
-        const std::size_t sizeClass = (size - 1) / kStep;
-        if (sizeClass >= kClasses) return ::operator new(size);
-        if (FreeBlock* block = free[sizeClass]) {
-            free[sizeClass] = block->next;
-            return block;
-        }
-        return ::operator new((sizeClass + 1) * kStep);
-    }
-    void Give(void* block, std::size_t size) {
-        const std::size_t sizeClass = (size - 1) / kStep;
-        if (sizeClass >= kClasses) return ::operator delete(block);
-        free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
-    }
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    std::array<FreeBlock*, kClasses> free{};
-};
-inline constinit BlockPool blockPool;
-
-// Under AddressSanitizer every block goes back to the heap, so a use after destruction is
-// still reported.
-#if defined(__SANITIZE_ADDRESS__)  // g++
-#define ENGINE_ADDRESS_SANITIZER
-#elif defined(__has_feature)  // clang
-#if __has_feature(address_sanitizer)
-#define ENGINE_ADDRESS_SANITIZER
-#endif
-#endif
-#ifdef ENGINE_ADDRESS_SANITIZER
-inline constexpr bool kReuseBlocks = false;
-#else
-inline constexpr bool kReuseBlocks = true;
-#endif
-
-inline void* TakeBlock(std::size_t size) { return kReuseBlocks ? blockPool.Take(size) : ::operator new(size); }
-// Blocks go back to the heap by the plain delete, which clang provides without sized deallocation.
-inline void GiveBlock(void* block, std::size_t size) {
-    if (kReuseBlocks)
-        blockPool.Give(block, size);
-    else
-        ::operator delete(block);
-}
-
-// Keeps a container's storage among those blocks, for lists that live and die with an object.
-template <typename T>
-struct BlockAllocator {
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the blocks keep the heap's default alignment");
-    using value_type = T;
-    BlockAllocator() = default;
-    template <typename U>
-    BlockAllocator(const BlockAllocator<U>&) {}
-    T* allocate(std::size_t n) { return static_cast<T*>(TakeBlock(n * sizeof(T))); }
-    void deallocate(T* block, std::size_t n) { GiveBlock(block, n * sizeof(T)); }
-    template <typename U>
-    bool operator==(const BlockAllocator<U>&) const {
-        return true;
-    }
-};
 }  // namespace detail
 
 class Object {
