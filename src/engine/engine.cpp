@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
+// The engine whose frame runs on this thread, or else the one made last on it: engines on
+// several threads each answer Get() on their own.
+constinit thread_local Engine* current = nullptr;
 constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
 constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
 constexpr double kTweenSlack = 1e-5;  // jump a little past a tween's end, so float rounding cannot leave it short

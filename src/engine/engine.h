@@ -1,8 +1,8 @@
 #pragma once
 // One engine instance: the scene tree, the clock, routines, tweens, input, camera,
 // resources and the backends that draw, play sound and talk to the operating system.
-// Game code reaches the running engine through Engine::Get(), as everything happens on
-// the main thread.
+// Game code reaches the running engine through Engine::Get(): everything of one engine
+// happens on one thread, and engines on other threads have their own.
 #include <functional>
 #include <map>
 #include <memory>

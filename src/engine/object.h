@@ -2,6 +2,7 @@
 // Scene objects: GameObject (name, active flag, transform, children, components) and
 // Component (the base of every behaviour). Objects refer to each other through Ref<T>,
 // a weak handle that reads as null once its target is destroyed.
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -63,9 +64,9 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ObjectHandle handle() const { return selfHandle; }
-    // Inline and short: every Ref read asks it. Every handle names a slot that exists, as
-    // slots are never given back to the table.
-    static bool IsAlive(ObjectHandle h) { return detail::slotGenerations[h.index] == h.generation; }
+    // Inline and short: every Ref read asks it. Every handle names a slot that exists in the
+    // table of the thread that made it, which is the only thread to read it.
+    static bool IsAlive(ObjectHandle h) { return detail::slots.generations[h.index] == h.generation; }
 
 private:
     ObjectHandle selfHandle;
@@ -311,22 +312,31 @@ private:
 namespace detail {
 // Whether components of the exact type `tag` are T. The class tree never changes, so each
 // answer is asked of the runtime once and kept; a type list is short, so a scan finds it.
-// The lists are constant-initialised, so a read passes no guard, and learning an answer
-// stays out of line.
+// The lists are per thread, so that engines on several threads never share one being
+// written; constant-initialised and trivially destructible, so a read passes no guard, and
+// learning an answer stays out of line.
 template <typename T>
-inline std::vector<std::pair<const void*, bool>> kindAnswers;
+struct KindAnswers {
+    static constexpr std::size_t kKept = 32;  // exact types remembered; any beyond is asked each time
+    std::array<std::pair<const void*, bool>, kKept> known{};
+    std::size_t count = 0;
+};
+template <typename T>
+inline constinit thread_local KindAnswers<T> kindAnswers;
 
 template <typename T>
 [[gnu::noinline]] bool LearnKindOf(const Component& component, const void* tag) {
     const bool yes = dynamic_cast<const T*>(&component) != nullptr;
-    kindAnswers<T>.emplace_back(tag, yes);
+    KindAnswers<T>& answers = kindAnswers<T>;
+    if (answers.count < answers.known.size()) answers.known[answers.count++] = {tag, yes};
     return yes;
 }
 
 template <typename T>
 bool IsKindOf(const Component& component, const void* tag) {
-    for (const auto& [known, yes] : kindAnswers<T>)
-        if (known == tag) return yes;
+    const KindAnswers<T>& answers = kindAnswers<T>;
+    for (std::size_t k = 0; k < answers.count; ++k)
+        if (answers.known[k].first == tag) return answers.known[k].second;
     return LearnKindOf<T>(component, tag);
 }
 

@@ -10,7 +10,8 @@ namespace engine::detail {
 // The memory of engine objects: blocks by size, handed to the next taker of that size once
 // given back, as objects come and go by the thousand. One list of freed blocks per size
 // class (steps of 16 bytes); larger objects use the heap directly. Inline, so each size,
-// known where it is asked for, picks its list without arithmetic.
+// known where it is asked for, picks its list without arithmetic. Trivially destructible:
+// the blocks a thread keeps go back to the heap when the thread ends (FromHeap).
 class BlockPool {
 public:
     static constexpr std::size_t kStep = 16, kClasses = 64;
@@ -22,7 +23,7 @@ public:
             free[sizeClass] = block->next;
             return block;
         }
-        return ::operator new((sizeClass + 1) * kStep);
+        return FromHeap((sizeClass + 1) * kStep);
     }
     void Give(void* block, std::size_t size) {
         const std::size_t sizeClass = (size - 1) / kStep;
@@ -30,13 +31,22 @@ public:
         free[sizeClass] = new (block) FreeBlock{free[sizeClass]};
     }
 
+    // Gives every block kept back to the heap.
+    void Release();
+
 private:
     struct FreeBlock {
         FreeBlock* next;
     };
+    // A new block of the heap; the first one also sees to it that the blocks kept go back to
+    // the heap at the end of the thread.
+    [[gnu::noinline]] static void* FromHeap(std::size_t size);
+
     std::array<FreeBlock*, kClasses> free{};
 };
-inline constinit BlockPool blockPool;
+// One pool per thread, so that engines on several threads never share a list. A block given
+// back on another thread than the one that took it joins that thread's lists.
+inline constinit thread_local BlockPool blockPool;
 
 // Under AddressSanitizer every block goes back to the heap, so a use after destruction is
 // still reported.

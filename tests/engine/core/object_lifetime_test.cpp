@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -309,6 +310,66 @@ TEST_F(LifetimeTest, ObjectsMadeWhereOthersDiedOverlapNothingAndOldHandlesStayNu
             for (const auto& [part, size] : m.parts) EXPECT_FALSE(part);
         }
     }
+}
+
+// Engines on several threads at once, each making, waiting on and destroying its own objects:
+// handles, routines and Engine::Get() answer for the thread's own engine. A second wave of
+// threads takes over the tables the first left.
+TEST(EnginesOnThreadsTest, EachKeepsItsOwnObjectsHandlesAndRoutines) {
+    struct Ticker : Component {
+        int* ticks;
+        explicit Ticker(int* t) : ticks(t) {}
+        void Start() override { StartRoutine(Tick()); }
+        Routine Tick() {
+            while (true) {
+                co_await WaitForSeconds(0.05);
+                *ticks += &Engine::Get() == &engine();
+            }
+        }
+    };
+    Engine mainEngine;
+    Ref<GameObject> mainObject = mainEngine.CreateObject("main");
+    const auto play = [](int& ticks, int& wrong) {
+        Engine engine;
+        std::vector<Ref<GameObject>> alive, dead;
+        for (int round = 0; round < 40; ++round) {
+            while (alive.size() < 30) {
+                GameObject* object = engine.CreateObject("ticking");
+                object->AddComponent<Ticker>(&ticks);
+                alive.emplace_back(object);
+            }
+            engine.Advance(0.2);
+            // Every third goes, a different third each round.
+            std::vector<Ref<GameObject>> kept;
+            for (std::size_t i = 0; i < alive.size(); ++i) {
+                if ((i + static_cast<std::size_t>(round)) % 3 == 0) {
+                    engine.Destroy(alive[i].get());
+                    dead.push_back(alive[i]);
+                } else {
+                    kept.push_back(alive[i]);
+                }
+            }
+            alive = std::move(kept);
+            engine.Step(0.016f);
+            wrong +=
+                static_cast<int>(std::count_if(dead.begin(), dead.end(), [](auto& o) { return bool(o); }));
+            wrong += static_cast<int>(std::count_if(alive.begin(), alive.end(), [](auto& o) { return !o; }));
+        }
+    };
+    for (int wave = 0; wave < 2; ++wave) {
+        std::array<int, 4> ticks{}, wrong{};
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < ticks.size(); ++t)
+            threads.emplace_back(play, std::ref(ticks[t]), std::ref(wrong[t]));
+        for (auto& thread : threads) thread.join();
+        for (std::size_t t = 0; t < ticks.size(); ++t) {
+            EXPECT_EQ(wrong[t], 0) << "wave " << wave << ", thread " << t;
+            // Each of the 40 rounds advances 0.2 s: four ticks of each of at least 20 objects.
+            EXPECT_GE(ticks[t], 40 * 4 * 20) << "wave " << wave << ", thread " << t;
+        }
+    }
+    EXPECT_TRUE(mainObject);
+    EXPECT_EQ(&Engine::Get(), &mainEngine);
 }
 
 }  // namespace
