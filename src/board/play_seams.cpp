@@ -13,7 +13,7 @@ EffectPool* EffectPool::instance = nullptr;
 SpecialEffects* SpecialEffects::instance = nullptr;
 ObstacleRules* ObstacleRules::instance = nullptr;
 BoosterControl* BoosterControl::instance = nullptr;
-std::vector<PopupWindow*> PopupWindow::existing;
+thread_local std::vector<PopupWindow*> PopupWindow::existing;
 
 PopupWindow::PopupWindow() { existing.push_back(this); }
 

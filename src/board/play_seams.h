@@ -49,9 +49,9 @@ public:
     static void CloseNamed(std::string_view name);
 
 private:
-    // Every window that exists, in no order. While none of them sits on an active object of
-    // the name, the search by name cannot end at a window and is not made.
-    static std::vector<PopupWindow*> existing;
+    // Every window of this thread's engines, in no order. While none of them sits on an
+    // active object of the name, the search by name cannot end at a window and is not made.
+    static thread_local std::vector<PopupWindow*> existing;
 };
 
 // The tutorial of the early levels (the object "Help" while a step shows).

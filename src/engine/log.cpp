@@ -1,16 +1,18 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace engine {
 
 namespace {
 constexpr std::size_t kKeptLines = 500;
+// Per thread: an engine and the tests and screens that read its lines share its thread.
 std::deque<std::string>& Lines() {
-    static std::deque<std::string> lines;
+    thread_local std::deque<std::string> lines;
     return lines;
 }
-bool quietLog = false;
+std::atomic<bool> quietLog = false;
 }  // namespace
 
 void LogLine(const std::string& line) {

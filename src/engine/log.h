@@ -1,6 +1,6 @@
 #pragma once
 // The engine log: one line per call to stderr, also kept (bounded) for tests and the
-// on-screen log.
+// on-screen log. The lines kept are those of the calling thread, where its engine runs.
 #include <deque>
 #include <string>
 
