@@ -1,9 +1,10 @@
 #include "meta/play/booster_bar.h"
 
 #include <string>
+#include <vector>
 
 #include "meta/play/ui_booster_popup.h"
-#include "meta/ui/hud_widgets.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -43,34 +44,39 @@ const Slot kSlots[] = {
 
 std::size_t IndexOf(BOOSTER_TYPE type) { return static_cast<std::size_t>(static_cast<int>(type) - 1); }
 
+// What each button shows over its picture: the armed marker (hidden until armed) and the count.
+// clang-format off
+constexpr Widget kButtonOverlay[] = {
+    {.kind = Kind::Image, .name = "Active", .size = kButtonSize + Vec2{8, 8}, .color = Color{1, 0.9f, 0.3f, 0.35f}},
+    {.kind = Kind::Image, .name = "AmountBadge", .at = {36, -36}, .size = {46, 40},
+     .color = Color{0.55f, 0.2f, 0.45f, 0.95f}},
+    {.kind = Kind::Label, .name = "Amount", .content = "0", .at = {36, -36}, .size = {46, 40}, .fontSize = 28},
+};
+// clang-format on
+
 }  // namespace
 
 BoosterBar* BoosterBar::Create(GameObject& canvas, Booster& controller) {
-    GameObject* root = canvas.AddChild("BoosterBar");
-    root->anchor = {0.5f, 0};
-    root->localPosition = {-60, 80};
-    root->size = {kSpacing * 5, kButtonSize.y};
-    auto* bar = root->AddComponent<BoosterBar>();
+    // The bar along the bottom edge, left of the settings button; a button per slot.
+    std::vector<Widget> widgets = {{.name = "BoosterBar", .anchor = Anchor::Bottom, .at = {-60, 0},
+                                    .size = {kSpacing * static_cast<float>(std::size(kSlots)), kButtonSize.y}, .margin = 28}};
+    for (std::size_t k = 0; k < std::size(kSlots); ++k)
+        widgets.push_back({.kind = Kind::IconButton, .name = kSlots[k].name, .parent = "BoosterBar",
+                           .content = kSlots[k].icon, .at = {(static_cast<float>(k) - 2) * kSpacing, 0},
+                           .size = kButtonSize});
+    const Layout layout = BuildLayout(canvas, widgets);
+    auto* bar = layout.Find("BoosterBar")->AddComponent<BoosterBar>();
     bar->booster = &controller;
-    Ref<Booster> target = &controller;
-    for (std::size_t k = 0; k < std::size(kSlots); ++k) {
-        const Slot& slot = kSlots[k];
-        const Vec3 place{(static_cast<float>(k) - 2) * kSpacing, 0};
-        AnimatedButton* button = AnimatedButton::Create(*root, slot.name, slot.icon, place, kButtonSize);
-        GameObject* object = button->gameObject;
-        button->onClick.push_back([target, click = slot.click] {
-            if (auto* b = target.get()) (b->*click)();
-        });
-        Image* marker = AddPicture(*object, "Active", "", {0, 0}, kButtonSize + Vec2{8, 8});
-        marker->color = {1, 0.9f, 0.3f, 0.35f};
-        marker->gameObject->SetActive(false);
-        AddPicture(*object, "AmountBadge", "", {36, -36}, {46, 40})->color = {0.55f, 0.2f, 0.45f, 0.95f};
-        Text* amount = AddLabel(*object, "Amount", "0", {36, -36}, 28, {46, 40});
+    for (const Slot& slot : kSlots) {
+        GameObject* object = layout.Find(slot.name);
+        layout.OnClick(slot.name, controller, slot.click);
+        const Layout overlay = BuildLayout(*object, kButtonOverlay);
+        overlay.Find("Active")->SetActive(false);
         controller.*slot.button = object;
-        controller.*slot.active = marker->gameObject;
-        controller.*slot.amount = amount;
+        controller.*slot.active = overlay.Find("Active");
+        controller.*slot.amount = overlay.Get<Text>("Amount");
         controller.*slot.popup = object->AddComponent<PopupOpener>(UIBoosterPopup::TemplateOf(slot.type));
-        bar->buttons[IndexOf(slot.type)] = button;
+        bar->buttons[IndexOf(slot.type)] = object->GetComponent<AnimatedButton>();
     }
     return bar;
 }

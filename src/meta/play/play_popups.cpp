@@ -5,6 +5,7 @@
 #include "board/level_loader.h"
 #include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup_builder.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -18,7 +19,9 @@ constexpr std::size_t kTargetLineWidth = 24;  // characters of the target text p
 void RegisterAnnouncement(Resources& resources, const std::string& path, const std::string& title,
                           const std::string& message) {
     RegisterPopupTemplate(resources, path, PopupStyle::SmallBlue(title), [message](PopupBuilder& popup) {
-        OnFrame(popup.AddText("Message", message, {0, -20}, 52, {540, 120}));
+        const Widget widgets[] = {{.kind = Kind::Label, .name = "Message", .content = message, .at = {0, -20},
+                                   .size = {540, 120}, .fontSize = 52, .skin = Skin::Frame}};
+        popup.Add(widgets);
     });
 }
 
@@ -29,10 +32,9 @@ void RegisterEncouragement(Resources& resources, const std::string& path, const 
         auto* frame = popup.root.GetComponent<Image>();
         frame->color.a = 0;
         frame->raycastTarget = false;
-        Text* text = popup.AddText("Word", word, {0, 0}, 96, {600, 200});
-        text->bold = true;
-        text->color = {1, 0.85f, 0.2f, 1};
-        text->outline = {0.45f, 0.15f, 0.05f, 1};
+        const Widget widgets[] = {{.kind = Kind::Label, .name = "Word", .content = word, .size = {600, 200},
+                                   .fontSize = 96, .skin = Skin::Word}};
+        popup.Add(widgets);
     });
 }
 
@@ -44,8 +46,10 @@ void RegisterAnnouncementPopups(Resources& resources) {
         const board::LevelLoader* level = board::LevelLoader::instance;
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);
-        OnFrame(popup.AddText("TargetText", WrapWords(level ? level->targetText : "", kTargetLineWidth), {0, -20},
-                              40, {540, 260}));
+        const std::string text = WrapWords(level ? level->targetText : "", kTargetLineWidth);
+        const Widget widgets[] = {{.kind = Kind::Label, .name = "TargetText", .content = text, .at = {0, -20},
+                                   .size = {540, 260}, .fontSize = 40, .skin = Skin::Frame}};
+        popup.Add(widgets);
     });
     RegisterAnnouncement(resources, kCompletedPopup, "Well done", "Targets completed!");
     RegisterAnnouncement(resources, kPlus5MovesPopup, "Booster", "+5 Moves");

@@ -8,10 +8,9 @@
 #include "board/game_data.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
-#include "meta/ui/animated_button.h"
-#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -87,25 +86,31 @@ void RegisterOffer(Resources& resources, const Offer& offer) {
         auto* buy = popup.root.AddComponent<UIBoosterPopup>();
         buy->booster = type;
         buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
-        popup.AddImage("Icon", icon, {0, 60}, {130, 130});
-        Ref<UIBoosterPopup> self = buy;
-        const int amounts[] = {Configure::instance ? Configure::instance->package1Amount : 0,
-                               Configure::instance ? Configure::instance->package2Amount : 0};
-        Ref<Text>* costs[] = {&buy->cost1, &buy->cost2};
-        for (int package = 1; package <= 2; ++package) {
-            const float x = package == 1 ? -135.f : 135.f;
-            const std::string number = std::to_string(package);
-            popup.AddButton("BuyButton" + number, "x" + std::to_string(amounts[package - 1]), "green", {x, -90},
-                            [self, package] {
-                                if (auto* b = self.get()) b->BuyButtonClick(package);
-                            },
-                            {230, 90});
-            popup.AddImage("Coin" + number, "UI/Icons/coin", {x - 35, -160}, {44, 44});
-            *costs[package - 1] = OnFrame(popup.AddText("Cost" + number, "", {x + 25, -160}, 36, {110, 50}));
-        }
-        popup.AddCloseButton()->onClick.push_back([self] {
-            if (auto* b = self.get()) b->CloseButtonClick();
-        });
+        const Configure* settings = Configure::instance;
+        const std::string amount1 = "x" + std::to_string(settings ? settings->package1Amount : 0);
+        const std::string amount2 = "x" + std::to_string(settings ? settings->package2Amount : 0);
+        // clang-format off
+        const Widget widgets[] = {
+            {.kind = Kind::Image, .name = "Icon", .content = icon, .at = {0, 60}, .size = {130, 130}},
+            {.kind = Kind::Button, .name = "BuyButton1", .content = amount1, .at = {-135, -90}, .size = {230, 90},
+             .skin = "green"},
+            {.kind = Kind::Image, .name = "Coin1", .content = "UI/Icons/coin", .at = {-170, -160}, .size = {44, 44}},
+            {.kind = Kind::Label, .name = "Cost1", .at = {-110, -160}, .size = {110, 50}, .fontSize = 36,
+             .skin = Skin::Frame},
+            {.kind = Kind::Button, .name = "BuyButton2", .content = amount2, .at = {135, -90}, .size = {230, 90},
+             .skin = "green"},
+            {.kind = Kind::Image, .name = "Coin2", .content = "UI/Icons/coin", .at = {100, -160}, .size = {44, 44}},
+            {.kind = Kind::Label, .name = "Cost2", .at = {160, -160}, .size = {110, 50}, .fontSize = 36,
+             .skin = Skin::Frame},
+            {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
+        };
+        // clang-format on
+        const Layout layout = popup.Add(widgets);
+        buy->cost1 = layout.Get<Text>("Cost1");
+        buy->cost2 = layout.Get<Text>("Cost2");
+        layout.OnClick("BuyButton1", *buy, &UIBoosterPopup::BuyButtonClick, 1);
+        layout.OnClick("BuyButton2", *buy, &UIBoosterPopup::BuyButtonClick, 2);
+        layout.OnClick("CloseButton", *buy, &UIBoosterPopup::CloseButtonClick);
     });
 }
 

@@ -2,23 +2,24 @@
 
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
-#include "meta/ui/animated_button.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
 using namespace engine;
 
+namespace {
+constexpr Widget kSettingsButton[] = {{.kind = Kind::IconButton, .name = "SettingsButton",
+                                       .content = "UI/Buttons/settings", .anchor = Anchor::BottomRight,
+                                       .at = {0, 16}, .size = {96, 96}, .margin = 16}};
+}  // namespace
+
 UISettings* UISettings::Create(GameObject& canvas) {
-    AnimatedButton* button = AnimatedButton::Create(canvas, "SettingsButton", "UI/Buttons/settings", {0, 0}, {96, 96});
-    GameObject* object = button->gameObject;
-    object->anchor = {1, 0};
-    object->localPosition = {-64, 80};
+    const Layout layout = BuildLayout(canvas, kSettingsButton);
+    GameObject* object = layout.Find("SettingsButton");
     auto* settings = object->AddComponent<UISettings>();
     settings->settingsPopup = object->AddComponent<PopupOpener>(kSettingsPopup);
-    Ref<UISettings> self = settings;
-    button->onClick.push_back([self] {
-        if (auto* s = self.get()) s->SettingsClick();
-    });
+    layout.OnClick("SettingsButton", *settings, &UISettings::SettingsClick);
     return settings;
 }
 

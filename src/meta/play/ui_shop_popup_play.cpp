@@ -6,8 +6,8 @@
 #include "board/game_data.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
-#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup_builder.h"
+#include "meta/ui/widgets.h"
 #include "services/platform/platform_control.h"
 
 namespace meta {
@@ -31,6 +31,30 @@ int ProductCoins(int coinIndex) {
     }
 }
 
+// clang-format off
+constexpr Widget kShopLayout[] = {
+    {.kind = Kind::Image, .name = "Balance Coin", .content = "UI/Icons/coin", .at = {-70, 260}, .size = {60, 60}},
+    {.kind = Kind::Label, .name = "CoinAmount", .content = "0", .at = {30, 260}, .size = {200, 70}, .fontSize = 44,
+     .skin = Skin::Frame},
+    {.kind = Kind::Image, .name = "Coin1 Icon", .content = "UI/Icons/coin", .at = {-200, 150}, .size = {56, 56}},
+    {.kind = Kind::Label, .name = "Coin1", .at = {-90, 150}, .size = {160, 60}, .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "Offer1", .content = "Free", .at = {140, 150}, .size = {220, 84}, .skin = "green"},
+    {.kind = Kind::Image, .name = "Coin2 Icon", .content = "UI/Icons/coin", .at = {-200, 45}, .size = {56, 56}},
+    {.kind = Kind::Label, .name = "Coin2", .at = {-90, 45}, .size = {160, 60}, .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "Offer2", .content = "Free", .at = {140, 45}, .size = {220, 84}, .skin = "green"},
+    {.kind = Kind::Image, .name = "Coin3 Icon", .content = "UI/Icons/coin", .at = {-200, -60}, .size = {56, 56}},
+    {.kind = Kind::Label, .name = "Coin3", .at = {-90, -60}, .size = {160, 60}, .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "Offer3", .content = "Free", .at = {140, -60}, .size = {220, 84}, .skin = "green"},
+    {.kind = Kind::Image, .name = "Coin4 Icon", .content = "UI/Icons/coin", .at = {-200, -165}, .size = {56, 56}},
+    {.kind = Kind::Label, .name = "Coin4", .at = {-90, -165}, .size = {160, 60}, .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "Offer4", .content = "Free", .at = {140, -165}, .size = {220, 84}, .skin = "green"},
+    {.kind = Kind::Image, .name = "Coin5 Icon", .content = "UI/Icons/coin", .at = {-200, -270}, .size = {56, 56}},
+    {.kind = Kind::Label, .name = "Coin5", .at = {-90, -270}, .size = {160, 60}, .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "Offer5", .content = "Free", .at = {140, -270}, .size = {220, 84}, .skin = "green"},
+    {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
+};
+// clang-format on
+
 }  // namespace
 
 void UIShopPopupPlay::Start() {
@@ -53,24 +77,15 @@ void UIShopPopupPlay::UpdateCoinAmountLabel() {
 }
 
 void UIShopPopupPlay::RegisterTemplate(Resources& resources) {
-    PopupStyle style{.title = "Coins"};
-    RegisterPopupTemplate(resources, kShopPopup, style, [](PopupBuilder& popup) {
+    RegisterPopupTemplate(resources, kShopPopup, {.title = "Coins"}, [](PopupBuilder& popup) {
         auto* shop = popup.root.AddComponent<UIShopPopupPlay>();
-        Ref<UIShopPopupPlay> self = shop;
-        popup.AddImage("Balance Coin", "UI/Icons/coin", {-70, 260}, {60, 60});
-        shop->coinAmount = OnFrame(popup.AddText("CoinAmount", "0", {30, 260}, 44, {200, 70}));
+        const Layout layout = popup.Add(kShopLayout);
+        shop->coinAmount = layout.Get<Text>("CoinAmount");
         for (int i = 1; i <= kProducts; ++i) {
-            const float y = 150.f - (i - 1) * 105.f;
             const std::string n = std::to_string(i);
-            popup.AddImage("Coin" + n + " Icon", "UI/Icons/coin", {-200, y}, {56, 56});
-            shop->coins[i - 1] = OnFrame(popup.AddText("Coin" + n, "", {-90, y}, 40, {160, 60}));
-            popup.AddButton("Offer" + n, "Free", "green", {140, y},
-                            [self, i] {
-                                if (auto* s = self.get()) s->ButtonClickFree(i);
-                            },
-                            {220, 84});
+            shop->coins[i - 1] = layout.Get<Text>("Coin" + n);
+            layout.OnClick("Offer" + n, *shop, &UIShopPopupPlay::ButtonClickFree, i);
         }
-        popup.AddCloseButton();
     });
 }
 

@@ -7,6 +7,7 @@
 #include "board/configure.h"
 #include "board/level_loader.h"
 #include "meta/ui/hud_widgets.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -15,10 +16,25 @@ using board::Configure;
 using board::TARGET_TYPE;
 
 namespace {
-constexpr Vec2 kStripSize{720, 100};
-constexpr float kTopStripHeight = 150;
 constexpr float kSlotWidth = 160;
-constexpr Vec2 kIconSize{72, 72};
+
+// clang-format off
+// Below the top strip, four slots side by side; Start centres those a level uses.
+constexpr Widget kTargetStrip[] = {
+    {.kind = Kind::Image, .name = "UITarget", .content = "UI/HUD/target_strip", .anchor = Anchor::Top,
+     .at = {0, -150}, .size = {720, 100}},
+    {.name = "Target1", .parent = "UITarget", .at = {-1.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
+    {.name = "Target2", .parent = "UITarget", .at = {-0.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
+    {.name = "Target3", .parent = "UITarget", .at = {0.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
+    {.name = "Target4", .parent = "UITarget", .at = {1.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
+};
+
+constexpr Widget kTargetSlot[] = {
+    {.kind = Kind::Image, .name = "Icon", .at = {-30, 0}, .size = {72, 72}},
+    {.kind = Kind::Label, .name = "Amount", .content = "0", .at = {40, 0}, .size = {80, 60}, .fontSize = 40},
+    {.kind = Kind::Image, .name = "Tick", .content = "UI/Icons/tick", .at = {40, 0}, .size = {52, 52}},
+};
+// clang-format on
 
 std::string CookieIcon(int color) {
     switch (color) {
@@ -57,25 +73,18 @@ UITarget::Icon UITarget::IconOf(TARGET_TYPE type, int color) {
 }
 
 UITarget* UITarget::Create(GameObject& canvas) {
-    GameObject* strip = canvas.AddChild("UITarget");
-    strip->anchor = {0.5f, 1};
-    strip->localPosition = {0, -kTopStripHeight - kStripSize.y / 2};
-    strip->size = kStripSize;
-    strip->AddComponent<Image>("UI/HUD/target_strip")->raycastTarget = false;
-    auto* targets = strip->AddComponent<UITarget>();
+    const Layout strip = BuildLayout(canvas, kTargetStrip);
+    auto* targets = strip.Find("UITarget")->AddComponent<UITarget>();
     Ref<Image>* icons[] = {&targets->target1, &targets->target2, &targets->target3, &targets->target4};
     Ref<Text>* amounts[] = {&targets->target1Amount, &targets->target2Amount, &targets->target3Amount,
                             &targets->target4Amount};
     Ref<Image>* ticks[] = {&targets->target1Tick, &targets->target2Tick, &targets->target3Tick,
                            &targets->target4Tick};
     for (int n = 0; n < kSlots; ++n) {
-        const std::string number = std::to_string(n + 1);
-        GameObject* slot = strip->AddChild("Target" + number);
-        slot->localPosition = {(static_cast<float>(n) - 1.5f) * kSlotWidth, 0};
-        slot->size = {kSlotWidth, kStripSize.y};
-        *icons[n] = AddPicture(*slot, "Icon", "", {-30, 0}, kIconSize);
-        *amounts[n] = AddLabel(*slot, "Amount", "0", {40, 0}, 40, {80, 60});
-        *ticks[n] = AddPicture(*slot, "Tick", "UI/Icons/tick", {40, 0}, {52, 52});
+        const Layout slot = BuildLayout(*strip.Find("Target" + std::to_string(n + 1)), kTargetSlot);
+        *icons[n] = slot.Get<Image>("Icon");
+        *amounts[n] = slot.Get<Text>("Amount");
+        *ticks[n] = slot.Get<Image>("Tick");
     }
     return targets;
 }

@@ -7,6 +7,7 @@
 #include "board/configure.h"
 #include "board/level_loader.h"
 #include "meta/ui/hud_widgets.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 
@@ -14,39 +15,52 @@ using namespace engine;
 using board::Configure;
 
 namespace {
-constexpr Vec2 kStripSize{720, 150};
-constexpr Vec2 kBarSize{320, 30};
 constexpr Vec2 kFillSize{312, 22};
-constexpr Vec2 kStarMarkSize{40, 40};
 constexpr Vec3 kCakePunch{0.5f, 0.5f, 0};
 constexpr float kCakePunchTime = 2.0f;
+
+// The star marks sit on the bar where their band ends.
+constexpr float MarkAt(float fill) { return kFillSize.x * (fill - 0.5f); }
+
+// clang-format off
+constexpr Widget kTopStrip[] = {
+    {.kind = Kind::Image, .name = "UITop", .content = "UI/HUD/top_strip", .anchor = Anchor::Top, .size = {720, 150}},
+    {.kind = Kind::Image, .name = "Cake", .parent = "UITop", .at = {-278, 0}, .size = {116, 116}},
+    {.kind = Kind::Label, .name = "LevelText", .parent = "UITop", .at = {-55, 38}, .size = {240, 50},
+     .fontSize = 34},
+    {.kind = Kind::Label, .name = "ScoreText", .parent = "UITop", .content = "0", .at = {-55, 0}, .size = {240, 40},
+     .fontSize = 30},
+    {.kind = Kind::Image, .name = "ProgressBar", .parent = "UITop", .content = "UI/HUD/progress_frame",
+     .at = {-50, -40}, .size = {320, 30}},
+    {.kind = Kind::Image, .name = "Fill", .parent = "ProgressBar", .content = "UI/HUD/progress_fill",
+     .size = kFillSize},
+    {.kind = Kind::Image, .name = "ProgressStar1", .parent = "ProgressBar", .content = UITop::kStarMarkSprite,
+     .at = {MarkAt(UITop::kStarFills[0]), 0}, .size = {40, 40}},
+    {.kind = Kind::Image, .name = "ProgressStar2", .parent = "ProgressBar", .content = UITop::kStarMarkSprite,
+     .at = {MarkAt(UITop::kStarFills[1]), 0}, .size = {40, 40}},
+    {.kind = Kind::Image, .name = "ProgressStar3", .parent = "ProgressBar", .content = UITop::kStarMarkSprite,
+     .at = {MarkAt(UITop::kStarFills[2]), 0}, .size = {40, 40}},
+    {.kind = Kind::Label, .name = "MovesCaption", .parent = "UITop", .content = "Moves", .at = {240, 40},
+     .size = {200, 40}, .fontSize = 28},
+    {.kind = Kind::Label, .name = "MovesText", .parent = "UITop", .at = {240, -12}, .size = {200, 80},
+     .fontSize = 64},
+};
+// clang-format on
 }  // namespace
 
 UITop* UITop::Create(GameObject& canvas) {
-    GameObject* strip = canvas.AddChild("UITop");
-    strip->anchor = {0.5f, 1};
-    strip->localPosition = {0, -kStripSize.y / 2};
-    strip->size = kStripSize;
-    strip->AddComponent<Image>("UI/HUD/top_strip")->raycastTarget = false;
-    auto* top = strip->AddComponent<UITop>();
-
-    top->cake = AddPicture(*strip, "Cake", "", {-278, 0}, {116, 116});
-    top->levelText = AddLabel(*strip, "LevelText", "", {-55, 38}, 34, {240, 50});
-    top->scoreText = AddLabel(*strip, "ScoreText", "0", {-55, 0}, 30, {240, 40});
-    Image* frame = AddPicture(*strip, "ProgressBar", "UI/HUD/progress_frame", {-50, -40}, kBarSize);
-    top->progess = AddPicture(*frame->gameObject, "Fill", "UI/HUD/progress_fill", {0, 0}, kFillSize);
+    const Layout layout = BuildLayout(canvas, kTopStrip);
+    auto* top = layout.Find("UITop")->AddComponent<UITop>();
+    top->cake = layout.Get<Image>("Cake");
+    top->levelText = layout.Get<Text>("LevelText");
+    top->scoreText = layout.Get<Text>("ScoreText");
+    top->progess = layout.Get<Image>("Fill");
     top->progess->fill = Image::Fill::HORIZONTAL;
     top->progess->fillAmount = 0;
-    Image* marks[3];
-    const float fills[3] = {top->progress1, top->progress2, top->progress3};
-    for (int k = 0; k < 3; ++k)
-        marks[k] = AddPicture(*frame->gameObject, "ProgressStar" + std::to_string(k + 1), kStarMarkSprite,
-                              {kFillSize.x * (fills[k] - 0.5f), 0}, kStarMarkSize);
-    top->progressStar1 = marks[0];
-    top->progressStar2 = marks[1];
-    top->progressStar3 = marks[2];
-    AddLabel(*strip, "MovesCaption", "Moves", {240, 40}, 28, {200, 40});
-    top->movesText = AddLabel(*strip, "MovesText", "", {240, -12}, 64, {200, 80});
+    top->progressStar1 = layout.Get<Image>("ProgressStar1");
+    top->progressStar2 = layout.Get<Image>("ProgressStar2");
+    top->progressStar3 = layout.Get<Image>("ProgressStar3");
+    top->movesText = layout.Get<Text>("MovesText");
     return top;
 }
 

@@ -11,13 +11,14 @@ namespace meta {
 class UITop : public board::TopStrip {
   public:
     static constexpr const char* kStarMarkSprite = "UI/Map/star_grey";
+    static constexpr float kStarFills[3] = {0.4f, 0.7f, 1.0f};  // how full the bar is at each star
     static constexpr engine::Vec2 kMovesRingSize{180, 180};
     static constexpr int kKeepPlayingMoves = 5;  // what Set5Moves shows and the lose popup grants
 
     engine::Ref<engine::Text> levelText, scoreText, movesText;
     engine::Ref<engine::Image> progess, cake, progressStar1, progressStar2, progressStar3;
     float progress = 0;
-    float progress1 = 0.4f, progress2 = 0.7f, progress3 = 1.0f;
+    float progress1 = kStarFills[0], progress2 = kStarFills[1], progress3 = kStarFills[2];
     int star1 = 0, star2 = 0, star3 = 0;
     bool greeting1 = false, greeting2 = false, greeting3 = false;
     float duration = 0.5f;

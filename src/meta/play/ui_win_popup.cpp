@@ -8,8 +8,8 @@
 #include "board/level_loader.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
-#include "meta/ui/animated_button.h"
 #include "meta/ui/hud_widgets.h"
+#include "meta/ui/widgets.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/transition.h"
 
@@ -86,29 +86,47 @@ void UIWinPopup::MapAutoPopup() {
         Configure::instance->autoPopup = board::LevelLoader::instance->level + 1;
 }
 
+void UIWinPopup::ContinueButtonClick() {
+    if (Transition::IsRunning()) return;  // already on the way out
+    MapAutoPopup();
+    Transition::LoadLevel(kLeaveLevelScene, kTransitionTime, Color::Black());
+}
+
 void UIWinPopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kWinPopup, {.title = "Level"}, [](PopupBuilder& popup) {
         auto* win = popup.root.AddComponent<UIWinPopup>();
         win->levelText = popup.title;
-        Ref<Image>* stars[] = {&win->star1, &win->star2, &win->star3};
-        const Vec3 places[] = {{-165, 230}, {0, 265}, {165, 230}};
-        const float sizes[] = {130, 160, 130};
-        for (int k = 0; k < 3; ++k) {
-            const std::string name = "Star" + std::to_string(k + 1);
-            Image* slot = popup.AddImage(name + "Slot", "UI/Map/star_grey", places[k], {sizes[k], sizes[k]});
-            *stars[k] = AddPicture(*slot->gameObject, name, Configure::StarGold(), {0, 0}, {sizes[k], sizes[k]});
-        }
-        win->cake = popup.AddImage("Cake", "", {0, 40}, {220, 220});
-        win->scoreText = OnFrame(popup.AddText("ScoreText", "", {0, -115}, 44));
-        popup.AddImage("Coin", "UI/Icons/coin", {-50, -190}, {64, 64});
-        win->bonusText = OnFrame(popup.AddText("BonusText", "0", {40, -190}, 48, {140, 70}));
-        Ref<UIWinPopup> target = win;
-        AnimatedButton* next = popup.AddButton("ContinueButton", "Continue", "green", {0, -300}, [target] {
-            if (Transition::IsRunning()) return;  // already on the way out
-            if (auto* w = target.get()) w->MapAutoPopup();
-            Transition::LoadLevel(kLeaveLevelScene, kTransitionTime, Color::Black());
-        });
-        win->buttonText = next->gameObject->FindChild("Text")->GetComponent<Text>();
+        const std::string gold = Configure::StarGold();
+        // clang-format off
+        const Widget widgets[] = {
+            {.kind = Kind::Image, .name = "Star1Slot", .content = "UI/Map/star_grey", .at = {-165, 230},
+             .size = {130, 130}},
+            {.kind = Kind::Image, .name = "Star1", .parent = "Star1Slot", .content = gold, .size = {130, 130}},
+            {.kind = Kind::Image, .name = "Star2Slot", .content = "UI/Map/star_grey", .at = {0, 265},
+             .size = {160, 160}},
+            {.kind = Kind::Image, .name = "Star2", .parent = "Star2Slot", .content = gold, .size = {160, 160}},
+            {.kind = Kind::Image, .name = "Star3Slot", .content = "UI/Map/star_grey", .at = {165, 230},
+             .size = {130, 130}},
+            {.kind = Kind::Image, .name = "Star3", .parent = "Star3Slot", .content = gold, .size = {130, 130}},
+            {.kind = Kind::Image, .name = "Cake", .at = {0, 40}, .size = {220, 220}},
+            {.kind = Kind::Label, .name = "ScoreText", .at = {0, -115}, .size = {560, 80}, .fontSize = 44,
+             .skin = Skin::Frame},
+            {.kind = Kind::Image, .name = "Coin", .content = "UI/Icons/coin", .at = {-50, -190}, .size = {64, 64}},
+            {.kind = Kind::Label, .name = "BonusText", .content = "0", .at = {40, -190}, .size = {140, 70},
+             .fontSize = 48, .skin = Skin::Frame},
+            {.kind = Kind::Button, .name = "ContinueButton", .content = "Continue", .at = {0, -300},
+             .size = {300, 100}, .skin = "green"},
+        };
+        // clang-format on
+        const Layout layout = popup.Add(widgets);
+        win->star1 = layout.Get<Image>("Star1");
+        win->star2 = layout.Get<Image>("Star2");
+        win->star3 = layout.Get<Image>("Star3");
+        win->cake = layout.Get<Image>("Cake");
+        win->scoreText = layout.Get<Text>("ScoreText");
+        win->bonusText = layout.Get<Text>("BonusText");
+        win->buttonText = layout.Find("ContinueButton")->FindChild("Text")->GetComponent<Text>();
+        layout.OnClick("ContinueButton", *win, &UIWinPopup::ContinueButtonClick);
     });
 }
 

@@ -19,6 +19,8 @@ class UIWinPopup : public engine::Component {
     engine::Routine ShowStars(int stars);
     // The next level's popup opens by itself once the level list shows.
     void MapAutoPopup();
+    // On to the level list, once: a press while the scene is already changing does nothing.
+    void ContinueButtonClick();
 
     static void RegisterTemplate(engine::Resources& resources);
 
