@@ -21,8 +21,8 @@ constexpr float kSlotWidth = 160;
 // clang-format off
 // Below the top strip, four slots side by side; Start centres those a level uses.
 constexpr Widget kTargetStrip[] = {
-    {.kind = Kind::Image, .name = "UITarget", .content = "UI/HUD/target_strip", .anchor = Anchor::Top,
-     .at = {0, -150}, .size = {720, 100}},
+    {.kind = Kind::Image, .name = "UITarget", .content = "UI/HUD/target_strip", .anchor = Anchor::StretchTop,
+     .at = {0, -150}, .size = {0, 100}},
     {.name = "Target1", .parent = "UITarget", .at = {-1.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
     {.name = "Target2", .parent = "UITarget", .at = {-0.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},
     {.name = "Target3", .parent = "UITarget", .at = {0.5f * kSlotWidth, 0}, .size = {kSlotWidth, 100}},

@@ -24,8 +24,10 @@ constexpr float MarkAt(float fill) { return kFillSize.x * (fill - 0.5f); }
 
 // clang-format off
 constexpr Widget kTopStrip[] = {
-    {.kind = Kind::Image, .name = "UITop", .content = "UI/HUD/top_strip", .anchor = Anchor::Top, .size = {720, 150}},
-    {.kind = Kind::Image, .name = "Cake", .parent = "UITop", .at = {-278, 0}, .size = {116, 116}},
+    {.kind = Kind::Image, .name = "UITop", .content = "UI/HUD/top_strip", .anchor = Anchor::StretchTop,
+     .size = {0, 150}},
+    {.kind = Kind::Image, .name = "Cake", .parent = "UITop", .anchor = Anchor::Left, .size = {116, 116},
+     .margin = 24},
     {.kind = Kind::Label, .name = "LevelText", .parent = "UITop", .at = {-55, 38}, .size = {240, 50},
      .fontSize = 34},
     {.kind = Kind::Label, .name = "ScoreText", .parent = "UITop", .content = "0", .at = {-55, 0}, .size = {240, 40},
@@ -40,10 +42,10 @@ constexpr Widget kTopStrip[] = {
      .at = {MarkAt(UITop::kStarFills[1]), 0}, .size = {40, 40}},
     {.kind = Kind::Image, .name = "ProgressStar3", .parent = "ProgressBar", .content = UITop::kStarMarkSprite,
      .at = {MarkAt(UITop::kStarFills[2]), 0}, .size = {40, 40}},
-    {.kind = Kind::Label, .name = "MovesCaption", .parent = "UITop", .content = "Moves", .at = {240, 40},
-     .size = {200, 40}, .fontSize = 28},
-    {.kind = Kind::Label, .name = "MovesText", .parent = "UITop", .at = {240, -12}, .size = {200, 80},
-     .fontSize = 64},
+    {.kind = Kind::Label, .name = "MovesCaption", .parent = "UITop", .content = "Moves", .anchor = Anchor::Right,
+     .at = {0, 40}, .size = {200, 40}, .margin = 20, .fontSize = 28},
+    {.kind = Kind::Label, .name = "MovesText", .parent = "UITop", .anchor = Anchor::Right, .at = {0, -12},
+     .size = {200, 80}, .margin = 20, .fontSize = 64},
 };
 // clang-format on
 }  // namespace
