@@ -155,7 +155,7 @@ class GoalBot : public ViewBot {
         // A special made now is worth a few pieces later, more when a target asks for them.
         value +=
             (specials ? 4.0 : 1.5) * outcome.specialsMade + (specials ? 6.0 : 3.0) * outcome.rainbowsMade;
-        if (collectibles) value += 1.5 * outcome.collectibleFall;
+        if (collectibles) value += 3.0 * outcome.collectibleFall;
         // Otherwise equal swaps: more pieces, and lower on the board, where the refill cascades.
         value += 0.05 * outcome.destroyed + 0.02 * outcome.lowestRow;
         return value;

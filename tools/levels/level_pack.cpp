@@ -1,6 +1,7 @@
 #include "level_pack.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <random>
@@ -26,6 +27,14 @@ constexpr int kCookie = 2, kMarshmallow = 3, kWaffle = 4, kCollectible = 5, kCol
 const char* const kColorNames[] = {"", "blue", "green", "orange", "purple", "red", "yellow"};
 
 enum class Shape { RECT, CUT_CORNERS, HOLES, PASS_GAP, OCTAGON, HOURGLASS, TOWERS };
+
+// The formulas' amounts as a level's overrides change them.
+struct Tuning {
+    const LevelOverrides& overrides;
+    // An obstacle count or a target amount of the formula, scaled by the `amount` override;
+    // never below one.
+    int Scaled(int formula) const { return std::max(1, formula * overrides.amount.value_or(100) / 100); }
+};
 
 class Builder {
   public:
@@ -134,15 +143,27 @@ class Builder {
 };
 
 // The board's central band of rows for waffles.
-void AddWaffles(Builder& b, int number, std::mt19937& random, std::vector<std::string>& goals) {
+void AddWaffles(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
+                std::vector<std::string>& goals) {
     int layers = 0;
-    const int maxLayers = number < 22 ? 1 : (number < 50 ? 2 : 3);
+    const int maxLayers = tuning.overrides.waffleLayers.value_or(number < 22 ? 1 : (number < 50 ? 2 : 3));
     const int top = b.design.rows / 3, bottom = b.design.rows - 1;
+    // The pattern's cells from the bottom up, as many as the amount asks.
+    int pattern = 0;
+    for (int i = top; i <= bottom; ++i)
+        for (int j = 0; j < b.design.columns; ++j)
+            pattern += b.Storable(i, j) &&
+                       ((number % 3 == 0) ? (i + j) % 2 == 0 : (j >= 1 && j < b.design.columns - 1));
+    int skipped = pattern - std::min(pattern, tuning.Scaled(pattern));
     for (int i = top; i <= bottom; ++i) {
         for (int j = 0; j < b.design.columns; ++j) {
             const bool inPattern =
                 (number % 3 == 0) ? (i + j) % 2 == 0 : (j >= 1 && j < b.design.columns - 1);
             if (!b.Storable(i, j) || !inPattern) continue;
+            if (skipped > 0) {
+                --skipped;
+                continue;
+            }
             const int waffle = 1 + static_cast<int>(random() % static_cast<unsigned>(maxLayers));
             b.design.waffles[b.Index(i, j)] = "waffle_" + std::to_string(waffle);
             layers += waffle;
@@ -152,8 +173,9 @@ void AddWaffles(Builder& b, int number, std::mt19937& random, std::vector<std::s
     goals.push_back("break all " + std::to_string(layers) + " waffle layers");
 }
 
-void AddCages(Builder& b, int number, std::mt19937& random, std::vector<std::string>& goals) {
-    const int count = std::min(6 + number / 8, 16);
+void AddCages(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
+              std::vector<std::string>& goals) {
+    const int count = tuning.Scaled(std::min(6 + number / 8, 16));
     auto cells = b.FreeCells(random, 1);
     int placed = 0;
     for (const auto& [i, j] : cells) {
@@ -165,8 +187,9 @@ void AddCages(Builder& b, int number, std::mt19937& random, std::vector<std::str
     goals.push_back("break " + std::to_string(placed) + " cages");
 }
 
-void AddMarshmallows(Builder& b, int number, std::mt19937& random, std::vector<std::string>& goals) {
-    const int count = std::min(4 + number / 12, 12);
+void AddMarshmallows(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
+                     std::vector<std::string>& goals) {
+    const int count = tuning.Scaled(std::min(4 + number / 12, 12));
     auto cells = b.FreeCells(random, 1);
     int placed = 0;
     for (const auto& [i, j] : cells) {
@@ -174,13 +197,14 @@ void AddMarshmallows(Builder& b, int number, std::mt19937& random, std::vector<s
         b.design.items[b.Index(i, j)] = "marshmallow";
         ++placed;
     }
-    const int target = placed + 4 + number / 10;
+    const int target = placed + tuning.Scaled(4 + number / 10);
     b.design.Set("marshmallow_more_than_target", "2");
     b.AddTarget(kMarshmallow, target);
     goals.push_back("clear " + std::to_string(target) + " marshmallows");
 }
 
-void AddCollectibles(Builder& b, int number, std::mt19937& random, std::vector<std::string>& goals) {
+void AddCollectibles(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
+                     std::vector<std::string>& goals) {
     const int rows = b.design.rows, columns = b.design.columns;
     std::string collect, generate;
     for (int j = 0; j < columns; ++j) {
@@ -188,7 +212,7 @@ void AddCollectibles(Builder& b, int number, std::mt19937& random, std::vector<s
         if (b.Storable(0, j) && j % 2 == 1) generate += (generate.empty() ? "" : ",") + std::to_string(j);
     }
     const int kind = 1 + (number * 7) % 20;  // collectible picture 1 … 20
-    const int amount = std::min(2 + number / 20, 6);
+    const int amount = tuning.Scaled(std::min(2 + number / 20, 6));
     b.design.Set("collectible_collect_marker", collect);
     b.design.Set("collectible_generate_marker", generate);
     b.design.Set("collectible_max_on_board", number < 40 ? "1" : "2");
@@ -203,9 +227,10 @@ void AddCollectibles(Builder& b, int number, std::mt19937& random, std::vector<s
     goals.push_back("bring down " + std::to_string(amount) + " treats");
 }
 
-void AddChocolate(Builder& b, int number, std::mt19937& random, std::vector<std::string>& goals) {
-    const int count = std::min(4 + number / 15, 10);
-    const int maxLayers = number < 60 ? 2 : 4;
+void AddChocolate(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
+                  std::vector<std::string>& goals) {
+    const int count = tuning.Scaled(std::min(4 + number / 15, 10));
+    const int maxLayers = tuning.overrides.chocolateLayers.value_or(number < 60 ? 2 : 4);
     auto cells = b.FreeCells(random, b.design.rows / 2);
     int hits = 0, placed = 0;
     for (const auto& [i, j] : cells) {
@@ -230,8 +255,8 @@ std::pair<std::string, std::string> FlagsAndWeights(const std::vector<int>& inPl
     return {flags, weights};
 }
 
-void AddGingerbread(Builder& b, const std::vector<int>& colors, int number, std::mt19937& random,
-                    std::vector<std::string>& goals) {
+void AddGingerbread(Builder& b, const std::vector<int>& colors, int number, const Tuning& tuning,
+                    std::mt19937& random, std::vector<std::string>& goals) {
     std::vector<int> inPlay;  // every other cookie colour climbs as gingerbread
     for (const int c : colors) {
         if ((c + number) % 2 == 0) inPlay.push_back(c);
@@ -248,14 +273,14 @@ void AddGingerbread(Builder& b, const std::vector<int>& colors, int number, std:
     b.design.Set("gingerbread_generate_marker", markers);
     auto cells = b.FreeCells(random, b.design.rows - 2);
     if (!cells.empty()) b.design.items[b.Index(cells[0].first, cells[0].second)] = "generic_gingerbread";
-    const int amount = std::min(3 + number / 25, 6);
+    const int amount = tuning.Scaled(std::min(3 + number / 25, 6));
     b.AddTarget(kGingerbread, amount);
     goals.push_back("lift " + std::to_string(amount) + " gingerbread men to the top");
 }
 
-void AddRockCandy(Builder& b, const std::vector<int>& colors, int number, std::mt19937& random,
-                  std::vector<std::string>& goals) {
-    const int count = std::min(4 + number / 20, 9);
+void AddRockCandy(Builder& b, const std::vector<int>& colors, int number, const Tuning& tuning,
+                  std::mt19937& random, std::vector<std::string>& goals) {
+    const int count = tuning.Scaled(std::min(4 + number / 20, 9));
     auto cells = b.FreeCells(random, b.design.rows / 2);
     int placed = 0;
     for (const auto& [i, j] : cells) {
@@ -285,7 +310,8 @@ void SetCookies(LevelDesign& design, const std::vector<int>& colors) {
 }
 
 // Star thresholds and the common keys; targets fill the four slots in order.
-void Finish(Builder& b, int moves, const std::string& text) {
+void Finish(Builder& b, int moves, const std::string& text, const LevelOverrides& overrides) {
+    moves = overrides.moves.value_or(moves);
     LevelDesign& design = b.design;
     const int number = design.number;
     design.Set("moves", std::to_string(moves));
@@ -295,9 +321,10 @@ void Finish(Builder& b, int moves, const std::string& text) {
     // Roughly what a move scores (three to five pieces, cascades) grows with the boards.
     const int perMove = 120 + 2 * std::min(number, 100);
     const auto round = [](int score) { return (score + 50) / 100 * 100; };
-    design.Set("score_1_star", std::to_string(round(moves * perMove / 2)));
-    design.Set("score_2_star", std::to_string(round(moves * perMove)));
-    design.Set("score_3_star", std::to_string(round(moves * perMove * 3 / 2)));
+    const std::array<int, 3> stars = overrides.stars.value_or(std::array<int, 3>{
+        round(moves * perMove / 2), round(moves * perMove), round(moves * perMove * 3 / 2)});
+    for (std::size_t n = 0; n < stars.size(); ++n)
+        design.Set("score_" + std::to_string(n + 1) + "_star", std::to_string(stars[n]));
     design.Set("cake", std::to_string((number - 1) % 10 + 1));
     design.Set("target_text", text);
     // Keys in a fixed order keep the files easy to compare.
@@ -305,11 +332,11 @@ void Finish(Builder& b, int moves, const std::string& text) {
 }
 
 // A cookie-only target: collect two colours.
-void AddCookieTargets(Builder& b, const std::vector<int>& colors, int number, int moves,
+void AddCookieTargets(Builder& b, const std::vector<int>& colors, int number, int moves, const Tuning& tuning,
                       std::vector<std::string>& goals) {
     const int first = colors[static_cast<std::size_t>(number) % colors.size()];
     // About one piece of a colour in play per move with four colours, fewer with more colours.
-    const int amount = moves * 24 / (5 * static_cast<int>(colors.size())) + number / 10;
+    const int amount = tuning.Scaled(moves * 24 / (5 * static_cast<int>(colors.size())) + number / 10);
     b.AddTarget(kCookie, amount, first);
     goals.push_back("collect " + std::to_string(amount) + " " + kColorNames[first] + " cookies");
     if (number > 8 && number % 2 == 0) {
@@ -348,47 +375,51 @@ Builder FromRows(int number, const std::vector<std::string>& rows) {
     return b;
 }
 
-LevelDesign Tutorial(int number) {
+LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
+    const Tuning tuning{overrides};
+    const auto amount = [&](int formula) { return tuning.Scaled(formula); };
+    const auto text = [&](int formula) { return std::to_string(amount(formula)); };
     switch (number) {
         case 1: {  // swap one cookie down into a row of three
             Builder b = FromRows(1, {".....b...", "....brb..", ".........", ".........", ".........",
                                      ".........", "........."});
             SetCookies(b.design, {1, 2, 3, 5});
-            b.AddTarget(kCookie, 10, 1);
-            Finish(b, 15, "Collect 10 blue cookies.");
+            b.AddTarget(kCookie, amount(10), 1);
+            Finish(b, 15, "Collect " + text(10) + " blue cookies.", overrides);
             return b.design;
         }
         case 2: {  // a row of four gives a striped breaker
             Builder b = FromRows(
                 2, {".......", "...b...", ".bbrbg.", "...ggyg", ".......", ".......", ".......", "......."});
             SetCookies(b.design, {1, 2, 5, 6});
-            b.AddTarget(kColumnRow, 3);
-            b.AddTarget(kCookie, 15, 2);
-            Finish(b, 18, "Make 3 striped breakers and collect 15 green cookies.");
+            b.AddTarget(kColumnRow, amount(3));
+            b.AddTarget(kCookie, amount(15), 2);
+            Finish(b, 18, "Make " + text(3) + " striped breakers and collect " + text(15) + " green cookies.",
+                   overrides);
             return b.design;
         }
         case 3: {  // a row of three, then an L for a bomb breaker, then two more rows
             Builder b = FromRows(3, {"........", "......o.", "rrp.oob.", "..r.....", "ppb...g.", "....ggb.",
                                      "......g.", "......g."});
             SetCookies(b.design, {1, 2, 3, 4, 5});
-            b.AddTarget(kBomb, 2);
-            Finish(b, 20, "Make 2 bomb breakers.");
+            b.AddTarget(kBomb, amount(2));
+            Finish(b, 20, "Make " + text(2) + " bomb breakers.", overrides);
             return b.design;
         }
         case 4: {  // five in a line give the rainbow cookie
             Builder b = FromRows(4, {".........", ".........", ".b.......", ".b......g", "br......g",
                                      ".b.....gy", ".b......g", "........g", "........."});
             SetCookies(b.design, {1, 2, 3, 5, 6});
-            b.AddTarget(kRainbow, 2);
-            Finish(b, 22, "Make 2 rainbow cookies.");
+            b.AddTarget(kRainbow, amount(2));
+            Finish(b, 22, "Make " + text(2) + " rainbow cookies.", overrides);
             return b.design;
         }
         case 5: {  // a T of two runs gives the X breaker
             Builder b = FromRows(5, {".........", ".........", ".........", "......p..", "....ppyp.",
                                      "......p..", ".........", ".........", "........."});
             SetCookies(b.design, {1, 2, 4, 5, 6});
-            b.AddTarget(kX, 2);
-            Finish(b, 22, "Make 2 X breakers.");
+            b.AddTarget(kX, amount(2));
+            Finish(b, 22, "Make " + text(2) + " X breakers.", overrides);
             return b.design;
         }
         default: {  // 6: two special pieces swapped together go off as one
@@ -397,9 +428,10 @@ LevelDesign Tutorial(int number) {
             b.design.items[b.Index(5, 0)] = "blue_row_breaker";
             b.design.items[b.Index(5, 1)] = "green_column_breaker";
             SetCookies(b.design, {1, 2, 3, 5, 6});
-            b.AddTarget(kCookie, 20, 2);
-            b.AddTarget(kColumnRow, 2);
-            Finish(b, 22, "Collect 20 green cookies and make 2 striped breakers.");
+            b.AddTarget(kCookie, amount(20), 2);
+            b.AddTarget(kColumnRow, amount(2));
+            Finish(b, 22, "Collect " + text(20) + " green cookies and make " + text(2) + " striped breakers.",
+                   overrides);
             return b.design;
         }
     }
@@ -439,13 +471,15 @@ std::set<Feature> FeaturesOf(int number, std::mt19937& random) {
     return chosen;
 }
 
-LevelDesign Generated(int number) {
+LevelDesign Generated(int number, const LevelOverrides& overrides) {
+    const Tuning tuning{overrides};
     std::mt19937 random(static_cast<unsigned>(number) * 7919u + 17u);
     const int columns = number < 14 ? 8 : 7 + static_cast<int>(random() % 3);
     const int rows = number < 14 ? 8 : 7 + static_cast<int>(random() % 3);
     Builder b(number, columns, rows);
     b.Fill(ShapeOf(number, random), random);
-    const int colorCount = number <= 8 ? 4 : (number <= 40 ? 5 : (number >= 70 && number % 4 != 0 ? 6 : 5));
+    const int colorCount = overrides.colors.value_or(
+        number <= 8 ? 4 : (number <= 40 ? 5 : (number >= 70 && number % 4 != 0 ? 6 : 5)));
     const auto colors = ColorsInPlay(number, colorCount);
     SetCookies(b.design, colors);
 
@@ -455,30 +489,30 @@ LevelDesign Generated(int number) {
     for (const Feature feature : features) {
         switch (feature) {
             case Feature::WAFFLE:
-                AddWaffles(b, number, random, goals);
+                AddWaffles(b, number, tuning, random, goals);
                 break;
             case Feature::CAGE:
-                AddCages(b, number, random, goals);
+                AddCages(b, number, tuning, random, goals);
                 break;
             case Feature::MARSHMALLOW:
-                AddMarshmallows(b, number, random, goals);
+                AddMarshmallows(b, number, tuning, random, goals);
                 break;
             case Feature::COLLECTIBLE:
-                AddCollectibles(b, number, random, goals);
+                AddCollectibles(b, number, tuning, random, goals);
                 break;
             case Feature::CHOCOLATE:
-                AddChocolate(b, number, random, goals);
+                AddChocolate(b, number, tuning, random, goals);
                 break;
             case Feature::GINGERBREAD:
-                AddGingerbread(b, colors, number, random, goals);
+                AddGingerbread(b, colors, number, tuning, random, goals);
                 break;
             case Feature::ROCK_CANDY:
-                AddRockCandy(b, colors, number, random, goals);
+                AddRockCandy(b, colors, number, tuning, random, goals);
                 break;
         }
     }
     if (features.empty()) {
-        AddCookieTargets(b, colors, number, moves, goals);
+        AddCookieTargets(b, colors, number, moves, tuning, goals);
         if (number % 5 == 0) {  // now and then a special-piece goal beside the cookies
             static const std::pair<int, const char*> specials[] = {{kColumnRow, "make 3 striped breakers"},
                                                                    {kBomb, "make 3 bomb breakers"},
@@ -490,11 +524,12 @@ LevelDesign Generated(int number) {
         }
     } else if (b.targets.size() < 2 && number > 20 && !IsIntroduction(number)) {
         const int color = colors[static_cast<std::size_t>(number) % colors.size()];
-        b.AddTarget(kCookie, moves, color);
-        goals.push_back("collect " + std::to_string(moves) + " " + kColorNames[color] + " cookies");
+        const int amount = tuning.Scaled(moves);
+        b.AddTarget(kCookie, amount, color);
+        goals.push_back("collect " + std::to_string(amount) + " " + kColorNames[color] + " cookies");
     }
     moves = std::clamp(moves, 15, 40);
-    Finish(b, moves, Sentence(goals));
+    Finish(b, moves, Sentence(goals), overrides);
     return b.design;
 }
 
@@ -533,16 +568,16 @@ LevelDesign TestLevel() {
     b.AddTarget(kCollectible, 2, 1);
     b.AddTarget(kWaffle, 6);
     b.AddTarget(kGingerbread, 2);
-    Finish(b, 30, "Test level: a bit of everything.");
+    Finish(b, 30, "Test level: a bit of everything.", {});
     return b.design;
 }
 
 }  // namespace
 
-LevelDesign DesignLevel(int number) {
+LevelDesign DesignLevel(int number, const LevelOverrides& overrides) {
     if (number == kTestLevel) return TestLevel();
-    if (number <= 6) return Tutorial(number);
-    return Generated(number);
+    if (number <= 6) return Tutorial(number, overrides);
+    return Generated(number, overrides);
 }
 
 std::set<int> ReadHandmadeList(const std::filesystem::path& file) {
@@ -556,9 +591,12 @@ std::set<int> ReadHandmadeList(const std::filesystem::path& file) {
     return numbers;
 }
 
-std::vector<LevelDesign> DesignPack() {
+std::vector<LevelDesign> DesignPack(const PackOverrides& overrides) {
     std::vector<LevelDesign> pack;
-    for (int n = 1; n <= kLastLevel; ++n) pack.push_back(DesignLevel(n));
+    for (int n = 1; n <= kLastLevel; ++n) {
+        const auto found = overrides.find(n);
+        pack.push_back(DesignLevel(n, found == overrides.end() ? LevelOverrides{} : found->second));
+    }
     pack.push_back(DesignLevel(kTestLevel));
     return pack;
 }

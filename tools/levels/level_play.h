@@ -15,7 +15,7 @@ namespace levels {
 
 struct PlayRequest {
     int level = 0;
-    int seedIndex = 0;  // 0 … seeds − 1
+    int seedIndex = 0;  // the seed's number
     board::BotKind bot = board::BotKind::GOAL;
     engine::ClockMode clock = engine::ClockMode::FAST;  // FAST jumps over idle frames
 };

@@ -5,6 +5,8 @@
 //   dump FILE            print the description the game reads from FILE
 //   simulate [LEVELS] --seeds N --jobs K --bot NAME [--csv FILE] [--plot FILE.png]
 //                        bot plays of each level: win rates against the declared curve
+//   tune [LEVELS] --seeds N --jobs K [--stars-only]
+//                        fit levels to the curve by their overrides, then regenerate the pack
 #include "curve.h"
 #include "level_dump.h"
 #include "level_pack.h"
@@ -13,6 +15,7 @@
 #include "sim_options.h"
 #include "sim_report.h"
 #include "simulation.h"
+#include "tuner.h"
 
 #include "board/atomic_file.h"
 
@@ -31,21 +34,27 @@ namespace fs = std::filesystem;
 
 const fs::path kAssets = PEMMORA_SOURCE_ASSETS;
 const fs::path kHandmade = PEMMORA_HANDMADE_LIST;
+const fs::path kOverrides = PEMMORA_LEVEL_OVERRIDES;
 
 int Usage() {
     std::cerr << "usage: pemmora-levels validate [FILES...]\n"
                  "       pemmora-levels generate [ASSET_FOLDER]\n"
                  "       pemmora-levels dump FILE\n"
-                 "       pemmora-levels simulate [LEVELS] [--seeds N] [--jobs K] [--bot hint|random|goal]\n"
+                 "       pemmora-levels simulate [LEVELS] [--seeds N] [--first-seed S] [--jobs K]\n"
+                 "                               [--bot hint|random|goal]\n"
                  "                               [--csv FILE] [--plot FILE.png] [--clock fast|stepped]\n"
-                 "                               [--curve FILE] [--check]\n";
+                 "                               [--curve FILE] [--check]\n"
+                 "       pemmora-levels tune [LEVELS] [--seeds N] [--jobs K] [--stars-only]\n";
     return 2;
 }
 
 std::vector<fs::path> PackFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(kAssets / "Levels")) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
+        const std::string stem = entry.path().stem().string();
+        const bool numbered = !stem.empty() && std::all_of(stem.begin(), stem.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
+        if (entry.path().extension() == ".json" && numbered) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -76,7 +85,12 @@ int Generate(const fs::path& assets) {
     fs::create_directories(assets / "Tileset");
     bool ok = Write(assets / "Tileset" / "pemmora.tsx", levels::TilesetTsx());
     const auto handmade = levels::ReadHandmadeList(kHandmade);
-    for (const auto& design : levels::DesignPack()) {
+    const auto overrides = levels::LoadOverrides(kOverrides);
+    if (!overrides) {
+        std::cerr << overrides.error() << '\n';
+        return 1;
+    }
+    for (const auto& design : levels::DesignPack(*overrides)) {
         if (handmade.contains(design.number)) continue;
         const auto stem = assets / "Levels" / std::to_string(design.number);
         ok = Write(fs::path(stem.string() + ".json"), levels::ToGameJson(design)) && ok;
@@ -139,6 +153,7 @@ int Simulate(const std::vector<std::string>& arguments) {
     }
     levels::SimulationSetup setup{.levels = options->levels,
                                   .seeds = options->seeds,
+                                  .firstSeed = options->firstSeed,
                                   .jobs = options->jobs,
                                   .bot = options->bot,
                                   .clock = options->clock};
@@ -210,6 +225,47 @@ int Simulate(const std::vector<std::string>& arguments) {
     return 0;
 }
 
+int Tune(const std::vector<std::string>& arguments) {
+    std::vector<std::string> simulateArguments;
+    bool starsOnly = false;
+    for (const auto& argument : arguments) {
+        if (argument == "--stars-only")
+            starsOnly = true;
+        else
+            simulateArguments.push_back(argument);
+    }
+    auto options = levels::ParseSimulateOptions(simulateArguments);
+    if (!options) {
+        std::cerr << "pemmora-levels tune: " << options.error() << '\n';
+        return Usage();
+    }
+    auto settings = board::Configure::LoadFile((kAssets / "configure.json").string());
+    auto curve = levels::LoadCurve(options->curve.value_or(kAssets / "Levels" / "curve.json"));
+    auto overrides = levels::LoadOverrides(kOverrides);
+    for (const std::string* error : {settings ? nullptr : &settings.error(), curve ? nullptr : &curve.error(),
+                                     overrides ? nullptr : &overrides.error()})
+        if (error) {
+            std::cerr << *error << '\n';
+            return 1;
+        }
+    levels::TuneSetup setup{.levels = options->levels,
+                            .seeds = options->seeds,
+                            .jobs = options->jobs,
+                            .bot = options->bot,
+                            .starsOnly = starsOnly};
+    if (setup.levels.empty())
+        for (int level = 1; level <= levels::kLastLevel; ++level) setup.levels.push_back(level);
+    bool saved = true;
+    const auto tuned = levels::Tune(setup, *curve, *settings, *overrides, std::cout, [&](const auto& pack) {
+        saved = Write(kOverrides, levels::OverridesText(pack)) && saved;
+    });
+    if (!tuned) {
+        std::cerr << "pemmora-levels tune: " << tuned.error() << '\n';
+        return 1;
+    }
+    return saved ? Generate(kAssets) : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,6 +278,7 @@ int main(int argc, char** argv) {
             return Generate(arguments.empty() ? kAssets : arguments[0]);
         if (command == "dump" && arguments.size() == 1) return Dump(arguments[0]);
         if (command == "simulate") return Simulate(std::vector<std::string>(argv + 2, argv + argc));
+        if (command == "tune") return Tune(std::vector<std::string>(argv + 2, argv + argc));
     } catch (const std::exception& error) {
         std::cerr << "pemmora-levels: " << error.what() << '\n';
         return 1;

@@ -57,6 +57,11 @@ engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::stri
             if (!number || *number < 1)
                 return engine::Fail(argument + " needs a positive number, not '" + value + "'");
             (argument == "--seeds" ? options.seeds : options.jobs) = *number;
+        } else if (argument == "--first-seed") {
+            const auto number = Number(value);
+            if (!number || *number < 0)
+                return engine::Fail("--first-seed needs a number, not '" + value + "'");
+            options.firstSeed = *number;
         } else if (argument == "--bot") {
             const auto kind = board::BotNamed(value);
             if (!kind) return engine::Fail("no bot named '" + value + "' (hint, random, goal)");

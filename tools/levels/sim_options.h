@@ -15,6 +15,7 @@ namespace levels {
 struct SimulateOptions {
     std::vector<int> levels;  // empty: the whole pack
     int seeds = 100;
+    int firstSeed = 0;
     int jobs = 1;
     board::BotKind bot = board::BotKind::GOAL;
     engine::ClockMode clock = engine::ClockMode::FAST;
@@ -25,8 +26,8 @@ struct SimulateOptions {
 // "1-10,25" → 1 … 10 and 25, in order, each once.
 engine::Result<std::vector<int>> ParseLevelList(std::string_view text);
 
-// [LEVELS] --seeds N --jobs K --bot NAME --clock fast|stepped --csv FILE --plot FILE.png
-// --curve FILE --check, in any order.
+// [LEVELS] --seeds N --first-seed S --jobs K --bot NAME --clock fast|stepped --csv FILE
+// --plot FILE.png --curve FILE --check, in any order.
 engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::string>& arguments);
 
 }  // namespace levels

@@ -19,7 +19,7 @@ static_assert(std::is_trivially_copyable_v<PlayResult>, "a play's result goes th
 std::vector<PlayRequest> Requests(const SimulationSetup& setup) {
     std::vector<PlayRequest> requests;
     for (const int level : setup.levels)
-        for (int seed = 0; seed < setup.seeds; ++seed)
+        for (int seed = setup.firstSeed; seed < setup.firstSeed + setup.seeds; ++seed)
             requests.push_back({level, seed, setup.bot, setup.clock});
     return requests;
 }

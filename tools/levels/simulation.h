@@ -1,5 +1,5 @@
 #pragma once
-// Many bot plays of the pack: the plays of each level with seeds 0 … N − 1, spread over worker
+// Many bot plays of the pack: the plays of each level with N seeds, spread over worker
 // processes (each plays a share in turn and sends its results back over a pipe), and the
 // summary of each level's plays.
 #include "level_play.h"
@@ -14,7 +14,8 @@ namespace levels {
 struct SimulationSetup {
     std::vector<int> levels;
     int seeds = 100;
-    int jobs = 1;  // worker processes; 1 plays in this process
+    int firstSeed = 0;  // the plays of a level use seeds firstSeed … firstSeed + seeds − 1
+    int jobs = 1;       // worker processes; 1 plays in this process
     board::BotKind bot = board::BotKind::GOAL;
     engine::ClockMode clock = engine::ClockMode::FAST;
 };

@@ -39,7 +39,9 @@ std::vector<TARGET_TYPE> TargetTypes(const LevelLoader& l) {
 TEST(LevelPack, CommittedFilesAreTheGeneratedOnes) {
     EXPECT_EQ(Read(kAssets / "Tileset" / "pemmora.tsx"), TilesetTsx()) << "run: pemmora-levels generate";
     const auto handmade = ReadHandmadeList(PEMMORA_HANDMADE_LIST);
-    for (const auto& design : DesignPack()) {
+    const auto overrides = LoadOverrides(PEMMORA_LEVEL_OVERRIDES);
+    ASSERT_TRUE(overrides) << overrides.error();
+    for (const auto& design : DesignPack(*overrides)) {
         if (handmade.contains(design.number)) continue;
         const auto stem = kAssets / "Levels" / std::to_string(design.number);
         EXPECT_EQ(Read(stem.string() + ".json"), ToGameJson(design))
@@ -49,19 +51,33 @@ TEST(LevelPack, CommittedFilesAreTheGeneratedOnes) {
 }
 
 TEST(LevelPack, ProgressionTeachesEveryTargetAndObstacle) {
+    const auto overrides = LoadOverrides(PEMMORA_LEVEL_OVERRIDES);
+    ASSERT_TRUE(overrides) << overrides.error();
+    const auto design = [&](int n) {
+        const auto found = overrides->find(n);
+        return DesignLevel(n, found == overrides->end() ? LevelOverrides{} : found->second);
+    };
     std::set<TARGET_TYPE> seen;
     std::map<TARGET_TYPE, int> firstLevel;
-    std::vector<int> moves, stars;
     bool holes = false, gaps = false;
     for (int n = 1; n <= kLastLevel; ++n) {
-        const auto level = Load(DesignLevel(n));
+        const auto level = Load(design(n));
         for (const auto type : TargetTypes(level)) {
             if (type == TARGET_TYPE::NONE) continue;
             seen.insert(type);
             firstLevel.try_emplace(type, n);
         }
-        moves.push_back(level.moves);
-        stars.push_back(level.score3Star);
+        // A budget a player can hold in mind, and thresholds every win reaches the first of:
+        // each piece a target asks for scores at least scoreItem (60).
+        EXPECT_GE(level.moves, 10) << n;
+        EXPECT_LE(level.moves, 40) << n;
+        int largest = 0;
+        for (const auto& [type, amount] : {std::pair{level.target1Type, level.target1Amount},
+                                           std::pair{level.target2Type, level.target2Amount},
+                                           std::pair{level.target3Type, level.target3Amount},
+                                           std::pair{level.target4Type, level.target4Amount}})
+            if (type != TARGET_TYPE::CAGE) largest = std::max(largest, amount);
+        EXPECT_LE(level.score1Star, std::max(100, 60 * largest)) << n;
         EXPECT_GE(level.cake, 1);
         EXPECT_LE(level.cake, 10);
         for (const auto tile : level.tileLayerData) {
@@ -81,20 +97,9 @@ TEST(LevelPack, ProgressionTeachesEveryTargetAndObstacle) {
         {TARGET_TYPE::ROCK_CANDY, 76}};
     for (const auto& [type, level] : introductions) {
         EXPECT_EQ(firstLevel[type], level) << board::ToString(type);
-        const auto targets = TargetTypes(Load(DesignLevel(level)));
+        const auto targets = TargetTypes(Load(design(level)));
         EXPECT_EQ(targets[0], type);
         EXPECT_EQ(targets[1], TARGET_TYPE::NONE) << level;
-    }
-
-    // Budgets and thresholds rise quarter by quarter.
-    const auto quarter = [](const std::vector<int>& values, int q) {
-        int sum = 0;
-        for (int n = q * 25; n < (q + 1) * 25; ++n) sum += values[static_cast<std::size_t>(n)];
-        return sum / 25;
-    };
-    for (int q = 1; q < 4; ++q) {
-        EXPECT_GT(quarter(moves, q), quarter(moves, q - 1)) << q;
-        EXPECT_GT(quarter(stars, q), quarter(stars, q - 1)) << q;
     }
 }
 

@@ -30,10 +30,11 @@ TEST(SimulateOptions, LevelListsAndOptions) {
     EXPECT_EQ(defaults->clock, engine::ClockMode::FAST);
 
     const auto set = ParseSimulateOptions({"--seeds", "30", "1-3", "--jobs", "2", "--bot", "random", "--csv",
-                                           "a.csv", "--plot", "b.png", "--check"});
+                                           "a.csv", "--plot", "b.png", "--check", "--first-seed", "1000"});
     ASSERT_TRUE(set) << set.error();
     EXPECT_EQ(set->levels, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(set->seeds, 30);
+    EXPECT_EQ(set->firstSeed, 1000);
     EXPECT_EQ(set->jobs, 2);
     EXPECT_EQ(set->bot, board::BotKind::RANDOM);
     EXPECT_EQ(set->csv, fs::path("a.csv"));
@@ -126,7 +127,7 @@ TEST(Simulate, SameSeedsGiveTheSameResultsWhateverTheWorkers) {
         ASSERT_TRUE(description) << description.error();
         descriptions.emplace(level, std::move(*description));
     }
-    SimulationSetup setup{.levels = {9, 13, 31}, .seeds = 4, .bot = board::BotKind::GOAL};
+    SimulationSetup setup{.levels = {9, 13, 31}, .seeds = 4, .firstSeed = 7, .bot = board::BotKind::GOAL};
     std::vector<std::vector<PlayResult>> runs;
     for (const int jobs : {1, 3}) {
         setup.jobs = jobs;
@@ -142,7 +143,7 @@ TEST(Simulate, SameSeedsGiveTheSameResultsWhateverTheWorkers) {
     for (std::size_t k = 0; k < runs[0].size(); ++k) {
         const PlayResult &a = runs[0][k], &b = runs[1][k];
         EXPECT_EQ(a.level, setup.levels[k / 4]);
-        EXPECT_EQ(a.seedIndex, static_cast<int>(k % 4));
+        EXPECT_EQ(a.seedIndex, 7 + static_cast<int>(k % 4));
         EXPECT_TRUE(a.ended);
         EXPECT_EQ(
             std::tie(a.level, a.seedIndex, a.won, a.stars, a.score, a.movesUsed, a.movesLeft, a.targetsLeft),
