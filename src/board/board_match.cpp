@@ -220,7 +220,8 @@ void Board::GenerateNoMatches() {
         for (const Run& run : runs) {
             int k = 0;
             for (Item* piece : run) {
-                if (piece->OriginCookieType() != ITEM_TYPE::COOKIE_RAMDOM) continue;
+                // A begin booster's breaker stands on a random cell but is no cookie to recolour.
+                if (piece->OriginCookieType() != ITEM_TYPE::COOKIE_RAMDOM || !piece->IsCookie()) continue;
                 const int before = piece->color;
                 piece->GenerateColor(piece->color + k);
                 changed |= piece->color != before;

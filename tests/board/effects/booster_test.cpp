@@ -307,5 +307,27 @@ TEST_F(BoosterTest, BeginBoostersApplyAtTheLevelStart) {
     EXPECT_EQ(bombs, 1);
 }
 
+// On random cookies the start-up recolouring runs after the begin boosters: what was paid
+// for must still be on the board, and the board must still start without a run.
+TEST_F(BoosterTest, BeginBoostersOnRandomCookiesSurviveTheStartUpRecolouring) {
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        engine.random.Seed(seed);
+        levelData = LevelLoader();
+        Level(std::vector<std::string>(7, "......."), {1, 2, 3});  // three colours: runs abound
+        settings.beginRainbow = settings.beginBombBreaker = true;
+        progress.beginRainbow = progress.beginBombBreaker = 1;
+        Open();
+        int rainbows = 0, bombs = 0;
+        for (Item* piece : board->GetListItems()) {
+            rainbows += piece->type == ITEM_TYPE::COOKIE_RAINBOW;
+            bombs += ItemRules::IsBombBreaker(piece->type);
+        }
+        EXPECT_EQ(rainbows, 1) << "seed " << seed;
+        EXPECT_EQ(bombs, 1) << "seed " << seed;
+        EXPECT_EQ(progress.beginRainbow + progress.beginBombBreaker, 0) << "seed " << seed;
+        EXPECT_TRUE(board->GetMatches(FIND_DIRECTION::NONE, 3).empty()) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace board::testing
