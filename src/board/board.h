@@ -91,6 +91,9 @@ public:
     // From the start of the end-of-level auto-play on: pieces score at the auto-play rate and
     // do no damage to their neighbours, whatever the state shows meanwhile.
     bool autoPlaying = false;
+    // No recolouring found a move: the level was lost for want of a move to make, and more
+    // moves would not help.
+    bool unplayable = false;
     // How the level ended; both false while it is played.
     bool levelWon = false;
     bool levelLost = false;

@@ -94,6 +94,7 @@ Routine Board::Regenerate() {
     co_await WaitForSeconds(0.5);
     if (!found) {
         engine::Log("Board: no move after {} recolourings; the level is lost", kMaxRegenerateAttempts);
+        unplayable = true;
         lockSwap = false;
         OpenLosePopup();
         co_return;

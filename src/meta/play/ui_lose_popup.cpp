@@ -25,7 +25,18 @@ int Coins() { return GameData::instance ? GameData::instance->playerCoin : 0; }
 int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0; }
 }  // namespace
 
+namespace {
+// A board no recolouring can give a move: five more moves would be charged for nothing.
+bool BoardUnplayable() {
+    const board::Board* board = board::Board::Find();
+    return board && board->unplayable;
+}
+}  // namespace
+
 void UILosePopup::Start() {
+    if (BoardUnplayable())
+        for (const char* part : {"KeepButton", "KeepCoin", "KeepCost"})
+            if (GameObject* shown = gameObject->FindChild(part)) shown->SetActive(false);
     if (auto* label = coinText.get()) label->text = std::to_string(Coins());
     if (!Configure::instance) return;
     if (auto* label = keepCost.get()) label->text = std::to_string(Configure::instance->keepPlayingCost);
@@ -58,7 +69,7 @@ bool UILosePopup::Pay(int cost) {
 }
 
 void UILosePopup::KeepButtonClick() {
-    if (!Configure::instance || !Pay(Configure::instance->keepPlayingCost)) return;
+    if (!Configure::instance || BoardUnplayable() || !Pay(Configure::instance->keepPlayingCost)) return;
     if (board::Board* board = board::Board::Find()) {
         board->moveLeft = UITop::kKeepPlayingMoves;
         if (auto* top = dynamic_cast<UITop*>(board->UITop.get())) top->Set5Moves();

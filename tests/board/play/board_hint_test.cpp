@@ -343,6 +343,7 @@ TEST_F(HintTest, DeadBoardIsRecolouredAndPlayGoesOn) {
     EXPECT_TRUE(board->GetMatches(FIND_DIRECTION::NONE, 3).empty());
     EXPECT_NEAR(board->gameObject->localPosition.x, 0, 1e-4);
     EXPECT_FALSE(board->levelLost);
+    EXPECT_FALSE(board->unplayable);
 }
 
 TEST_F(HintTest, ABoardThatNoRecolouringCanSaveEndsInsteadOfLooping) {
@@ -354,6 +355,7 @@ TEST_F(HintTest, ABoardThatNoRecolouringCanSaveEndsInsteadOfLooping) {
     RunUntil([&] { return board->levelLost; }, 120);
     EXPECT_EQ(board->state, GAME_STATE::OPENING_POPUP);
     EXPECT_FALSE(board->lockSwap);
+    EXPECT_TRUE(board->unplayable);
 }
 
 }  // namespace

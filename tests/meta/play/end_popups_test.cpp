@@ -161,6 +161,29 @@ TEST_F(EndPopupsTest, FiveMoreMovesChargeOnceAndHandTheBoardBack) {
     EXPECT_EQ(board->moveLeft, 4);
 }
 
+TEST_F(EndPopupsTest, ABoardWithoutAnyMoveOffersNoPaidMoves) {
+    // Two movable cookies among chocolate: no recolouring ever gives them a move.
+    Level({"B..", ".G.", "..."});
+    for (std::size_t cell : {1u, 2u, 3u, 5u, 6u, 7u, 8u})
+        levelData.itemLayerData[cell] = board::ITEM_TYPE::CHOCOLATE_1_LAYER;
+    progress.playerCoin = settings.keepPlayingCost * 2;
+    Open();
+    RunUntil([&] { return IsOpen(kLosePopup); }, 120);
+    Frame();
+    EXPECT_TRUE(board->unplayable);
+    GameObject* popup = engine.Find("LosePopup(Clone)");
+    ASSERT_NE(popup, nullptr);
+    for (const char* part : {"KeepButton", "KeepCoin", "KeepCost"}) {
+        ASSERT_NE(popup->FindChild(part), nullptr) << part;
+        EXPECT_FALSE(popup->FindChild(part)->activeSelf()) << part;
+    }
+    EXPECT_TRUE(popup->FindChild("SkipButton")->activeSelf());
+    Get<UILosePopup>("LosePopup(Clone)")->KeepButtonClick();  // even if something presses it
+    EXPECT_EQ(progress.playerCoin, settings.keepPlayingCost * 2);
+    EXPECT_EQ(board->moveLeft, 20);
+    EXPECT_TRUE(IsOpen(kLosePopup));
+}
+
 TEST_F(EndPopupsTest, TooFewCoinsOpenTheShopAndChangeNothing) {
     struct Case {
         const char* button;
