@@ -111,6 +111,41 @@ BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond);
 // times are not: `--benchmark_filter=BM_OneMove/iterations`.
 BENCHMARK(BM_OneMove)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// A refill under a tall stack of pass-through rows below a row of holes: the empty cell of
+// the top storable row has no source, so every refill searches the whole stack above it.
+// Arg: the pass-through rows.
+void BM_RefillUnderPassThrough(benchmark::State& state) {
+    const int gaps = static_cast<int>(state.range(0));
+    const int columns = 9, storable = 4, rows = 1 + gaps + storable;
+    Session session(20);
+    LevelLoader& level = session.level;
+    level.row = rows;
+    level.column = columns;
+    const auto cells = static_cast<std::size_t>(rows * columns);
+    level.tileLayerData.assign(cells, TILE_TYPE::LIGHT_TILE);
+    level.itemLayerData.assign(cells, ITEM_TYPE::COOKIE_RAMDOM);
+    level.waffleLayerData.assign(cells, WAFFLE_TYPE::NONE);
+    level.cageLayerData.assign(cells, CAGE_TYPE::NONE);
+    for (int j = 0; j < columns; ++j) {
+        level.tileLayerData[static_cast<std::size_t>(j)] = TILE_TYPE::NONE;
+        level.itemLayerData[static_cast<std::size_t>(j)] = ITEM_TYPE::NONE;
+        for (int i = 1; i <= gaps; ++i) {
+            level.tileLayerData[static_cast<std::size_t>(i * columns + j)] = TILE_TYPE::PASS_THROUGH;
+            level.itemLayerData[static_cast<std::size_t>(i * columns + j)] = ITEM_TYPE::NONE;
+        }
+    }
+    session.engine.LoadScene(kPlayScene);
+    session.engine.Frame();
+    session.engine.Frame();
+    Board* board = Board::Find();
+    Node* top = board->GetNode(gaps + 1, columns / 2);
+    session.engine.Destroy(top->item->gameObject);
+    top->item.Reset();
+    for (auto _ : state) board->Drop();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_RefillUnderPassThrough)->DenseRange(8, 14, 2)->Arg(17)->Unit(benchmark::kMicrosecond);
+
 void BM_BotPlay(benchmark::State& state) {
     int seed = 0;
     double frames = 0, fixedSteps = 0;

@@ -286,6 +286,8 @@ private:
         engine::Vec3 cellPosition;
     };
     std::vector<Fall> fallBuffer;
+    friend class Node;
+    std::uint64_t sourceSearches = 0;  // Node's refill source searches so far; each stamps its memo
     // Per column, the row the latest SetDropTargets left its lowest empty storable cell in
     // (-1: none); no such cell lies below it.
     std::vector<int> lowestEmptyRows;

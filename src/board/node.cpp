@@ -98,37 +98,44 @@ int Node::MatchCount(FIND_DIRECTION direction, int matches) {
 bool Node::IsFreePassage() const { return !item && CanGoThrough(); }
 
 Node* Node::GetSourceNode() {
+    return SourceOf(++board->sourceSearches);
+}
+
+Node* Node::SourceOf(std::uint64_t search) {
+    if (sourceSearch == search) return sourceFound;
+    sourceSearch = search;
+    sourceFound = nullptr;  // the search only goes up, so it never asks this cell again meanwhile
     if (Node* top = TopNeighbor(); top && top->IsFreePassage()) {
-        if (Node* source = top->GetSourceNode()) return source;
+        if (Node* source = top->SourceOf(search)) return sourceFound = source;
     }
     for (Node* diagonal : {TopLeftNeighbor(), TopRightNeighbor()}) {
         if (!diagonal) continue;
         if (diagonal->IsFreePassage()) {
-            if (Node* source = diagonal->GetSourceNode()) return source;
+            if (Node* source = diagonal->SourceOf(search)) return sourceFound = source;
         } else if (Item* piece = diagonal->item.get(); piece && piece->Movable()) {
-            return diagonal;
+            return sourceFound = diagonal;
+        }
+    }
+    return nullptr;
+}
+
+Node* Node::NextOnPath(std::uint64_t search) {
+    if (Node* top = TopNeighbor(); top && top->IsFreePassage() && top->SourceOf(search)) return top;
+    for (Node* diagonal : {TopLeftNeighbor(), TopRightNeighbor()}) {
+        if (!diagonal) continue;
+        if (diagonal->IsFreePassage()) {
+            if (diagonal->SourceOf(search)) return diagonal;
+        } else if (Item* piece = diagonal->item.get(); piece && piece->Movable()) {
+            return nullptr;
         }
     }
     return nullptr;
 }
 
 void Node::GetMovePath(std::vector<engine::Vec3>& path) {
-    path.push_back(board->NodeLocalPosition(i, j));
-    if (Node* top = TopNeighbor(); top && top->IsFreePassage() && top->GetSourceNode()) {
-        top->GetMovePath(path);
-        return;
-    }
-    for (Node* diagonal : {TopLeftNeighbor(), TopRightNeighbor()}) {
-        if (!diagonal) continue;
-        if (diagonal->IsFreePassage()) {
-            if (diagonal->GetSourceNode()) {
-                diagonal->GetMovePath(path);
-                return;
-            }
-        } else if (Item* piece = diagonal->item.get(); piece && piece->Movable()) {
-            return;
-        }
-    }
+    const std::uint64_t search = ++board->sourceSearches;
+    for (Node* cell = this; cell; cell = cell->NextOnPath(search))
+        path.push_back(board->NodeLocalPosition(cell->i, cell->j));
 }
 
 void Node::WaffleExplode() {

@@ -7,6 +7,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace board {
@@ -103,6 +104,15 @@ public:
 
 private:
     bool IsFreePassage() const;  // exists, empty and passable
+    // The source search from this cell, each cell's answer worked out once per `search`:
+    // the rules branch three ways at every free cell, so without it a tall stack of
+    // pass-through rows is searched in exponential time.
+    Node* SourceOf(std::uint64_t search);
+    // The next cell up the route to the source: the free cell the source is reached through,
+    // or null at the source's neighbour.
+    Node* NextOnPath(std::uint64_t search);
+    std::uint64_t sourceSearch = 0;  // the search whose answer sourceFound holds
+    Node* sourceFound = nullptr;
 };
 
 template <typename Joinable>

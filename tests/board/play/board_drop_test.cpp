@@ -3,6 +3,7 @@
 #include "play_fixture.h"
 
 #include <algorithm>
+#include <random>
 
 namespace board::testing {
 namespace {
@@ -62,6 +63,96 @@ TEST_F(DropTest, CellsNoNewPieceReachesAreRefilledDiagonally) {
     RunUntil([&] { return board->droppingItems == 0; });
     EXPECT_EQ(Picture()[1][1], 'G');
     EXPECT_EQ(Picture()[0][1], 'c');
+    ExpectAllInTheirCells();
+}
+
+// The source search and its route as the rules read, walked afresh at every cell.
+bool FreePassage(const Node* cell) {
+    return cell && !cell->item && cell->CanGoThrough();
+}
+bool HoldsMovable(const Node* cell) {
+    return cell && cell->item && cell->item->Movable();
+}
+
+Node* PlainSource(Node* cell) {
+    if (FreePassage(cell->TopNeighbor()))
+        if (Node* source = PlainSource(cell->TopNeighbor())) return source;
+    for (Node* diagonal : {cell->TopLeftNeighbor(), cell->TopRightNeighbor()}) {
+        if (FreePassage(diagonal)) {
+            if (Node* source = PlainSource(diagonal)) return source;
+        } else if (HoldsMovable(diagonal)) {
+            return diagonal;
+        }
+    }
+    return nullptr;
+}
+
+void PlainRoute(Node* cell, std::vector<std::pair<int, int>>& route) {
+    route.emplace_back(cell->i, cell->j);
+    if (FreePassage(cell->TopNeighbor()) && PlainSource(cell->TopNeighbor()))
+        return PlainRoute(cell->TopNeighbor(), route);
+    for (Node* diagonal : {cell->TopLeftNeighbor(), cell->TopRightNeighbor()}) {
+        if (FreePassage(diagonal)) {
+            if (PlainSource(diagonal)) return PlainRoute(diagonal, route);
+        } else if (HoldsMovable(diagonal)) {
+            return;
+        }
+    }
+}
+
+TEST_F(DropTest, TheSourceSearchFindsWhatThePlainRulesFind) {
+    int found = 0, routesLongerThanOne = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        engine.random.Seed(seed);
+        std::mt19937 draw(static_cast<std::uint32_t>(seed));
+        const int rows = 3 + static_cast<int>(draw() % 6), columns = 2 + static_cast<int>(draw() % 5);
+        std::vector<std::string> picture(static_cast<std::size_t>(rows));
+        for (auto& row : picture)
+            for (int j = 0; j < columns; ++j) row += "#__---cBGO"[draw() % 10];
+        levelData = LevelLoader();
+        Level(picture);
+        Open();
+        for (Node* cell : board->nodes) {
+            if (cell->item || !cell->CanStoreItem()) continue;
+            Node* expected = PlainSource(cell);
+            ASSERT_EQ(cell->GetSourceNode(), expected)
+                << "seed " << seed << " cell " << cell->i << "," << cell->j;
+            if (!expected) continue;
+            ++found;
+            std::vector<std::pair<int, int>> route;
+            PlainRoute(cell, route);
+            std::vector<Vec3> path;
+            cell->GetMovePath(path);
+            ASSERT_EQ(path.size(), route.size()) << "seed " << seed;
+            for (std::size_t k = 0; k < route.size(); ++k)
+                EXPECT_EQ(path[k], CellPosition(route[k].first, route[k].second)) << "seed " << seed;
+            routesLongerThanOne += route.size() > 1;
+        }
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_GT(routesLongerThanOne, 20);
+}
+
+// Under a row of holes, seventeen pass-through rows: the empty cell at the bottom is fed
+// from the only piece above them, up its column and across at the top.
+TEST_F(DropTest, ARefillClimbsATallStackOfPassThroughRows) {
+    std::vector<std::string> picture = {"#B#"};
+    for (int k = 0; k < 17; ++k) picture.push_back("___");
+    picture.push_back("-cc");
+    Level(picture);
+    Open();
+    Item* piece = At(0, 1);
+    Node* bottom = board->GetNode(18, 0);
+    EXPECT_EQ(bottom->GetSourceNode(), board->GetNode(0, 1));
+    std::vector<Vec3> path;
+    bottom->GetMovePath(path);
+    ASSERT_EQ(path.size(), 18u);  // the bottom cell and the column's pass-through cells
+    EXPECT_EQ(path.front(), CellPosition(18, 0));
+    EXPECT_EQ(path.back(), CellPosition(1, 0));
+    board->Drop();
+    EXPECT_EQ(At(18, 0), piece);
+    EXPECT_NE(At(0, 1), piece);  // a new piece enters there
+    RunUntil([&] { return board->droppingItems == 0; });
     ExpectAllInTheirCells();
 }
 
