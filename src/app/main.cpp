@@ -12,6 +12,7 @@
 #include "ads/ad_setup.h"
 #include "board/board_script.h"
 #include "engine/engine.h"
+#include "engine/io/file_util.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
 #include "engine/sdl/sdl_audio_backend.h"
@@ -65,10 +66,9 @@ std::int64_t SystemUtcTicks() {
 }
 
 int Run(const app::AppOptions& options) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        Log("cannot create the data folder {}: {}", options.dataDir.string(), ec.message());
+    // The player's data (progress, settings, the embedded backend's accounts) is theirs alone.
+    if (auto made = engine::MakePrivateFolder(options.dataDir); !made) {
+        Log("cannot create the data folder: {}", made.error());
         return 1;
     }
     auto assets = Assets(options);
@@ -99,6 +99,8 @@ int Run(const app::AppOptions& options) {
         Log("cannot start the services: {}", services.error());
         return 1;
     }
+    // Once more for the databases the session and the services have just created.
+    if (auto made = engine::MakePrivateFolder(options.dataDir); !made) Log("{}", made.error());
     meta::RegisterShopPopupMap(engine.resources, (*services)->Settings().exchangeChoices);
     // The boot scene logs in and fades to the game; a run that names a place goes there.
     const std::string game = meta::kLeaveLevelScene;

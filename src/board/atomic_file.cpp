@@ -39,7 +39,7 @@ void RemoveUnfinishedSave(const std::filesystem::path& file) {
 
 engine::Status WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const auto temporary = TemporaryFileOf(file);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return SystemError("cannot create", temporary);
     const auto fail = [&](const std::string& what) {
         auto error = SystemError(what, temporary);

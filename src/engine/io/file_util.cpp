@@ -73,6 +73,22 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     return ReplaceWithTempFile(*temp, path);
 }
 
+Status MakePrivateFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (ec) return Fail("cannot make " + folder.string() + " private: " + ec.message());
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write,
+                        fs::perm_options::replace, ec);
+        if (ec) return Fail("cannot make " + entry.path().string() + " private: " + ec.message());
+    }
+    if (ec) return Fail("cannot list " + folder.string() + ": " + ec.message());
+    return Ok{};
+}
+
 Result<std::string> ReadFile(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return SystemError("cannot open", path);

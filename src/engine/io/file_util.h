@@ -21,4 +21,8 @@ Status ReplaceWithTempFile(const std::filesystem::path& temp, const std::filesys
 
 Result<std::string> ReadFile(const std::filesystem::path& path);
 
+// Makes a folder private to its owner: creates it when absent, then the folder 0700 and every
+// file directly in it 0600 (files made later by the atomic writes above are 0600 already).
+Status MakePrivateFolder(const std::filesystem::path& folder);
+
 }  // namespace engine

@@ -121,6 +121,7 @@ struct HttpClient::Transfer {
     std::string statusLine;  // last "HTTP/..." line seen; redirects and 100 Continue replace it
     HttpResponse response;
     char errorDetail[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;  // the answer went past request.maxAnswerBytes
 
     ~Transfer() { Release(); }
     void Release() {
@@ -133,10 +134,16 @@ struct HttpClient::Transfer {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        try {
-            static_cast<Transfer*>(self)->response.text.append(data, size * count);
-        } catch (const std::bad_alloc&) {
+        auto& transfer = *static_cast<Transfer*>(self);
+        const size_t limit = transfer.request.maxAnswerBytes;
+        if (limit > 0 && transfer.response.text.size() + size * count > limit) {
+            transfer.tooLarge = true;
             return 0;  // fails the transfer with a write error
+        }
+        try {
+            transfer.response.text.append(data, size * count);
+        } catch (const std::bad_alloc&) {
+            return 0;
         }
         return size * count;
     }
@@ -204,7 +211,10 @@ struct HttpClient::Transfer {
         HttpResponse out;
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (code != CURLE_OK) {
+        if (tooLarge) {
+            out = Failure(HttpResult::DATA_PROCESSING_ERROR,
+                          "Answer longer than " + std::to_string(request.maxAnswerBytes) + " bytes");
+        } else if (code != CURLE_OK) {
             out = TransportFailure(code, errorDetail);
         } else if (status >= 400) {
             out.result = HttpResult::PROTOCOL_ERROR;
@@ -213,7 +223,7 @@ struct HttpClient::Transfer {
             out.result = HttpResult::SUCCESS;
         }
         out.statusCode = status;
-        out.text = std::move(response.text);
+        if (!tooLarge) out.text = std::move(response.text);
         return out;
     }
 };

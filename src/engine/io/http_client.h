@@ -21,7 +21,7 @@ enum class HttpResult {
     SUCCESS,
     CONNECTION_ERROR,       // no answer: refused, unresolved host, TLS failure, time-out
     PROTOCOL_ERROR,         // an answer with status >= 400, or a broken HTTP exchange
-    DATA_PROCESSING_ERROR,  // the answer could not be taken in
+    DATA_PROCESSING_ERROR,  // the answer could not be taken in (also: longer than allowed)
 };
 
 struct HttpRequest {
@@ -29,7 +29,8 @@ struct HttpRequest {
     std::string url;
     std::string body;  // sent raw when not empty
     std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = 0;  // whole exchange; 0 = none
+    int timeoutSeconds = 0;     // whole exchange; 0 = none
+    size_t maxAnswerBytes = 0;  // a longer answer body fails the exchange unread; 0 = no limit
 };
 
 struct HttpResponse {

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
+#include "services/tool/prefs_manager.h"
 #include "services/web/ad_config.h"
 
 namespace pemmora {
@@ -30,8 +31,12 @@ void WebControl::OnDestroy() {
 }
 
 void WebControl::RequestLogin() {
-    WebRequestPost(AdConfig::Url_Sign_Login(), handleLogin.GetPostData(),
-                   [this](const std::string& res) { ReceiveLogin(res); });
+    std::vector<std::pair<std::string, std::string>> headers;
+    const std::string secret = PrefsManager::GetString(kInstallationSecretKey, "");
+    if (!secret.empty()) headers.emplace_back("X-Installation-Secret", secret);
+    WebRequestPost(
+        AdConfig::Url_Sign_Login(), handleLogin.GetPostData(),
+        [this](const std::string& res) { ReceiveLogin(res); }, std::move(headers));
 }
 
 void WebControl::RequestSwitchAdLog() {
@@ -69,6 +74,8 @@ void WebControl::ReceiveLogin(const std::string& res) {
     auto record = handleLogin.Receive(res);
     if (!record || !record->data) return;
     if (!record->data->token.empty()) sessionToken = record->data->token;
+    if (!record->data->installationSecret.empty())
+        PrefsManager::SetString(kInstallationSecretKey, record->data->installationSecret);
     int userId = record->data->userId;
     handlePointMoney.UserId(userId);
     handleAdEcpm.UserId(userId);
@@ -80,16 +87,24 @@ void WebControl::ReceiveLogin(const std::string& res) {
 
 void WebControl::WebRequestPost(const std::string& url, const std::string& postData,
                                 AnswerCallback callback) {
-    engine::HttpRequest request{.method = "POST", .url = url, .body = postData};
+    WebRequestPost(url, postData, std::move(callback), {});
+}
+
+void WebControl::WebRequestPost(const std::string& url, const std::string& postData, AnswerCallback callback,
+                                std::vector<std::pair<std::string, std::string>> headers) {
+    engine::HttpRequest request{
+        .method = "POST", .url = url, .body = postData, .headers = std::move(headers)};
     request.headers.emplace_back("Content-Type", "application/json");
     request.timeoutSeconds = postTimeOutSeconds;
-    StartExchange(std::move(request), {&webPosState, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
-          std::move(callback));
+    StartExchange(std::move(request),
+                  {&webPosState, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
+                  std::move(callback));
 }
 
 void WebControl::WebRequestGet(const std::string& url, AnswerCallback callback) {
-    StartExchange({.method = "GET", .url = url},
-          {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"}, std::move(callback));
+    StartExchange({.method = "GET", .url = url, .timeoutSeconds = postTimeOutSeconds},
+                  {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"},
+                  std::move(callback));
 }
 
 void WebControl::StartExchange(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
@@ -98,6 +113,7 @@ void WebControl::StartExchange(engine::HttpRequest request, Channel channel, Ans
         return;
     }
     if (!sessionToken.empty()) request.headers.emplace_back("Authorization", "Bearer " + sessionToken);
+    request.maxAnswerBytes = kMaxAnswerBytes;
     StartRoutine(Exchange(std::move(request), channel, std::move(callback)));
 }
 

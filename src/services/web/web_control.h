@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/io/http_client.h"
@@ -38,7 +40,11 @@ class WebControl : public engine::Component {
     HandleExcPoint handleExcPoint;
     HandSaveAlipay handSaveAlipay;
     HandleTakeMoney handleTakeMoney;
-    int postTimeOutSeconds = 10;
+    int postTimeOutSeconds = 10;  // both channels: a request never waits for ever
+    // Answers beyond this are not read on: the exchange fails like any other failed transfer.
+    static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    // The key-value store key of the installation secret.
+    static constexpr const char* kInstallationSecretKey = "installationSecret";
     // Whether eCPM reports carry the ad network's signed reward receipt (and the networks are
     // told whom each reward is for).
     bool adReceipts = false;
@@ -67,6 +73,9 @@ class WebControl : public engine::Component {
     void ReceiveTakeMoney(const std::string& res) { handleTakeMoney.Receive(res); }
 
     void WebRequestPost(const std::string& url, const std::string& postData, AnswerCallback callback);
+    // The same, with headers of our own besides the content type.
+    void WebRequestPost(const std::string& url, const std::string& postData, AnswerCallback callback,
+                        std::vector<std::pair<std::string, std::string>> headers);
     void WebRequestGet(const std::string& url, AnswerCallback callback);
 
     bool HasSession() const { return !sessionToken.empty(); }

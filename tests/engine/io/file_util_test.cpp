@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "temp_dir.h"
 
 namespace engine {
@@ -42,6 +44,22 @@ TEST_F(FileUtilTest, CrashBeforeTheRenameLeavesTheOldFileIntact) {
     // The next write still works and the stale temp file does not get in its way.
     ASSERT_TRUE(WriteFileAtomically(file, "newer").ok());
     EXPECT_EQ(*ReadFile(file), "newer");
+}
+
+TEST_F(FileUtilTest, APrivateFolderAndItsFilesAreTheOwnersOnly) {
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.Path() / "data";
+    ASSERT_TRUE(MakePrivateFolder(folder).ok()) << "created when absent";
+    std::ofstream(folder / "prefs.db") << "x";
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(folder / "prefs.db",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    ASSERT_TRUE(WriteFileAtomically(folder / "cookie.dat", "y").ok());
+    ASSERT_TRUE(MakePrivateFolder(folder).ok());
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    for (const char* file : {"prefs.db", "cookie.dat"})
+        EXPECT_EQ(fs::status(folder / file).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << file;
 }
 
 TEST_F(FileUtilTest, ErrorsNameTheFile) {

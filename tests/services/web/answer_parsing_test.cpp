@@ -76,11 +76,30 @@ TEST(AnswerFieldsTest, SavePayeeDataMustBeAWholeNumber) {
     EXPECT_TRUE(ParseAnswer<RecvTakeMoneyInfo>(R"({"code":0,"data":{"anything":[]}})").ok());
 }
 
-TEST(LoginLogTest, PasswordAndTokenAreMaskedAndTheRestKept) {
-    std::string masked = MaskLoginSecrets(
-        R"({"msg":"","code":0,"data":{"userId":5,"loginPwd":"hunter2","token":"abcdef0123","deviceId":"d"}})");
+TEST(AnswerFieldsTest, OurLoginAdditionsThatAreNotTextAreIgnored) {
+    for (const char* extra :
+         {R"("token":5)", R"("token":{"a":1},"installationSecret":[1])", R"("token":null)"}) {
+        auto parsed = ParseAnswer<RecvLoginInfo>(std::string(R"({"code":0,"msg":"","data":{"userId":7,)") +
+                                                 extra + "}}");
+        ASSERT_TRUE(parsed.ok()) << extra << ": " << parsed.error();
+        EXPECT_EQ((*parsed)->data->userId, 7);
+        EXPECT_EQ((*parsed)->data->token, "") << "no token is sent";
+        EXPECT_EQ((*parsed)->data->installationSecret, "");
+    }
+    auto both =
+        ParseAnswer<RecvLoginInfo>(R"({"code":0,"data":{"userId":7,"token":"t","installationSecret":"s"}})");
+    ASSERT_TRUE(both.ok());
+    EXPECT_EQ((*both)->data->token, "t");
+    EXPECT_EQ((*both)->data->installationSecret, "s");
+}
+
+TEST(LoginLogTest, PasswordTokenAndSecretAreMaskedAndTheRestKept) {
+    std::string masked =
+        MaskLoginSecrets(R"({"msg":"","code":0,"data":{"userId":5,"loginPwd":"hunter2","token":"abcdef0123",)"
+                         R"("installationSecret":"s3cr3t","deviceId":"d"}})");
     EXPECT_THAT(masked, ::testing::Not(::testing::HasSubstr("hunter2")));
     EXPECT_THAT(masked, ::testing::Not(::testing::HasSubstr("abcdef0123")));
+    EXPECT_THAT(masked, ::testing::Not(::testing::HasSubstr("s3cr3t")));
     EXPECT_THAT(masked, ::testing::HasSubstr(R"("userId":5)"));
     EXPECT_THAT(masked, ::testing::HasSubstr(R"("deviceId":"d")"));
     EXPECT_EQ(MaskLoginSecrets(R"({"code":1,"msg":"x"})"), R"({"code":1,"msg":"x"})");

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/server.h"
+#include "services/tool/prefs_manager.h"
 #include "support/event_recorder.h"
 #include "support/service_test_support.h"
 
@@ -147,6 +148,30 @@ TEST_F(BackendExchangeTest, SavingThePayeeWithdrawsTheWholeBalance) {
     EXPECT_FLOAT_EQ(PlayerInfo::Points, 0);
     // The balance after the withdrawal still names the saved payee.
     EXPECT_EQ(Last("收到->彩钻余额消息:")["data"]["alipayAccount"], kAccount);
+}
+
+TEST_F(BackendExchangeTest, TheInstallationSecretKeepsLaterLoginsAbleToWithdraw) {
+    LogIn();
+    const std::string secret = PrefsManager::GetString(WebControl::kInstallationSecretKey, "");
+    EXPECT_EQ(secret.size(), 64u) << "kept from the first login";
+    for (auto& line : Lines()) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(secret)));
+
+    // A later start logs in again with it: the payee can still be changed.
+    web->RequestLogin();
+    SettleChannels();
+    EXPECT_EQ(PrefsManager::GetString(WebControl::kInstallationSecretKey, ""), secret);
+    web->RequestSaveAlipay(kAccount, kName);
+    SettleChannels();
+    EXPECT_EQ(PlayerInfo::aliPayAccount, kAccount);
+
+    // Without it (the data was wiped, or another device copied the id) it cannot.
+    PrefsManager::SetString(WebControl::kInstallationSecretKey, "");
+    web->RequestLogin();
+    SettleChannels();
+    ForgetNotices();
+    web->RequestSaveAlipay("13900139000", kName);
+    SettleChannels();
+    EXPECT_THAT(Alerts(), ElementsAre(::testing::HasSubstr("为保护账户安全")));
 }
 
 TEST_F(BackendExchangeTest, RefusalsShowTheBackendsMessageAndChangeNothing) {

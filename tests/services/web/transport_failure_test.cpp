@@ -48,6 +48,10 @@ TEST_F(TransportFailureTest, FailedOrEmptyAnswersNeverReachTheHandler) {
          "Get数据请求失败，再试一次"},
         {"HTTP 404", {404, "{}"}, "Post数据请求失败，再试一次", "Get数据请求失败，再试一次"},
         {"empty body", {200, ""}, "Post数据请求为空，再试一次", "Get数据请求为空，再试一次"},
+        {"an answer past the size limit",
+         {200, R"({"code":0,"msg":")" + std::string(WebControl::kMaxAnswerBytes, 'x') + R"("})"},
+         "Post数据请求失败，再试一次",
+         "Get数据请求失败，再试一次"},
     };
     for (auto& c : cases) {
         backend.AnswerAll(c.reply);
@@ -62,14 +66,19 @@ TEST_F(TransportFailureTest, FailedOrEmptyAnswersNeverReachTheHandler) {
     }
 }
 
-TEST_F(TransportFailureTest, AStalledPostTimesOutAndFreesTheChannel) {
+TEST_F(TransportFailureTest, AStalledRequestTimesOutAndFreesTheChannel) {
     web->postTimeOutSeconds = 1;
     backend.AnswerAll({200, kLoginOk, std::chrono::milliseconds(2500)});
     web->RequestLogin();
+    web->RequestSwitchAdLog();
     EXPECT_EQ(web->webPosState, WebState::Requesting);
+    EXPECT_EQ(web->webGetState, WebState::Requesting);
     SettleChannels(10);
-    EXPECT_THAT(Toasts(), ElementsAre("Post数据请求失败，再试一次"));
+    EXPECT_THAT(Toasts(),
+                ::testing::UnorderedElementsAre("Post数据请求失败，再试一次", "Get数据请求失败，再试一次"));
     EXPECT_TRUE(LogHas("Post数据请求失败，再试一次: "));
+    EXPECT_TRUE(LogHas("Get数据请求失败，再试一次: "));
+    EXPECT_EQ(web->webGetState, WebState::InIdle);
     EXPECT_FALSE(web->HasSession());
 
     backend.Answer([](const std::string& path) {

@@ -13,9 +13,14 @@ engine::Result<RecvLoginInfo::Data> RecvLoginInfo::ParseData(const nlohmann::jso
                       .CheckTexts({"loginName", "loginPwd", "headPic", "userName", "realName", "mobile",
                                    "sex", "state", "alipayAccount", "alipayName", "deviceId", "ownInviteCode",
                                    "fromInviteCode", "loginIp", "lastLoginTime"})
-                      .Text("token", d.token)
                       .Finish();
     if (!status) return engine::Fail(status.error());
+    const auto text = [&](const char* name) {
+        auto found = data.find(name);
+        return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    d.token = text("token");
+    d.installationSecret = text("installationSecret");
     return d;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Login by device identifier; the answer gives the user id and the session token that
-// every later request carries.
+// every later request carries. The installation secret the backend handed out earlier goes
+// along in a header, so that knowing the device id alone is not enough to act as the player.
 #include <optional>
 #include <string>
 
@@ -14,9 +15,12 @@ struct SendLoginInfo {
 };
 
 struct RecvLoginInfo {
+    // `token` and `installationSecret` are our backend's additions; an answer whose value is
+    // not text is read as if it had none.
     struct Data {
         int userId = 0;
-        std::string token;  // session token for the Authorization header
+        std::string token;               // session token for the Authorization header
+        std::string installationSecret;  // handed out once per installation; kept for later logins
     };
     std::string msg;
     int code = 0;
@@ -35,7 +39,8 @@ class HandleLogin : public MessageHandler {
     SendLoginInfo record;
 };
 
-// The answer text with the password, the session token and the installation secret hidden, for the log.
+// The answer text with the password, the session token and the installation secret hidden,
+// for the log.
 std::string MaskLoginSecrets(const std::string& res);
 
 }  // namespace pemmora
