@@ -8,6 +8,7 @@
 #include "board/node.h"
 #include "board/piece_types.h"
 #include "board/play_seams.h"
+#include "board/tutorial_steps.h"
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -94,6 +95,10 @@ public:
     // No recolouring found a move: the level was lost for want of a move to make, and more
     // moves would not help.
     bool unplayable = false;
+    // The tutorial's steps, read at the start when the scene has a tutorial: the swaps its
+    // guided steps allow.
+    TutorialSteps tutorialSteps;
+
     // How the level ended; both false while it is played.
     bool levelWon = false;
     bool levelLost = false;

@@ -36,6 +36,12 @@ void Board::Start() {
     target2Left = level().target2Amount;
     target3Left = level().target3Amount;
     target4Left = level().target4Amount;
+    if (Tutorial::instance) {
+        if (auto steps = TutorialSteps::Load())
+            tutorialSteps = std::move(*steps);
+        else
+            engine::Log("Board: the tutorial's steps do not load, so every swap is taken: {}", steps.error());
+    }
     GenerateBoard();
     if (BoosterControl::instance) BoosterControl::instance->BeginBooster();
     GenerateNoMatches();

@@ -52,13 +52,13 @@ std::size_t IndexOf(BOOSTER_TYPE type) {
 }
 
 // The tutorial's second step of a booster's introduction level: its overlay and name.
-struct TutorialStep {
+struct BoosterIntroduction {
     BOOSTER_TYPE type;
     int level;
     std::string (*overlay)();
 };
 
-constexpr TutorialStep kTutorialSteps[] = {
+constexpr BoosterIntroduction kBoosterIntroductions[] = {
     {BOOSTER_TYPE::SINGLE_BREAKER, 7, &Configure::Level7Step2},
     {BOOSTER_TYPE::ROW_BREAKER, 12, &Configure::Level12Step2},
     {BOOSTER_TYPE::COLUMN_BREAKER, 15, &Configure::Level15Step2},
@@ -101,8 +101,8 @@ void Booster::Start() {
         if (Shown(stock.type)) ShowAmount(stock.type);
     }
     // On an introduction level the tutorial points at the new button.
-    for (std::size_t k = 0; k < std::size(kTutorialSteps); ++k) {
-        if (kTutorialSteps[k].level != Level() || !Tutorial::instance) continue;
+    for (std::size_t k = 0; k < std::size(kBoosterIntroductions); ++k) {
+        if (kBoosterIntroductions[k].level != Level() || !Tutorial::instance) continue;
         GameObject* help = Tutorial::instance->gameObject;
         help->SetParent(gameObject);
         help->SetSiblingIndex(static_cast<int>(k));
@@ -173,7 +173,7 @@ void Booster::Press(BOOSTER_TYPE check) {
 void Booster::ShowTutorialStep2(BOOSTER_TYPE check) {
     Tutorial* help = Tutorial::instance;
     if (!help) return;
-    for (const TutorialStep& step : kTutorialSteps) {
+    for (const BoosterIntroduction& step : kBoosterIntroductions) {
         if (step.type != check || step.level != Level()) continue;
         help->Hide();
         if (help->step != 1) return;

@@ -25,27 +25,6 @@ float FallTime(float fromY, float toY) { return (fromY - toY) / Board::kNodeSize
 
 bool IsZero(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
 
-struct HelpSwap {
-    int level, step;
-    SWAP_DIRECTION direction;
-    int cell;
-};
-// The only swaps the tutorial allows on its guided steps; each pair is one swap dragged
-// from either of its two pieces.
-constexpr std::array kHelpSwaps = {
-    HelpSwap{1, 2, SWAP_DIRECTION::BOTTOM, 5},  HelpSwap{1, 2, SWAP_DIRECTION::TOP, 14},
-    HelpSwap{2, 1, SWAP_DIRECTION::BOTTOM, 10}, HelpSwap{2, 1, SWAP_DIRECTION::TOP, 17},
-    HelpSwap{2, 2, SWAP_DIRECTION::BOTTOM, 19}, HelpSwap{2, 2, SWAP_DIRECTION::TOP, 26},
-    HelpSwap{3, 1, SWAP_DIRECTION::BOTTOM, 14}, HelpSwap{3, 1, SWAP_DIRECTION::TOP, 22},
-    HelpSwap{3, 2, SWAP_DIRECTION::BOTTOM, 38}, HelpSwap{3, 2, SWAP_DIRECTION::TOP, 46},
-    HelpSwap{3, 3, SWAP_DIRECTION::BOTTOM, 18}, HelpSwap{3, 3, SWAP_DIRECTION::TOP, 26},
-    HelpSwap{3, 4, SWAP_DIRECTION::BOTTOM, 26}, HelpSwap{3, 4, SWAP_DIRECTION::TOP, 34},
-    HelpSwap{4, 1, SWAP_DIRECTION::RIGHT, 36},  HelpSwap{4, 1, SWAP_DIRECTION::LEFT, 37},
-    HelpSwap{4, 2, SWAP_DIRECTION::RIGHT, 52},  HelpSwap{4, 2, SWAP_DIRECTION::LEFT, 53},
-    HelpSwap{5, 1, SWAP_DIRECTION::RIGHT, 42},  HelpSwap{5, 1, SWAP_DIRECTION::LEFT, 43},
-    HelpSwap{6, 1, SWAP_DIRECTION::RIGHT, 45},  HelpSwap{6, 1, SWAP_DIRECTION::LEFT, 46},
-};
-
 }  // namespace
 
 ITEM_TYPE Item::OriginCookieType() const {
@@ -232,15 +211,14 @@ void Item::Reset() {
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
     const Tutorial* tutorial = Tutorial::instance;
     const Node* cell = node.get();
-    if (!tutorial || !cell) return true;
-    const int level = LevelLoader::instance->level;
-    bool guidedStep = false;
-    for (const auto& allowed : kHelpSwaps) {
-        if (allowed.level != level || allowed.step != tutorial->step) continue;
-        guidedStep = true;
-        if (allowed.direction == direction && allowed.cell == cell->OrderOnBoard()) return true;
-    }
-    return !guidedStep;
+    if (!tutorial || !cell || !board) return true;
+    const Node* other = direction == SWAP_DIRECTION::TOP      ? cell->TopNeighbor()
+                        : direction == SWAP_DIRECTION::BOTTOM ? cell->BottomNeighbor()
+                        : direction == SWAP_DIRECTION::LEFT   ? cell->LeftNeighbor()
+                        : direction == SWAP_DIRECTION::RIGHT  ? cell->RightNeighbor()
+                                                              : nullptr;
+    return board->tutorialSteps.AllowsSwap(LevelLoader::instance->level, tutorial->step, cell->OrderOnBoard(),
+                                           other ? other->OrderOnBoard() : -1);
 }
 
 // --- changes in place -------------------------------------------------------------------

@@ -225,6 +225,10 @@ void LevelLoader::SetAssetFolder(const std::filesystem::path& folder) {
     reader = ReadAssetText;
 }
 
+engine::Result<std::string> LevelLoader::ReadText(const std::string& path) {
+    return reader ? reader(path) : engine::Result<std::string>(engine::Fail("no text reader"));
+}
+
 void LevelLoader::Clear() {
     tileLayerData.clear();
     waffleLayerData.clear();
@@ -250,7 +254,7 @@ void LevelLoader::Clear() {
 engine::Status LevelLoader::LoadLevel(bool debug) {
     if (debug) level = 999;
     const std::string path = "Levels/" + std::to_string(level);
-    auto text = reader ? reader(path) : engine::Result<std::string>(engine::Fail("no level reader"));
+    auto text = ReadText(path);
     if (!text) {
         std::cerr << "Can not load level data: " << path << ": " << text.error() << '\n';
         return engine::Fail(text.error());

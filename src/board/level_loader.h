@@ -78,6 +78,8 @@ class LevelLoader {
 
     // Where LoadLevel reads from: by default files "<asset folder>/<path>.json".
     static void SetTextReader(TextReader reader);
+    // A text resource through that reader ("Tutorial/steps").
+    static engine::Result<std::string> ReadText(const std::string& path);
     static void SetAssetFolder(const std::filesystem::path& folder);
 
     void Clear();

@@ -1,7 +1,6 @@
 #include "level_validator.h"
 
 #include "board/item_rules.h"
-#include "tutorial_swaps.h"
 
 #include <algorithm>
 #include <fstream>
@@ -205,7 +204,7 @@ class Checker {
 
     // Plays the demonstrated swaps in order on the pieces the file fixes; cells cleared by
     // a step, and every cell above them, are unknown for the later steps.
-    void TutorialSwaps(int number) {
+    void TutorialSwaps(int number, const board::TutorialSteps& steps) {
         std::vector<std::optional<ITEM_TYPE>> known(static_cast<std::size_t>(cells));
         for (int c = 0; c < cells; ++c) {
             const ITEM_TYPE t = Piece(c);
@@ -214,12 +213,15 @@ class Checker {
                 known[static_cast<std::size_t>(c)] = t;
             }
         }
-        for (const auto& swap : TutorialSwapsOf(number)) {
-            const int a = swap.firstCell, b = swap.secondCell;
-            const std::string step = "tutorial step " + std::to_string(swap.step);
-            const bool neighbours =
-                swap.vertical ? b == a + l.column : (b == a + 1 && a / l.column == b / l.column);
-            if (a < 0 || b >= cells || !neighbours) {
+        for (const board::TutorialStep& shown : steps.OfLevel(number)) {
+            const std::string step = "tutorial step " + std::to_string(shown.step);
+            for (const int c : shown.highlight)
+                if (c >= cells)
+                    Report(c, step + ": highlights cell " + std::to_string(c) + ", beyond the board");
+            if (!shown.swap) continue;
+            const int a = shown.swap->firstCell, b = shown.swap->secondCell;
+            const bool neighbours = b == a + l.column || (b == a + 1 && a / l.column == b / l.column);
+            if (b >= cells || !neighbours) {
                 Report(a, step + ": cells " + std::to_string(a) + " and " + std::to_string(b) +
                               " are not neighbours on a board of " + std::to_string(l.column) + " columns");
                 return;
@@ -288,16 +290,17 @@ class Checker {
 
 }  // namespace
 
-std::vector<Problem> ValidateLevel(const board::LevelLoader& level, int number) {
+std::vector<Problem> ValidateLevel(const board::LevelLoader& level, int number,
+                                   const board::TutorialSteps& steps) {
     Checker checker(level);
     checker.Basics();
     checker.Targets();
     checker.FixedRuns();
-    checker.TutorialSwaps(number);
+    checker.TutorialSwaps(number, steps);
     return checker.problems;
 }
 
-std::vector<std::string> ValidateFile(const std::filesystem::path& file) {
+std::vector<std::string> ValidateFile(const std::filesystem::path& file, const board::TutorialSteps& steps) {
     const std::string name = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) return {name + ": cannot be read"};
@@ -310,12 +313,20 @@ std::vector<std::string> ValidateFile(const std::filesystem::path& file) {
         !stem.empty() && std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int number = numbered && stem.size() < 6 ? std::stoi(stem) : 0;
     std::vector<std::string> lines;
-    for (const auto& problem : ValidateLevel(*level, number)) {
+    for (const auto& problem : ValidateLevel(*level, number, steps)) {
         lines.push_back(name + ": " +
                         (problem.cell >= 0 ? "cell " + std::to_string(problem.cell) + ": " : "") +
                         problem.message);
     }
     return lines;
+}
+
+engine::Result<board::TutorialSteps> ReadTutorialSteps(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return engine::Fail(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return board::TutorialSteps::Parse(text.str(), file.string());
 }
 
 }  // namespace levels

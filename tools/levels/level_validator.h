@@ -3,6 +3,7 @@
 // the level broken or unwinnable (targets the board cannot supply, runs at start that
 // recolouring cannot remove, tutorial swaps that show nothing).
 #include "board/level_loader.h"
+#include "board/tutorial_steps.h"
 
 #include <filesystem>
 #include <string>
@@ -15,11 +16,16 @@ struct Problem {
     std::string message;
 };
 
-// `number` is the level's number (0 when unknown), for the tutorial checks of levels 1 … 6.
-std::vector<Problem> ValidateLevel(const board::LevelLoader& level, int number);
+// `number` is the level's number (0 when unknown): the steps of the tutorial on that level
+// must fit its board, and each demonstrated swap must show a match.
+std::vector<Problem> ValidateLevel(const board::LevelLoader& level, int number,
+                                   const board::TutorialSteps& steps);
 
 // Loads the file through the game's parser and validates it; one line per problem,
 // "<file>: cell <n>: <message>".
-std::vector<std::string> ValidateFile(const std::filesystem::path& file);
+std::vector<std::string> ValidateFile(const std::filesystem::path& file, const board::TutorialSteps& steps);
+
+// The tutorial's steps file (assets/Tutorial/steps.json) through the game's parser.
+engine::Result<board::TutorialSteps> ReadTutorialSteps(const std::filesystem::path& file);
 
 }  // namespace levels

@@ -62,9 +62,14 @@ std::vector<fs::path> PackFiles() {
 
 int Validate(std::vector<fs::path> files) {
     if (files.empty()) files = PackFiles();
+    const auto steps = levels::ReadTutorialSteps(kAssets / "Tutorial" / "steps.json");
+    if (!steps) {
+        std::cout << steps.error() << '\n';
+        return 1;
+    }
     int failed = 0;
     for (const auto& file : files) {
-        const auto problems = levels::ValidateFile(file);
+        const auto problems = levels::ValidateFile(file, *steps);
         for (const auto& line : problems) std::cout << line << '\n';
         failed += problems.empty() ? 0 : 1;
     }

@@ -28,6 +28,41 @@ TEST_F(PlayTest, ASwapThatMakesNothingGoesBackAndCostsNoMove) {
     EXPECT_EQ(At(0, 0)->gameObject->localPosition, board->NodeLocalPosition(0, 0));
 }
 
+TEST_F(PlayTest, AGuidedTutorialStepTakesOnlyTheSwapItDemonstrates) {
+    // Level 1's second step demonstrates the swap of cells 5 and 14 (B down into B R B); the
+    // swap of (2, 2) and (2, 3) would make a run too.
+    struct GuidedTutorial : Tutorial {
+        void Show() override {}
+        void Hide() override {}
+        void HideOnSwapBack() override {}
+    };
+    for (const int step : {2, 1}) {
+        levelData = LevelLoader();
+        Level({"GOPGPBOGP",
+               "OGROBRBPO",
+               "PPOPGOGRB"});
+        levelData.level = 1;
+        engine::GameObject* help = engine.CreateObject("Help");
+        engine.DontDestroyOnLoad(help);
+        auto* tutorial = help->AddComponent<GuidedTutorial>();
+        tutorial->help = true;
+        tutorial->step = step;
+        Tutorial::instance = tutorial;
+        OpenAndWait();
+        Swap(2, 2, 2, 3);
+        RunUntilStill();
+        if (step == 2) {
+            EXPECT_EQ(board->moveLeft, 20) << "a swap the step does not demonstrate was taken";
+            EXPECT_EQ(Picture()[2], "PPOPGOGRB");
+            Swap(1, 5, 0, 5);  // the demonstrated swap, dragged from its lower cell
+            RunUntilStill();
+        }
+        EXPECT_EQ(board->moveLeft, 19) << "step " << step;
+        Tutorial::instance = nullptr;
+        engine.Destroy(help);
+    }
+}
+
 TEST_F(PlayTest, WithoutCheckSwapTheSwapStaysAndCostsAMove) {
     settings.checkSwap = false;
     Level({"BGOP",

@@ -35,10 +35,21 @@ LevelDesign Base() {
     return design;
 }
 
+// The tutorial's steps as the pack ships them.
+const board::TutorialSteps& ShippedSteps() {
+    static const board::TutorialSteps steps = [] {
+        auto read =
+            ReadTutorialSteps(std::filesystem::path(PEMMORA_SOURCE_ASSETS) / "Tutorial" / "steps.json");
+        EXPECT_TRUE(read) << read.error();
+        return read ? *read : board::TutorialSteps{};
+    }();
+    return steps;
+}
+
 std::vector<Problem> Validate(const LevelDesign& design) {
     auto level = board::LevelLoader::ParseLevel(ToGameJson(design), "test.json");
     EXPECT_TRUE(level) << level.error();
-    return level ? ValidateLevel(*level, design.number) : std::vector<Problem>{};
+    return level ? ValidateLevel(*level, design.number, ShippedSteps()) : std::vector<Problem>{};
 }
 
 std::string Joined(const std::vector<Problem>& problems) {
@@ -260,7 +271,8 @@ TEST(LevelValidator, TutorialSwapsMustShowAMatch) {
 }
 
 TEST(LevelValidator, FileProblemsNameTheFile) {
-    const auto lines = ValidateFile(std::filesystem::path(PEMMORA_SOURCE_ASSETS) / "Levels" / "missing.json");
+    const auto lines = ValidateFile(std::filesystem::path(PEMMORA_SOURCE_ASSETS) / "Levels" / "missing.json",
+                                    ShippedSteps());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("missing.json: cannot be read"), std::string::npos);
 }
@@ -283,7 +295,7 @@ TEST(LevelValidator, WhatTheGameRefusesToLoadIsAProblemOfTheFile) {
         LevelDesign design = Base();
         design.Set(c.key, c.value);
         std::ofstream(file) << ToGameJson(design);
-        const auto lines = ValidateFile(file);
+        const auto lines = ValidateFile(file, ShippedSteps());
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
