@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/game_data.h"
+#include "board/item.h"
 #include "board/play_scene.h"
 #include "engine/engine.h"
 
@@ -83,8 +84,14 @@ PlayResult PlayLevel(const board::LevelLoader& description, const board::Configu
     result.score = played.score;
     result.movesUsed = played.movesUsed;
     result.movesLeft = played.movesLeft;
-    if (const board::Board* board = board::Board::Find())
+    if (const board::Board* board = board::Board::Find()) {
         result.targetsLeft = {board->target1Left, board->target2Left, board->target3Left, board->target4Left};
+        result.finalBoard = 1469598103934665603ull;  // FNV-1a
+        for (const board::Node* cell : board->nodes) {
+            const int type = cell->item ? static_cast<int>(cell->item->type) : -1;
+            result.finalBoard = (result.finalBoard ^ static_cast<std::uint64_t>(type + 1)) * 1099511628211ull;
+        }
+    }
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return result;

@@ -31,6 +31,7 @@ struct PlayResult {
     int movesUsed = 0;
     int movesLeft = 0;                 // on wins, when the targets were met
     std::array<int, 4> targetsLeft{};  // per target slot, at the end
+    std::uint64_t finalBoard = 0;      // a hash of every cell's piece type at the end
     double milliseconds = 0;           // wall time of the play
 };
 

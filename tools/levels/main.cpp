@@ -43,7 +43,7 @@ int Usage() {
                  "       pemmora-levels simulate [LEVELS] [--seeds N] [--first-seed S] [--jobs K]\n"
                  "                               [--bot hint|random|goal]\n"
                  "                               [--csv FILE] [--plot FILE.png] [--clock fast|stepped]\n"
-                 "                               [--curve FILE] [--check]\n"
+                 "                               [--curve FILE] [--check] [--hash]\n"
                  "       pemmora-levels tune [LEVELS] [--seeds N] [--jobs K] [--stars-only]\n";
     return 2;
 }
@@ -208,6 +208,8 @@ int Simulate(const std::vector<std::string>& arguments) {
         std::printf("; %d of %d in their band, %d with the interval meeting it", inBand, banded, meeting);
     std::printf("\n");
     if (hung) std::printf("%d play(s) did not end\n", hung);
+    if (options->hash)
+        std::printf("plays hash %016llx\n", static_cast<unsigned long long>(levels::PlaysHash(*plays)));
 
     const std::string title = "Win rate of the " + std::string(board::NameOf(setup.bot)) + " bot, " +
                               std::to_string(setup.seeds) + " seeds a level, with its 95 % interval";

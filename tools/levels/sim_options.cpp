@@ -38,8 +38,8 @@ engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::stri
     bool listed = false;
     for (std::size_t k = 0; k < arguments.size(); ++k) {
         const std::string& argument = arguments[k];
-        if (argument == "--check") {
-            options.check = true;
+        if (argument == "--check" || argument == "--hash") {
+            (argument == "--check" ? options.check : options.hash) = true;
             continue;
         }
         if (argument.rfind("--", 0) != 0) {

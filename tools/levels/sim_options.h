@@ -21,13 +21,14 @@ struct SimulateOptions {
     engine::ClockMode clock = engine::ClockMode::FAST;
     std::optional<std::filesystem::path> csv, plot, curve;
     bool check = false;  // fail unless every level's interval meets its band
+    bool hash = false;   // print the hash of everything the plays decided
 };
 
 // "1-10,25" → 1 … 10 and 25, in order, each once.
 engine::Result<std::vector<int>> ParseLevelList(std::string_view text);
 
 // [LEVELS] --seeds N --first-seed S --jobs K --bot NAME --clock fast|stepped --csv FILE
-// --plot FILE.png --curve FILE --check, in any order.
+// --plot FILE.png --curve FILE --check --hash, in any order.
 engine::Result<SimulateOptions> ParseSimulateOptions(const std::vector<std::string>& arguments);
 
 }  // namespace levels

@@ -139,6 +139,24 @@ engine::Result<std::vector<PlayResult>> Simulate(const SimulationSetup& setup,
     return results;
 }
 
+std::uint64_t PlaysHash(const std::vector<PlayResult>& plays) {
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the decided fields
+    const auto mix = [&](std::uint64_t value) {
+        for (int byte = 0; byte < 8; ++byte)
+            hash = (hash ^ ((value >> (8 * byte)) & 0xff)) * 1099511628211ull;
+    };
+    for (const PlayResult& play : plays) {
+        for (const std::int64_t value :
+             {std::int64_t{play.level}, std::int64_t{play.seedIndex}, std::int64_t{play.ended},
+              std::int64_t{play.won}, std::int64_t{play.stars}, std::int64_t{play.score},
+              std::int64_t{play.movesUsed}, std::int64_t{play.movesLeft}})
+            mix(static_cast<std::uint64_t>(value));
+        for (const int left : play.targetsLeft) mix(static_cast<std::uint64_t>(left));
+        mix(play.finalBoard);
+    }
+    return hash;
+}
+
 Interval WinInterval(int wins, int plays) {
     if (plays <= 0) return {0, 1};
     constexpr double z = 1.959964;

@@ -30,6 +30,10 @@ engine::Result<std::vector<PlayResult>> Simulate(const SimulationSetup& setup,
                                                  const board::Configure& settings,
                                                  const Progress& progress = {});
 
+// A hash of everything the plays decided (not their times), in their order: equal before and
+// after a change means the change left every game as it was.
+std::uint64_t PlaysHash(const std::vector<PlayResult>& plays);
+
 // The 95 % Wilson score interval of `wins` out of `plays`.
 struct Interval {
     double low = 0, high = 0;

@@ -145,13 +145,21 @@ TEST(Simulate, SameSeedsGiveTheSameResultsWhateverTheWorkers) {
         EXPECT_EQ(a.level, setup.levels[k / 4]);
         EXPECT_EQ(a.seedIndex, 7 + static_cast<int>(k % 4));
         EXPECT_TRUE(a.ended);
-        EXPECT_EQ(
-            std::tie(a.level, a.seedIndex, a.won, a.stars, a.score, a.movesUsed, a.movesLeft, a.targetsLeft),
-            std::tie(b.level, b.seedIndex, b.won, b.stars, b.score, b.movesUsed, b.movesLeft, b.targetsLeft))
+        EXPECT_EQ(std::tie(a.level, a.seedIndex, a.won, a.stars, a.score, a.movesUsed, a.movesLeft,
+                           a.targetsLeft, a.finalBoard),
+                  std::tie(b.level, b.seedIndex, b.won, b.stars, b.score, b.movesUsed, b.movesLeft,
+                           b.targetsLeft, b.finalBoard))
             << "level " << a.level << " seed " << a.seedIndex;
         scoresDiffer |= k > 0 && a.score != runs[0][k - 1].score;
     }
     EXPECT_TRUE(scoresDiffer) << "the seeds make different games";
+    EXPECT_EQ(PlaysHash(runs[0]), PlaysHash(runs[1]));
+    std::vector<PlayResult> changed = runs[0];
+    changed.back().finalBoard ^= 1;
+    EXPECT_NE(PlaysHash(changed), PlaysHash(runs[0]));
+    changed = runs[0];
+    changed.front().milliseconds += 5;  // how long a play took is not what it decided
+    EXPECT_EQ(PlaysHash(changed), PlaysHash(runs[0]));
 }
 
 TEST(SimulateCurve, ParsesBandsAndRefusesBadOnes) {
