@@ -303,7 +303,7 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
 
     const std::string url = option("--db").empty() ? "sqlite:pemmora-server.db" : option("--db");
     if (command == "backup") {
-        if (url.rfind("sqlite:", 0) != 0) {
+        if (!IsSqlite(url)) {
             err << "pemmora-server: backup copies a SQLite database; back PostgreSQL up with pg_dump\n";
             return kRefused;
         }

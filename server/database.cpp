@@ -37,9 +37,13 @@ void ConnectionPool::Release(std::unique_ptr<Connection> connection) {
     released.notify_one();
 }
 
+bool IsSqlite(const std::string& url) {
+    return url.rfind("sqlite:", 0) == 0;
+}
+
 engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& url,
                                                              const DatabaseOptions& options) {
-    const bool sqlite = url.rfind("sqlite:", 0) == 0;
+    const bool sqlite = IsSqlite(url);
     const bool postgres = url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0;
     if (!sqlite && !postgres) return engine::Fail("database: expected sqlite:PATH or postgresql://…");
     std::vector<std::unique_ptr<Connection>> connections;

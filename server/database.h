@@ -119,6 +119,9 @@ struct DatabaseOptions {
     int64_t sqliteBusyTimeoutMs = 5000;
 };
 
+// Whether a database URL names a SQLite file.
+bool IsSqlite(const std::string& url);
+
 // "sqlite:PATH" or "postgresql://…" (also "postgres://…"). Creates the schema if absent.
 engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& url,
                                                              const DatabaseOptions& options);

@@ -1,7 +1,9 @@
 #pragma once
 // An event-driven HTTP/1.1 server: a few event-loop threads read and write every connection,
 // so a connection that is slow or idle costs a socket and a buffer, never a thread. Complete
-// requests run on a fixed pool of workers (the only place where blocking work happens).
+// requests run on a fixed pool of workers, where they may wait (for a database lock); a
+// request that only reads and never waits is answered on its event loop at once, saving the
+// two thread hand-offs that would cost more than the request.
 // Boost.Asio/Beast stays inside http_server.cpp; this header is all the rest of the code sees.
 #include <cstdint>
 #include <functional>
@@ -63,8 +65,10 @@ enum class HttpRefusal {
 const char* RefusalName(HttpRefusal refusal);
 
 struct HttpHandlers {
-    // Runs on a worker; may block (database work).
+    // Runs on a worker; may block (database work). On an event loop for `readsOnly` requests.
     std::function<HttpAnswer(const HttpRequest&)> handle;
+    // Requests whose handling never waits (no lock, no long work); none when empty.
+    std::function<bool(const HttpRequest&)> readsOnly;
     // The answer for a refusal the server sends itself (413, 400, 503); runs on an event loop.
     std::function<HttpAnswer(int status)> refusalAnswer;
     // Told of every refusal and of every connection ended for its deadline.

@@ -12,6 +12,9 @@
 namespace pemmora::server {
 namespace {
 
+constexpr std::string_view kSwitchesPath = "/api/global/config/advSwitch";
+constexpr std::string_view kBalancePath = "/api/user/account/queryPointAndMoney";
+
 int64_t SystemClockMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -59,14 +62,14 @@ struct Server::State {
         using Operation = Envelope (RewardService::*)(std::string_view, const Caller&);
         static constexpr std::pair<std::string_view, Operation> kPosts[] = {
             {"/api/app/user/base/createAccount", &RewardService::Login},
-            {"/api/user/account/queryPointAndMoney", &RewardService::Balance},
+            {kBalancePath, &RewardService::Balance},
             {"/api/user/adn/detail/callback", &RewardService::ReportEcpm},
             {"/api/user/account/pointToMoney", &RewardService::Exchange},
             {"/api/app/user/base/update", &RewardService::SavePayee},
             {"/api/user/order/withdrawDeposit", &RewardService::Withdraw},
         };
         const std::string_view path = request.Path();
-        if (path == "/api/global/config/advSwitch") {
+        if (path == kSwitchesPath) {
             if (request.method == "GET") return service->Switches();
             return Refusal(405, "请求方法不支持", 405);
         }
@@ -123,9 +126,13 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     state->log = state->options.log ? std::make_unique<ServerLog>(config.accessLog, state->options.log)
                                     : std::make_unique<ServerLog>(config.accessLog);
 
-    // One connection per worker: a request never waits for a connection.
-    auto pool = OpenDatabase(state->options.database, {.connections = config.dbConnections,
-                                                       .sqliteBusyTimeoutMs = config.sqliteBusyTimeoutMs});
+    // One connection per worker, and on SQLite per event loop too (which reads balances
+    // itself): a request never waits for a connection.
+    const HttpLimits limits = LimitsOf(config);
+    const bool local = IsSqlite(state->options.database);
+    auto pool = OpenDatabase(state->options.database,
+                             {.connections = limits.workers + (local ? limits.eventThreads : 0),
+                              .sqliteBusyTimeoutMs = config.sqliteBusyTimeoutMs});
     if (!pool) return engine::Fail(pool.error());
     state->pool = std::move(*pool);
     state->service = std::make_unique<RewardService>(*state->pool, config, state->options.clock, *state->log);
@@ -133,6 +140,14 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
     State* raw = state.get();
     HttpHandlers handlers{
         .handle = [raw](const HttpRequest& request) { return raw->Handle(request); },
+        // The switches never touch the database; reading a balance from a local SQLite file is one
+        // statement of microseconds that no writer holds up (WAL readers). On PostgreSQL every
+        // statement is a round trip, which the workers wait for instead.
+        .readsOnly =
+            [local](const HttpRequest& request) {
+                const std::string_view path = request.Path();
+                return path == kSwitchesPath || (local && path == kBalancePath);
+            },
         .refusalAnswer =
             [](int status) {
                 const char* message = status == 413   ? "请求内容过大"
@@ -145,8 +160,7 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
                 raw->log->Security(RefusalName(why), {{"address", address}});
             },
     };
-    auto http =
-        HttpServer::Start(state->options.host, state->options.port, LimitsOf(config), std::move(handlers));
+    auto http = HttpServer::Start(state->options.host, state->options.port, limits, std::move(handlers));
     if (!http) return engine::Fail(http.error());
     state->http = std::move(*http);
     return std::unique_ptr<Server>(new Server(std::move(state)));

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Load test of the balance query: pemmora-server on SQLite and on PostgreSQL against nginx
-# serving a static JSON file, all on loopback, with wrk at 64 connections.
+# serving a static JSON file, and SQLite again while 1,000 idle keep-alive connections are
+# open, all on loopback, with wrk at 64 connections, one after the other in one run.
 #   bash bench/server/run.sh [BUILD_DIR]   (default build/dev; configured and built when missing)
-# Prints requests/s and p99 latency side by side. Installs wrk and nginx (Debian) if absent.
+# Prints requests/s and p99 latency side by side, and each figure against its reference.
+# Installs wrk and nginx (Debian) if absent. Both servers run without their access logs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/dev}"
@@ -38,6 +40,7 @@ write_wrk_script() {  # URL_BASE SCRIPT
         -d "{\"deviceId\":\"bench-$RANDOM$RANDOM\",\"fromInviteCode\":\"\"}" "$1/api/app/user/base/createAccount")
     user=$(sed -E 's/.*"userId":([0-9]+).*/\1/' <<<"$answer")
     token=$(sed -E 's/.*"token":"([0-9a-f]+)".*/\1/' <<<"$answer")
+    [[ $token =~ ^[0-9a-f]{64}$ ]] || { echo "bench: the login failed: $answer" >&2; exit 1; }
     cat >"$2" <<LUA
 wrk.method = "POST"
 wrk.body = '{"userId":$user}'
@@ -47,7 +50,8 @@ LUA
 }
 
 start_server() {  # NAME DB_URL -> sets base
-    "$server_bin" --print-default-config | sed -E 's/"dbConnections": [0-9]+/"dbConnections": 32/' >"$work/config.json"
+    # No access log (nginx keeps none either); no account limit (the test database is shared).
+    "$server_bin" --print-default-config | sed -E 's/"accessLog": true/"accessLog": false/; s/"accountWindowSeconds": [0-9]+/"accountWindowSeconds": 0/' >"$work/config.json"
     "$server_bin" --listen 127.0.0.1:0 --db "$2" --config "$work/config.json" \
         >"$work/$1.out" 2>"$work/$1.log" &
     pids+=($!)
@@ -104,6 +108,18 @@ start_server sqlite "sqlite:$work/bench.db"
 write_wrk_script "$base" "$work/sqlite.lua"
 measure sqlite "$base/api/user/account/queryPointAndMoney" "$work/sqlite.lua"
 
+# The same server again, while 1,000 idle keep-alive connections from 127.0.0.2 and up stay open.
+python3 bench/server/idle_connections.py "${base##*:}" 1000 $((duration + 30)) >"$work/idle.out" &
+idle_pid=$!
+pids+=("$idle_pid")
+for _ in $(seq 200); do
+    grep -q '^holding' "$work/idle.out" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q '^holding 1000' "$work/idle.out" || { echo "could not open the idle connections" >&2; exit 1; }
+measure sqlite+idle "$base/api/user/account/queryPointAndMoney" "$work/sqlite.lua"
+kill "$idle_pid" 2>/dev/null || true
+
 # shellcheck source=/dev/null
 source scripts/start-services.sh
 if [ -n "${PEMMORA_TEST_POSTGRES:-}" ]; then
@@ -114,13 +130,17 @@ fi
 
 echo "balance query, wrk -t$wrk_threads -c$connections -d${duration}s"
 printf '%-12s %12s %10s\n' target requests/s p99
-nginx_rps=""
+declare -A rps_of
 for line in "${results[@]}"; do
     read -r name rps p99 <<<"$line"
-    [ "$name" = nginx ] && nginx_rps=$rps
+    rps_of[$name]=$rps
     printf '%-12s %12s %10s\n' "$name" "$rps" "$p99"
 done
-for line in "${results[@]}"; do
-    read -r name rps _ <<<"$line"
-    [ "$name" = nginx ] || awk -v a="$rps" -v b="$nginx_rps" -v n="$name" 'BEGIN {printf "%s / nginx: %.2f\n", n, a / b}'
-done
+ratio() {  # NAME REFERENCE
+    [ -n "${rps_of[$1]:-}" ] && awk -v a="${rps_of[$1]}" -v b="${rps_of[$2]}" -v n="$1" -v r="$2" \
+        'BEGIN {printf "%s / %s: %.2f\n", n, r, a / b}'
+    return 0
+}
+ratio sqlite nginx
+ratio postgresql nginx
+ratio sqlite+idle sqlite

@@ -55,8 +55,9 @@ inline std::string RandomHex(size_t length) {
 
 inline ServerConfig TestConfig() {
     ServerConfig config;
-    config.threads = 32;
-    config.dbConnections = 8;
+    // Few connections: test servers share one PostgreSQL with its limit of 100 connections.
+    config.threads = 2;
+    config.dbConnections = 4;
     config.accessLog = false;
     config.sysAdvSwitch = "0";
     config.sysLogSwitch = "1";

@@ -151,6 +151,8 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
         pemmora::server::ServerOptions options;
         options.database = database;
         options.config.accessLog = false;
+        options.config.threads = 1;
+        options.config.dbConnections = 2;  // the test PostgreSQL has 100 connections for all tests
         options.config.ecpm.minIntervalSeconds = 0;
         options.config.accountsPerAddress = 100000;
         auto started = pemmora::server::Server::Start(options);
