@@ -162,6 +162,37 @@ TEST(Simulate, SameSeedsGiveTheSameResultsWhateverTheWorkers) {
     EXPECT_EQ(PlaysHash(changed), PlaysHash(runs[0]));
 }
 
+// simulate jumps over idle frames; a player's game steps every frame. Both give the same
+// win rates: on ten levels the two 95 % intervals overlap. (200 seeds a level are in the
+// designer's notes; this holds them to it on fewer.)
+TEST(Simulate, TheFastClockMeasuresTheGameOfTheSteppedOne) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "hundreds of whole plays: checked in the plain build";
+#endif
+    auto settings = board::Configure::LoadFile((kPackAssets / "configure.json").string());
+    ASSERT_TRUE(settings) << settings.error();
+    const std::vector<int> levels = {3, 5, 9, 15, 24, 27, 33, 55, 70, 90};
+    std::map<int, board::LevelLoader> descriptions;
+    for (const int level : levels) {
+        auto description = LoadPackLevel(kPackAssets, level);
+        ASSERT_TRUE(description) << description.error();
+        descriptions.emplace(level, std::move(*description));
+    }
+    std::vector<std::vector<LevelSummary>> byClock;
+    for (const auto clock : {engine::ClockMode::FAST, engine::ClockMode::STEPPED}) {
+        const SimulationSetup setup{.levels = levels, .seeds = 40, .jobs = 2, .clock = clock};
+        const auto plays = Simulate(setup, descriptions, *settings);
+        ASSERT_TRUE(plays) << plays.error();
+        byClock.push_back(Summarise(*plays));
+    }
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        const Interval fast = byClock[0][k].interval, stepped = byClock[1][k].interval;
+        EXPECT_TRUE(fast.low <= stepped.high && stepped.low <= fast.high)
+            << "level " << levels[k] << ": fast " << byClock[0][k].winRate << ", stepped "
+            << byClock[1][k].winRate;
+    }
+}
+
 TEST(SimulateCurve, ParsesBandsAndRefusesBadOnes) {
     const auto curve = ParseCurve(R"({"bot": "goal", "stars": {"two": 40, "three": 80},
         "levels": [{"level": 1, "low": 0.8, "high": 0.95, "role": "tutorial"}, {"level": 2, "low": 0.5, "high": 0.7}]})");
