@@ -145,6 +145,13 @@ class ProgressLine {
     double shownAt = -1;
 };
 
+// "pemmora-levels simulate ARGUMENTS", as typed.
+std::string CommandLine(const std::vector<std::string>& arguments) {
+    std::string line = "pemmora-levels simulate";
+    for (const auto& argument : arguments) line += " " + argument;
+    return line;
+}
+
 int Simulate(const std::vector<std::string>& arguments) {
     auto options = levels::ParseSimulateOptions(arguments);
     if (!options) {
@@ -219,7 +226,7 @@ int Simulate(const std::vector<std::string>& arguments) {
             return 1;
         }
     if (options->plot)
-        if (auto written = levels::WritePlot(*options->plot, rows, title); !written) {
+        if (auto written = levels::WritePlot(*options->plot, rows, title, CommandLine(arguments)); !written) {
             std::cerr << written.error() << '\n';
             return 1;
         }

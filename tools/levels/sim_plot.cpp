@@ -44,7 +44,7 @@ constexpr double kLeft = 70, kRight = 170, kTop = 50, kBottom = 60;
 }  // namespace
 
 engine::Status WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& rows,
-                         const std::string& title) {
+                         const std::string& title, const std::string& subtitle) {
     if (rows.empty()) return engine::Fail("nothing to plot");
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight), cairo_surface_destroy);
@@ -133,8 +133,12 @@ engine::Status WritePlot(const std::filesystem::path& file, const std::vector<Re
     cairo_move_to(cr, kWidth - kRight + 38, legendY + 5);
     cairo_show_text(cr, "declared band");
     cairo_set_font_size(cr, 18);
-    cairo_move_to(cr, kLeft, kTop - 18);
+    cairo_move_to(cr, kLeft, kTop - 22);
     cairo_show_text(cr, title.c_str());
+    cairo_set_font_size(cr, 12);
+    cairo_set_source_rgb(cr, 0.4, 0.4, 0.4);
+    cairo_move_to(cr, kLeft, kTop - 6);
+    cairo_show_text(cr, subtitle.c_str());
 
     std::string png;
     if (cairo_surface_write_to_png_stream(surface.get(), Append, &png) != CAIRO_STATUS_SUCCESS)

@@ -28,8 +28,9 @@ std::vector<ReportRow> ReportRows(const std::vector<LevelSummary>& summaries,
 
 void PrintTable(std::ostream& out, const std::vector<ReportRow>& rows);
 engine::Status WriteCsv(const std::filesystem::path& file, const std::vector<ReportRow>& rows);
-// The win rate of each level with its interval, coloured by obstacle, the band behind it.
+// The win rate of each level with its interval, coloured by obstacle, the band behind it;
+// `title` above it and, smaller, `subtitle` (the command that made it).
 engine::Status WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& rows,
-                         const std::string& title);
+                         const std::string& title, const std::string& subtitle = "");
 
 }  // namespace levels
