@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +11,7 @@
 #include "server/ad_receipt.h"
 #include "server/database.h"
 #include "server/server_log.h"
+#include "server/text_forms.h"
 
 namespace pemmora::server {
 namespace {
@@ -67,24 +66,13 @@ bool ParseId(const std::string& text, int64_t& id) {
 }
 
 std::string Yuan(int64_t cents) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
-                  static_cast<long long>(std::llabs(cents) / 100),
-                  static_cast<long long>(std::llabs(cents) % 100));
-    return text;
+    return HundredthsText(cents);
 }
-
 std::string Points(int64_t hundredths) {
-    return Yuan(hundredths);  // hundredths of a point print like cents
+    return HundredthsText(hundredths);
 }
-
 std::string Time(int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
+    return UtcText(ms, "%Y-%m-%dT%H:%M:%SZ");
 }
 
 int64_t NowMs() {

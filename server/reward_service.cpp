@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <limits>
 #include <variant>
 
 #include "server/payee_rules.h"
 #include "server/requests.h"
 #include "server/session_token.h"
+#include "server/text_forms.h"
 
 namespace pemmora::server {
 namespace {
@@ -18,7 +17,8 @@ using nlohmann::json;
 
 constexpr int64_t kCentsPerYuan = 100;
 constexpr int64_t kHundredthsPerPoint = 100;
-constexpr int64_t kReportTransId = 13;  // the game sends this on every eCPM report
+constexpr int64_t kReportTransId = 13;
+constexpr const char* kAnswerTime = "%Y-%m-%d %H:%M:%S";  // the game sends this on every eCPM report
 
 constexpr const char* kSessionEnded = "登录已失效，请重新登录";
 constexpr const char* kUntrustedDevice = "为保护账户安全，请在常用设备上修改收款账号或提现，或等待安全期结束";
@@ -38,22 +38,6 @@ double Points(int64_t hundredths) {
 }
 double Yuan(int64_t cents) {
     return static_cast<double>(cents) / kCentsPerYuan;
-}
-
-std::string YuanText(int64_t cents) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(cents / 100),
-                  static_cast<long long>(cents % 100));
-    return text;
-}
-
-std::string DateTimeText(int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
 }
 
 // A withdrawal names the whole balance as the game's 32-bit float holds it; any value within
@@ -253,8 +237,8 @@ Envelope RewardService::Login(std::string_view body, const Caller& caller) {
         {"fromInviteCode", account.Text(1)},
         {"alipayAccount", trusted ? account.Text(2) : MaskedAccount(account.Text(2))},
         {"alipayName", trusted ? account.Text(3) : MaskedName(account.Text(3))},
-        {"createTime", DateTimeText(account.Int(4))},
-        {"lastLoginTime", DateTimeText(now)},
+        {"createTime", UtcText(account.Int(4), kAnswerTime)},
+        {"lastLoginTime", UtcText(now, kAnswerTime)},
         {"token", *token},
     };
     if (issued) data["installationSecret"] = *issued;
@@ -347,7 +331,7 @@ Envelope RewardService::Balance(std::string_view body, const Caller& caller) {
             {"userId", request->userId},
             {"currentPoint", Points(account.Int(3))},
             {"money", Yuan(account.Int(4))},
-            {"totalMoney", YuanText(account.Int(5))},
+            {"totalMoney", HundredthsText(account.Int(5))},
             {"alipayAccount", trusted ? account.Text(6) : MaskedAccount(account.Text(6))},
             {"alipayName", trusted ? account.Text(7) : MaskedName(account.Text(7))},
         });
