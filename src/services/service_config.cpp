@@ -1,6 +1,7 @@
 #include "services/service_config.h"
 
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,10 @@ engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const st
     auto& root = *parsed;
     ServiceConfig config;
     for (auto& [key, value] : root.items()) {
-        auto fail = [&key](const char* what) { return engine::Fail("settings: \"" + key + "\" " + what); };
+        // clang before 16 cannot capture a structured binding.
+        auto fail = [&name = std::as_const(key)](const char* what) {
+            return engine::Fail("settings: \"" + name + "\" " + what);
+        };
         if (key == "exchangeChoices") {
             if (!value.is_array() || value.empty() || value.size() > kMaxExchangeChoices)
                 return fail("must be a list of 1 to 6 amounts");
