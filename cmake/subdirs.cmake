@@ -21,12 +21,18 @@ function(pemmora_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
 endfunction()
 
-# pemmora_add_fuzzer(NAME SOURCES ... LIBS ...): a libFuzzer target, built with clang only.
+# pemmora_add_fuzzer(NAME SOURCES ... LIBS ... [MAX_LEN BYTES]): a libFuzzer target, built
+# with clang only. MAX_LEN: the longest input to try (default 4096), at least what real inputs
+# of the parser reach.
 function(pemmora_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_MAX_LEN)
+    set(ARG_MAX_LEN 4096)
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES Clang)
     add_executable(${name} ${ARG_SOURCES})
     set_property(GLOBAL APPEND PROPERTY PEMMORA_FUZZERS ${name})
+    set_property(GLOBAL PROPERTY PEMMORA_FUZZER_MAX_LEN_${name} ${ARG_MAX_LEN})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})

@@ -7,7 +7,7 @@ seconds=${FUZZ_SECONDS:-8}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 count=0
-while read -r fuzzer; do
+while read -r fuzzer max_len; do
   [ -n "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
   corpus="build/fuzz/corpus/$name"
@@ -16,7 +16,8 @@ while read -r fuzzer; do
   # Committed seed inputs live beside the fuzzer's source, in seeds/<fuzzer name>/.
   for dir in fuzz/*/seeds/"$name"; do [ -d "$dir" ] && seeds+=("$dir"); done
   echo "== fuzz $name (${seconds}s)"
-  "$fuzzer" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -n 3
+  "$fuzzer" -max_total_time="$seconds" -max_len="${max_len:-4096}" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 |
+    tail -n 3
   count=$((count + 1))
 done < build/fuzz/fuzzers.txt
 echo "fuzzed $count targets"
