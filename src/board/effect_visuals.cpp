@@ -1,12 +1,11 @@
 #include "board/effect_visuals.h"
 
 #include "board/configure.h"
+#include "board/effect_frames.h"
 #include "board/item_rules.h"
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "engine/json_text.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/log.h"
 
 #include <array>
 #include <vector>
@@ -28,23 +27,16 @@ std::vector<std::string> EffectPaths() {
     return paths;
 }
 
-struct Frames {
-    int count = 0;
-    float fps = 0;
-};
-
-Frames ReadFrames(const engine::Resources& resources, const std::string& path) {
+// A missing description leaves a still picture; a broken one too, with a line saying why.
+EffectFrames ReadFrames(const engine::Resources& resources, const std::string& path) {
     auto text = resources.LoadText(path);
     if (!text) return {};
-    const auto parsed = engine::ParseJson(*text);
-    if (!parsed || !parsed->is_object()) return {};
-    const nlohmann::json& json = *parsed;
-    const auto frames = json.find("frames");
-    const auto fps = json.find("fps");
-    if (frames == json.end() || fps == json.end() || !frames->is_number_integer() || !fps->is_number())
+    auto frames = ParseEffectFrames(*text);
+    if (!frames) {
+        engine::Log("effect {}: {}; shown still", path, frames.error());
         return {};
-    const Frames read{frames->get<int>(), fps->get<float>()};
-    return read.count > 0 && read.fps > 0 ? read : Frames{};
+    }
+    return *frames;
 }
 
 // Looping effects (stripes, the oven marker) live until their owner removes them.
@@ -95,7 +87,7 @@ const std::string& ColourEffectPath(ColourEffect effect, int color) {
 void RegisterEffectTemplates(engine::Engine& engine) {
     const int layer = engine.SortingLayer("Effect");
     for (const std::string& path : EffectPaths()) {
-        const Frames frames = ReadFrames(engine.resources, path);
+        const EffectFrames frames = ReadFrames(engine.resources, path);
         engine.resources.RegisterTemplate(path, [path, frames, layer](GameObject& root) {
             root.AddComponent<engine::SpriteRenderer>(path)->sortingLayer = layer;
             if (frames.count == 0) return;

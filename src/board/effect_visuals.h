@@ -41,8 +41,8 @@ inline const std::string& CookieExplosion(int color) {
     return ColourEffectPath(ColourEffect::COOKIE_EXPLOSION, color);
 }
 
-// Templates of every effect resource: its picture and its frames ("<path>.json" gives
-// {"frames": N, "fps": F}; a missing or broken description leaves a still picture).
+// Templates of every effect resource: its picture and its frames (a missing or broken
+// description leaves a still picture).
 void RegisterEffectTemplates(engine::Engine& engine);
 
 }  // namespace board
