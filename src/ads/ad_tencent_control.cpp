@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
 #include "engine/log.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
@@ -43,8 +44,9 @@ engine::Status ReadText(const nlohmann::json& object, const char* key, std::stri
 }  // namespace
 
 engine::Result<std::optional<AdTencentControl::TencentAdInfo>> ParseTencentAdInfo(const std::string& text) {
-    auto document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) return engine::Fail("not JSON");
+    auto parsed = engine::ParseJson(text);
+    if (!parsed) return engine::Fail(parsed.error());
+    const nlohmann::json& document = *parsed;
     if (document.is_null()) return std::optional<AdTencentControl::TencentAdInfo>();
     if (!document.is_object()) return engine::Fail("not a JSON object");
     AdTencentControl::TencentAdInfo info;
