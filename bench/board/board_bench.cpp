@@ -6,6 +6,7 @@
 #include "board/item.h"
 #include "board/level_loader.h"
 #include "board/play_scene.h"
+#include "board/play_state_scope.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +19,11 @@ struct Session {
     Configure settings = *Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
     LevelLoader level;
     GameData progress;
+    PlayStateScope bound{settings, level, progress};
     Board* board = nullptr;
 
     explicit Session(int moves, int seed = 3) {
         engine.random.Seed(static_cast<std::uint64_t>(seed));
-        Configure::instance = &settings;
-        LevelLoader::instance = &level;
-        GameData::instance = &progress;
         level.level = 1;
         level.row = level.column = 9;
         level.moves = moves;
@@ -49,11 +48,6 @@ struct Session {
         engine.Frame();
         board = Board::Find();
         WaitUntilPlayable(engine, *board, 60);
-    }
-    ~Session() {
-        Configure::instance = nullptr;
-        LevelLoader::instance = nullptr;
-        GameData::instance = nullptr;
     }
 };
 

@@ -33,7 +33,7 @@ void AdCsjControl::Awake() {
 }
 
 void AdCsjControl::OnDestroy() {
-    if (Instance == this) Instance.Reset();
+    if (Instance == this) Instance = nullptr;
 }
 
 mediation::SdkConfig AdCsjControl::SdkConfiguration() const {

@@ -8,6 +8,7 @@
 #include "ads/ad_splash.h"
 #include "ads/mediation_sdk.h"
 #include "engine/engine.h"
+#include "engine/singleton.h"
 
 namespace pemmora {
 
@@ -18,7 +19,7 @@ class AdCsjControl : public engine::Component {
     AdCsjControl(std::unique_ptr<mediation::MediationSdk> sdk, std::string localConfig);
     ~AdCsjControl() override;
 
-    static inline engine::Ref<AdCsjControl> Instance;
+    static inline engine::Singleton<AdCsjControl> Instance;
     static inline int MainThreadId = 0;  // the thread that called Init
     static inline int MNowPlayAgainCount = 0;
     static inline int MNextPlayAgainCount = 0;

@@ -70,7 +70,7 @@ void AdTencentControl::Awake() {
 }
 
 void AdTencentControl::OnDestroy() {
-    if (Instance == this) Instance.Reset();
+    if (Instance == this) Instance = nullptr;
 }
 
 void AdTencentControl::Init() {

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/result.h"
+#include "engine/singleton.h"
 
 namespace pemmora {
 
@@ -41,7 +42,7 @@ class AdTencentControl : public engine::Component {
 
     AdTencentControl() { wantsUpdate = false; }
 
-    static inline engine::Ref<AdTencentControl> Instance;
+    static inline engine::Singleton<AdTencentControl> Instance;
     bool isInit = false;
     CompleteCallback OnAdCompleteEvent;
     std::function<void()> OnLoadFailedEvent;

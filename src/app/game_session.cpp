@@ -20,9 +20,6 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& 
     session->settings = std::move(*settings);
     session->progress = board::GameData::Open(dataDir);
     session->store = std::move(*store);
-    board::Configure::instance = &session->settings;
-    board::LevelLoader::instance = &session->levelData;
-    board::GameData::instance = &session->progress;
     board::LevelLoader::SetTextReader([&engine](const std::string& path) { return engine.resources.LoadText(path); });
     engine.store = session->store.get();
 
@@ -34,9 +31,6 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& 
 
 GameSession::~GameSession() {
     if (engine) engine->store = nullptr;
-    board::Configure::instance = nullptr;
-    board::LevelLoader::instance = nullptr;
-    board::GameData::instance = nullptr;
     board::LevelLoader::SetTextReader(nullptr);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The run-wide game state the app creates once: settings, the level description, the
-// progress store and the key-value store, published through their static instances.
+// progress store and the key-value store, bound as the shared objects for the run.
 #include <filesystem>
 #include <memory>
 
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "board/level_loader.h"
+#include "board/play_state_scope.h"
 #include "engine/engine.h"
 #include "engine/io/key_value_store.h"
 
@@ -28,6 +29,8 @@ public:
     std::unique_ptr<engine::KeyValueStore> store;
 
 private:
+    board::PlayStateScope bound{settings, levelData, progress};  // after what it binds, so it ends first
+
     GameSession() = default;
     engine::Engine* engine = nullptr;
 };

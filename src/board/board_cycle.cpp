@@ -174,7 +174,7 @@ Routine Board::DestroyMatches() {
         } else if (moveLeft > 0 && IsLevelCompleted()) {
             StartRoutine(PreWinAutoPlay());
         } else if (moveLeft > 0) {
-            ObstacleRules* obstacles = ObstacleRules::instance;
+            ObstacleRules* obstacles = ObstacleRules::instance.get();
             if (obstacles && obstacles->MoveGingerbread()) {
                 co_await WaitForSeconds(configure().swapTime);
                 co_await WaitForSeconds(0.2);

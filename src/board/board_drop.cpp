@@ -106,7 +106,7 @@ bool Board::GenerateNewItems(bool IsDrop, Vec3 pos) { return GenerateNewItems(Is
 bool Board::GenerateNewItems(bool IsDrop, Vec3 pos, std::span<const int> lowestEmpty) {
     const bool atTop = pos.x * pos.x + pos.y * pos.y + pos.z * pos.z < 1e-10f;
     const auto& collectibleColumns = level().collectibleGenerateMarkers;
-    ObstacleRules* obstacles = ObstacleRules::instance;
+    ObstacleRules* obstacles = ObstacleRules::instance.get();
     bool marshmallowMade = false;
     bool leftEmpty = false;
     const Cells cells(*this);

@@ -247,7 +247,7 @@ bool Board::IsLevelCompleted() const {
 void Board::SaveLevelInfo() {
     const LevelLoader& d = level();
     star = score < d.score1Star ? 0 : score < d.score2Star ? 1 : score < d.score3Star ? 2 : 3;
-    GameData* data = GameData::instance;
+    GameData* data = GameData::instance.get();
     if (!data) return;
     data->SaveLevelStatistics(d.level, score, star);
     if (d.level == data->openedLevel && data->openedLevel < configure().maxLevel)

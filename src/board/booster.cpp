@@ -12,8 +12,6 @@ namespace board {
 
 using engine::GameObject;
 
-Booster* Booster::instance = nullptr;
-
 namespace {
 
 // Each booster's stock in the progress store, its save operation and the level from which
@@ -128,7 +126,7 @@ bool Booster::Interactable(BOOSTER_TYPE check) const {
 
 int Booster::Amount(BOOSTER_TYPE check) {
     const Stock* stock = StockOf(check);
-    return stock && GameData::instance ? GameData::instance->*(stock->count) : 0;
+    return stock && GameData::instance ? GameData::instance.get()->*(stock->count) : 0;
 }
 
 std::optional<Booster::Widgets> Booster::WidgetsOf(BOOSTER_TYPE check) {
@@ -171,7 +169,7 @@ void Booster::Press(BOOSTER_TYPE check) {
 }
 
 void Booster::ShowTutorialStep2(BOOSTER_TYPE check) {
-    Tutorial* help = Tutorial::instance;
+    Tutorial* help = Tutorial::instance.get();
     if (!help) return;
     for (const BoosterIntroduction& step : kBoosterIntroductions) {
         if (step.type != check || step.level != Level()) continue;
@@ -228,7 +226,7 @@ void Booster::BoosterComplete() {
     const BOOSTER_TYPE used = b->booster;
     CancelBooster(used);
     const Stock* stock = StockOf(used);
-    GameData* data = GameData::instance;
+    GameData* data = GameData::instance.get();
     if (!stock || !data || data->*(stock->count) < 1) return;
     (data->*(stock->save))(data->*(stock->count) - 1);
     ShowAmount(used);

@@ -8,6 +8,7 @@
 #include "engine/components.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 #include <array>
 #include <optional>
@@ -20,7 +21,7 @@ class Node;
 
 class Booster : public engine::Component, public BoosterControl {
   public:
-    static Booster* instance;
+    static inline engine::Singleton<Booster> instance;
     static constexpr int kInGameBoosters = 5;  // SINGLE_BREAKER … OVEN_BREAKER
     static constexpr double kLineStep = 0.1;   // seconds between the cells of a row or column
 

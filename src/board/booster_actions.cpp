@@ -177,7 +177,7 @@ Routine Booster::DestroyOvenBooster(Ref<Item> boosterItem) {
 void Booster::BeginBooster() {
     Board* b = TheBoard();
     Configure& settings = *Configure::instance;
-    GameData* data = GameData::instance;
+    GameData* data = GameData::instance.get();
     if (!b) return;
     // A stock never goes below zero, even if a flag was set without one.
     const auto spend = [data](void (GameData::*save)(int), int owned) {

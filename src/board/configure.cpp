@@ -11,8 +11,6 @@
 
 namespace board {
 
-Configure* Configure::instance = nullptr;
-
 namespace {
 
 using Json = nlohmann::json;

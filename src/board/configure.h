@@ -5,6 +5,7 @@
 #include "board/piece_types.h"
 #include "engine/date_time.h"
 #include "engine/result.h"
+#include "engine/singleton.h"
 
 #include <filesystem>
 #include <string>
@@ -16,7 +17,7 @@ namespace board {
 class Configure {
   public:
     // The settings of this run; set once at start-up, before any scene reads them.
-    static Configure* instance;
+    static inline engine::Singleton<Configure> instance;
 
     float swapTime = 0;         // seconds of a swap or swap-back move
     float destroyTime = 0;      // seconds of a destroyed piece's shrink

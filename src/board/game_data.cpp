@@ -15,8 +15,6 @@
 
 namespace board {
 
-GameData* GameData::instance = nullptr;
-
 namespace {
 
 using Json = nlohmann::ordered_json;

@@ -3,6 +3,7 @@
 // best score and stars of every level played. Kept in "<data folder>/cookie.dat" (the JSON
 // text in a binary string record) and rewritten in full, atomically, after every change.
 #include "engine/result.h"
+#include "engine/singleton.h"
 
 #include <filesystem>
 #include <optional>
@@ -25,7 +26,7 @@ struct LevelRecord {
 
 class GameData {
   public:
-    static GameData* instance;
+    static inline engine::Singleton<GameData> instance;
 
     int playerCoin = 0;
     int openedLevel = 1;  // highest level the player may play; at least 1

@@ -209,7 +209,7 @@ void Item::Reset() {
 }
 
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
-    const Tutorial* tutorial = Tutorial::instance;
+    const Tutorial* tutorial = Tutorial::instance.get();
     const Node* cell = node.get();
     if (!tutorial || !cell || !board) return true;
     const Node* other = direction == SWAP_DIRECTION::TOP      ? cell->TopNeighbor()

@@ -15,8 +15,6 @@
 
 namespace board {
 
-LevelLoader* LevelLoader::instance = nullptr;
-
 namespace {
 
 using Json = nlohmann::json;

@@ -6,6 +6,7 @@
 #include "board/item_rules.h"
 #include "board/piece_types.h"
 #include "engine/result.h"
+#include "engine/singleton.h"
 
 #include <filesystem>
 #include <functional>
@@ -21,7 +22,7 @@ class LevelLoader {
     // Reads a text resource by path ("Levels/12"); the app points it at the engine's resources.
     using TextReader = std::function<engine::Result<std::string>(const std::string& path)>;
 
-    static LevelLoader* instance;
+    static inline engine::Singleton<LevelLoader> instance;
 
     int level = 0;  // set by the caller before loading; 999 is the test level
     int column = 0;

@@ -7,12 +7,6 @@
 
 namespace board {
 
-Tutorial* Tutorial::instance = nullptr;
-BoardAudio* BoardAudio::instance = nullptr;
-EffectPool* EffectPool::instance = nullptr;
-SpecialEffects* SpecialEffects::instance = nullptr;
-ObstacleRules* ObstacleRules::instance = nullptr;
-BoosterControl* BoosterControl::instance = nullptr;
 thread_local std::vector<PopupWindow*> PopupWindow::existing;
 
 PopupWindow::PopupWindow() { existing.push_back(this); }

@@ -5,6 +5,7 @@
 // through the field or static instance named here and skips the call while it is absent.
 #include "board/piece_types.h"
 #include "engine/object.h"
+#include "engine/singleton.h"
 
 #include <optional>
 #include <string>
@@ -57,7 +58,7 @@ private:
 // The tutorial of the early levels (the object "Help" while a step shows).
 class Tutorial : public engine::Component {
 public:
-    static Tutorial* instance;
+    static inline engine::Singleton<Tutorial> instance;
     bool help = false;  // the level has a tutorial step to show
     int step = 0;
     virtual void Show() = 0;
@@ -77,7 +78,7 @@ enum class BoardSound {
 
 class BoardAudio {
 public:
-    static BoardAudio* instance;
+    static inline engine::Singleton<BoardAudio> instance;
     virtual ~BoardAudio() = default;
     virtual void Play(BoardSound sound) = 0;
 };
@@ -85,7 +86,7 @@ public:
 // Hands out prepared effect objects by resource path ("Effects/Rainbow").
 class EffectPool {
 public:
-    static EffectPool* instance;
+    static inline engine::Singleton<EffectPool> instance;
     virtual ~EffectPool() = default;
     virtual void Play(const std::string& resource, engine::Vec3 worldPosition) = 0;
 };
@@ -93,7 +94,7 @@ public:
 // Special-piece effects and combinations.
 class SpecialEffects {
 public:
-    static SpecialEffects* instance;
+    static inline engine::Singleton<SpecialEffects> instance;
     virtual ~SpecialEffects() = default;
     // Runs the combination of two swapped special pieces (it starts the destroy cycle itself).
     virtual void Combine(Item& dragged, Item& partner) = 0;
@@ -106,7 +107,7 @@ public:
 // Obstacles and collectibles.
 class ObstacleRules {
 public:
-    static ObstacleRules* instance;
+    static inline engine::Singleton<ObstacleRules> instance;
     virtual ~ObstacleRules() = default;
     virtual void WaffleExplode(Node& node) = 0;
     // The cage of `node` absorbs a destroy of its piece.
@@ -122,7 +123,7 @@ public:
 // In-game and begin boosters.
 class BoosterControl {
 public:
-    static BoosterControl* instance;
+    static inline engine::Singleton<BoosterControl> instance;
     virtual ~BoosterControl() = default;
     virtual void BeginBooster() = 0;
     virtual void DestroyBoosterItems(Item& item) = 0;

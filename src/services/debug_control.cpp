@@ -85,7 +85,7 @@ void DebugControl::Start() {
 void DebugControl::OnDestroy() {
     EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS,
                                       {this, &DebugControl::OnSwitchAdLogSucs});
-    if (Instance == this) Instance.Reset();
+    if (Instance == this) Instance = nullptr;
 }
 
 void DebugControl::OnSwitchAdLogSucs(EventMessageArgs*) {

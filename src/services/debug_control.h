@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/singleton.h"
 #include "services/event/event_manager.h"
 
 namespace pemmora {
@@ -23,7 +24,7 @@ class DebugControl : public engine::Component {
         wantsUpdate = false;
     }
 
-    static inline engine::Ref<DebugControl> Instance;
+    static inline engine::Singleton<DebugControl> Instance;
 
     engine::Ref<engine::GameObject> objLogoCanvas;  // shown or hidden as a whole
     engine::Ref<engine::GameObject> objPanel;       // the log panel inside it

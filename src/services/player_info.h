@@ -1,6 +1,9 @@
 #pragma once
 // Who the player is towards the reward backend and what it last said about the player's
 // money, plus the two switches received at boot. Only the device identifier is persisted.
+// Process-wide on purpose: one process runs one game with its services on the main thread
+// (the level simulator's engines side by side play boards only and never start services);
+// the service setup resets them at every start.
 #include <string>
 
 namespace pemmora {

@@ -4,6 +4,7 @@
 #include "board/game_data.h"
 #include "board/item.h"
 #include "board/play_scene.h"
+#include "board/play_state_scope.h"
 #include "engine/engine.h"
 
 #include <chrono>
@@ -19,23 +20,6 @@ std::uint64_t SplitMix(std::uint64_t x) {
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
 }
-
-// Points the game's shared objects at the play's own for as long as it runs.
-class BoundObjects {
-  public:
-    BoundObjects(board::Configure& settings, board::LevelLoader& level, board::GameData& progress) {
-        board::Configure::instance = &settings;
-        board::LevelLoader::instance = &level;
-        board::GameData::instance = &progress;
-    }
-    ~BoundObjects() {
-        board::Configure::instance = nullptr;
-        board::LevelLoader::instance = nullptr;
-        board::GameData::instance = nullptr;
-    }
-    BoundObjects(const BoundObjects&) = delete;
-    BoundObjects& operator=(const BoundObjects&) = delete;
-};
 
 }  // namespace
 
@@ -62,7 +46,7 @@ PlayResult PlayLevel(const board::LevelLoader& description, const board::Configu
     level.level = request.level;
     board::GameData progress;  // in memory; the level already passed, as a replay
     progress.openedLevel = request.level + 1;
-    const BoundObjects bound(configure, level, progress);
+    const board::PlayStateScope bound(configure, level, progress);
 
     const std::uint64_t seed = PlaySeed(request.level, request.seedIndex);
     engine::Engine engine{engine::EngineConfig{.clock = request.clock,

@@ -6,12 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 namespace meta {
 
 class AudioManager : public engine::Component {
   public:
-    static inline engine::Ref<AudioManager> instance;
+    static inline engine::Singleton<AudioManager> instance;
 
     // Makes the run's sound manager object if there is none yet; the existing one otherwise.
     static AudioManager* CreateInstance(engine::Engine& engine);

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 namespace meta {
 
@@ -13,7 +14,7 @@ class BackgroundMusic : public engine::Component {
     enum class Fade { In = 0, Out = 1 };
     static constexpr const char* kObjectName = "BackgroundMusic";
 
-    static inline engine::Ref<BackgroundMusic> Instance;
+    static inline engine::Singleton<BackgroundMusic> Instance;
 
     std::string clip = "Sounds/Music/background";
     engine::AudioBackend* m_audioSource = nullptr;

@@ -6,6 +6,7 @@ namespace meta {
 
 using board::BoardSound;
 
+// The adapter holds no state, so one for the process serves every thread that installs it.
 void SoundManagerBoardAudio::Install() {
     static SoundManagerBoardAudio audio;
     board::BoardAudio::instance = &audio;

@@ -86,7 +86,7 @@ int LevelsScene::FirstShownLevel(int openedLevel) { return std::max(1, openedLev
 
 // Back from a level, the level it asked for is chosen; otherwise the highest opened one.
 void LevelsScene::Awake() {
-    Configure* settings = Configure::instance;
+    Configure* settings = Configure::instance.get();
     int chosen = OpenedLevel();
     if (settings && settings->autoPopup >= 1 && settings->autoPopup <= settings->maxLevel) {
         chosen = std::min(settings->autoPopup, OpenedLevel());
@@ -101,7 +101,7 @@ void LevelsScene::Choose(int level) {
 }
 
 void LevelsScene::PlayButtonClick() {
-    board::LevelLoader* loader = board::LevelLoader::instance;
+    board::LevelLoader* loader = board::LevelLoader::instance.get();
     if (!loader || Transition::IsRunning()) return;
     loader->level = current;
     if (auto loaded = loader->LoadLevel(false); !loaded) {

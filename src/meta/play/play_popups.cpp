@@ -43,7 +43,7 @@ void RegisterEncouragement(Resources& resources, const std::string& path, const 
 void RegisterAnnouncementPopups(Resources& resources) {
     // The target popup reads the level as it opens.
     RegisterPopupTemplate(resources, kTargetPopup, PopupStyle::SmallBlue("Targets"), [](PopupBuilder& popup) {
-        const board::LevelLoader* level = board::LevelLoader::instance;
+        const board::LevelLoader* level = board::LevelLoader::instance.get();
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);
         const std::string text = WrapWords(level ? level->targetText : "", kTargetLineWidth);

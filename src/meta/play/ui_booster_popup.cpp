@@ -86,7 +86,7 @@ void RegisterOffer(Resources& resources, const Offer& offer) {
         auto* buy = popup.root.AddComponent<UIBoosterPopup>();
         buy->booster = type;
         buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
-        const Configure* settings = Configure::instance;
+        const Configure* settings = Configure::instance.get();
         const std::string amount1 = "x" + std::to_string(settings ? settings->package1Amount : 0);
         const std::string amount2 = "x" + std::to_string(settings ? settings->package2Amount : 0);
         // clang-format off
@@ -128,7 +128,7 @@ void UIBoosterPopup::RegisterTemplates(Resources& resources) {
 int UIBoosterPopup::Price(int package) const {
     const Offer* offer = OfferOf(booster);
     if (!offer || !Configure::instance) return 0;
-    return Configure::instance->*(package == 1 ? offer->price1 : offer->price2);
+    return Configure::instance.get()->*(package == 1 ? offer->price1 : offer->price2);
 }
 
 void UIBoosterPopup::Start() {
@@ -146,7 +146,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     clicking = true;
     StartRoutine(ResetButtonClick());
     const Offer* offer = OfferOf(booster);
-    GameData* data = GameData::instance;
+    GameData* data = GameData::instance.get();
     if (!offer || !data || !Configure::instance || (package != 1 && package != 2)) return;
     const int amount = package == 1 ? Configure::instance->package1Amount : Configure::instance->package2Amount;
     const int price = Price(package);
@@ -159,7 +159,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     (data->*(offer->save))(amount);
     // The level popup that sells the begin boosters belongs to the map; here they are
     // only bought.
-    if (board::Booster* bar = board::Booster::instance; bar && InGame(booster)) {
+    if (board::Booster* bar = board::Booster::instance.get(); bar && InGame(booster)) {
         if (Text* text = AmountLabel(*bar, booster)->get()) text->text = std::to_string(amount);
         bar->ActiveBooster(booster);
     }

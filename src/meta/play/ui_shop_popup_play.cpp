@@ -19,7 +19,7 @@ using board::GameData;
 namespace {
 
 int ProductCoins(int coinIndex) {
-    const Configure* c = Configure::instance;
+    const Configure* c = Configure::instance.get();
     if (!c) return 0;
     switch (coinIndex) {
         case 1: return c->product1Coin;
@@ -65,7 +65,7 @@ void UIShopPopupPlay::Start() {
 
 void UIShopPopupPlay::ButtonClickFree(int coinIndex) {
     const int amount = ProductCoins(coinIndex);
-    if (auto* data = GameData::instance) data->SavePlayerCoin(data->GetPlayerCoin() + amount);
+    if (auto* data = GameData::instance.get()) data->SavePlayerCoin(data->GetPlayerCoin() + amount);
     if (auto* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     if (auto* platform = pemmora::PlatformControl::Instance.get())
         platform->ShowToast("金币 + " + std::to_string(amount), false, true);

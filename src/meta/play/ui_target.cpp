@@ -111,7 +111,7 @@ UITarget::Slot UITarget::SlotOf(int order) const {
 }
 
 void UITarget::Start() {
-    const board::LevelLoader* level = board::LevelLoader::instance;
+    const board::LevelLoader* level = board::LevelLoader::instance.get();
     if (!level) return;
     const TARGET_TYPE types[] = {level->target1Type, level->target2Type, level->target3Type, level->target4Type};
     const int amounts[] = {level->target1Amount, level->target2Amount, level->target3Amount, level->target4Amount};

@@ -71,8 +71,8 @@ void UITop::Awake() {
 }
 
 void UITop::Start() {
-    const board::LevelLoader* level = board::LevelLoader::instance;
-    const Configure* settings = Configure::instance;
+    const board::LevelLoader* level = board::LevelLoader::instance.get();
+    const Configure* settings = Configure::instance.get();
     if (!level || !settings) return;
     if (auto* label = levelText.get()) label->text = "Level " + std::to_string(level->level);
     if (auto* label = scoreText.get()) label->text = "0";

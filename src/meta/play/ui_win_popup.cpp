@@ -28,8 +28,8 @@ void Show(Image* image, bool shown) {
 
 void UIWinPopup::Start() {
     const board::Board* board = board::Board::Find();
-    const board::LevelLoader* level = board::LevelLoader::instance;
-    Configure* settings = Configure::instance;
+    const board::LevelLoader* level = board::LevelLoader::instance.get();
+    Configure* settings = Configure::instance.get();
     const int stars = board ? board->star : 0;
     const int score = board ? board->score : 0;
     const int number = level ? level->level : 0;

@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 
 namespace meta {
 
@@ -16,7 +17,7 @@ class Transition : public engine::Component {
     static constexpr engine::Vec2 kOverlaySize{900, 1400};  // reference units, at least
 
     // The canvas of the most recent fade; null when none runs.
-    static inline engine::Ref<engine::GameObject> m_canvas;
+    static inline engine::Singleton<engine::GameObject, Transition> m_canvas;
     engine::Ref<engine::GameObject> m_overlay;
 
     static void LoadLevel(const std::string& level, float duration, engine::Color color);

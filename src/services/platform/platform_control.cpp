@@ -37,7 +37,7 @@ void PlatformControl::Update() {
 
 void PlatformControl::OnDestroy() {
     if (_currentPlatform) _currentPlatform->IUnregisterNetworkChange();
-    if (Instance == this) Instance.Reset();
+    if (Instance == this) Instance = nullptr;
 }
 
 PlatformBase& PlatformControl::CurrentPlatform() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/singleton.h"
 #include "services/platform/platform_base.h"
 #include "services/platform/platform_type.h"
 
@@ -22,7 +23,7 @@ class PlatformControl : public engine::Component {
     PlatformControl(PlatformType type, PlatformFactory makePlatform,
                     std::function<std::string()> engineDeviceId);
 
-    static inline engine::Ref<PlatformControl> Instance;
+    static inline engine::Singleton<PlatformControl> Instance;
     static inline PlatformType _platformType = PlatformType::NONE;
     static PlatformType CurrentPlatformType();
     static bool Android() { return CurrentPlatformType() == PlatformType::ANDROID; }

@@ -14,6 +14,8 @@ class CryptographyManager {
     // Uniform integer in [low, high): the game passes its one seeded generator.
     using UniformInt = std::function<int(int low, int high)>;
 
+    // Made on first use and shared by the whole process: it holds no state, so unlike the
+    // game's other shared objects (engine/singleton.h) nothing is bound per run or thread.
     static CryptographyManager& Instance();
 
     // MD5 of the UTF-8 bytes, 32 lower-case hexadecimal characters.

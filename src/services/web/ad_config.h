@@ -10,7 +10,8 @@ enum class AdSelect : std::int32_t { CSJ = 1, TENCENT = 2 };
 
 class AdConfig {
   public:
-    // Backend base address ("http://127.0.0.1:8080"); set by the service setup.
+    // Backend base address ("http://127.0.0.1:8080"); set by the service setup. Process-wide,
+    // like PlayerInfo: one game and its services per process.
     static inline std::string IP_ADDRESS;
 
     static std::string Url_Sign_Login() { return IP_ADDRESS + "/api/app/user/base/createAccount"; }

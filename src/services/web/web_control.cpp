@@ -27,7 +27,7 @@ void WebControl::Disconnect() {
 }
 
 void WebControl::OnDestroy() {
-    if (Instance == this) Instance.Reset();
+    if (Instance == this) Instance = nullptr;
 }
 
 void WebControl::RequestLogin() {

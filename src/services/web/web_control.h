@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/io/http_client.h"
 #include "engine/routine.h"
+#include "engine/singleton.h"
 #include "services/web/ad_ecpm/handle_ad_ecpm.h"
 #include "services/web/exc_point/handle_exc_point.h"
 #include "services/web/login/handle_login.h"
@@ -29,7 +30,7 @@ class WebControl : public engine::Component {
     WebControl();
     ~WebControl() override;
 
-    static inline engine::Ref<WebControl> Instance;
+    static inline engine::Singleton<WebControl> Instance;
 
     WebState webPosState = WebState::InIdle;
     WebState webGetState = WebState::InIdle;

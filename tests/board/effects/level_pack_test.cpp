@@ -20,7 +20,7 @@ constexpr double kGameSecondsPerLevel = 3600;  // far beyond any level's length:
 TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
     auto settings = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
     ASSERT_TRUE(settings) << settings.error();
-    Configure::instance = &*settings;
+    const auto boundSettings = Configure::instance.Bind(*settings);
     LevelLoader::SetAssetFolder(PEMMORA_SOURCE_ASSETS);
     int wins = 0;
     for (int level = 1; level <= kLevels; ++level) {
@@ -29,11 +29,11 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
                                                    .seed = static_cast<std::uint64_t>(level)}};
         LevelLoader description;
         description.level = level;
-        LevelLoader::instance = &description;
+        const auto boundLevel = LevelLoader::instance.Bind(description);
         ASSERT_TRUE(description.LoadLevel(false)) << "level " << level;
         GameData progress;
         progress.openedLevel = level;
-        GameData::instance = &progress;
+        const auto boundProgress = GameData::instance.Bind(progress);
         RegisterPlayScene(engine);
         engine.LoadScene(kPlayScene);
         engine.Frame();
@@ -54,9 +54,6 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
     }
     std::cout << wins << " of " << kLevels << " levels won\n";
     EXPECT_GT(wins, 0);
-    LevelLoader::instance = nullptr;
-    GameData::instance = nullptr;
-    Configure::instance = nullptr;
 }
 
 }  // namespace

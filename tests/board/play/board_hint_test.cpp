@@ -21,7 +21,7 @@ TEST_F(HintTest, WithoutCombinationsTheHintIsAColourMoveTheBoardTakes) {
            "BGOP"},
           {1, 2, 3, 4, 5});
     OpenAndWait();
-    SpecialEffects::instance = nullptr;  // a board without its special effects
+    const auto noEffects = SpecialEffects::instance.Unbind();  // a board without its special effects
     ASSERT_TRUE(board->FindHint());
     EXPECT_EQ(board->hintItems.size(), 3u);
     const HintMove move = board->hintMove;
@@ -261,7 +261,6 @@ TEST_F(HintMemoTest, ARepeatedSearchAnswersAsAFreshOneAfterRandomChanges) {
     Level({".......", ".......", ".......", ".......", ".......", ".......", "......."}, {1, 2, 3, 4, 5});
     OpenAndWait();
     const std::vector<int> colors = levelData.usingColors;
-    SpecialEffects* const effects = SpecialEffects::instance;
     int specials = 0, colourHints = 0;
     for (int pass = 0; pass < 150; ++pass) {
         // A few pieces change through the game's own writers.
@@ -282,10 +281,9 @@ TEST_F(HintMemoTest, ARepeatedSearchAnswersAsAFreshOneAfterRandomChanges) {
         EXPECT_EQ(FreshSearch(seed + 1000, colors), shuffled) << "pass " << pass << ": another draw";
         if (pass % 5 == 4) {
             // Without the special effects nothing combines: a pair's hint no longer holds.
-            SpecialEffects::instance = nullptr;
+            const auto noEffects = SpecialEffects::instance.Unbind();
             const SearchResult alone = Search(seed, colors);
             EXPECT_EQ(FreshSearch(seed, colors), alone) << "pass " << pass << ": no combinations";
-            SpecialEffects::instance = effects;
         }
         // A rainbow or breaker hint shows one or two pieces, a colour hint three.
         (first.items.size() <= 2 ? specials : colourHints) += first.any;

@@ -207,8 +207,7 @@ TEST_F(HintSearchTest, FindsWhatTheCellByCellSearchFindsOnRandomBoards) {
             if (boards.Range(0, cageOdds) == 0) levelData.cageLayerData[cell] = CAGE_TYPE::CAGE_1;
         }
         Open();
-        SpecialEffects* const effects = SpecialEffects::instance;
-        ASSERT_NE(effects, nullptr);
+        ASSERT_TRUE(SpecialEffects::instance);
         for (int pass = 0; pass < 8; ++pass) {
             const std::string what = "level " + std::to_string(level) + ", pass " + std::to_string(pass);
             // Pieces change through the game's own writers between the searches.
@@ -220,14 +219,14 @@ TEST_F(HintSearchTest, FindsWhatTheCellByCellSearchFindsOnRandomBoards) {
                 piece->ChangeSpriteAndType(piece->color);
             }
             // Every third pass without the special effects: nothing combines, so no pair is a hint.
-            if (pass % 3 == 2) SpecialEffects::instance = nullptr;
+            std::optional<engine::Singleton<SpecialEffects>::Scope> noEffects;
+            if (pass % 3 == 2) noEffects.emplace(nullptr);
             ExpectBothSearchesAgree(static_cast<std::uint64_t>(level * 100 + pass), what);
             const bool found = board->FindHint();
             if (!found)
                 none += 1;
             else
                 (board->hintItems.size() < 3 ? specials : colourHints) += 1;
-            SpecialEffects::instance = effects;
         }
     }
     // The boards were of every sort.

@@ -11,6 +11,7 @@
 #include "board/item.h"
 #include "board/level_loader.h"
 #include "board/play_scene.h"
+#include "board/play_state_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -42,21 +43,14 @@ protected:
     Configure settings;
     LevelLoader levelData;
     GameData progress;
+    PlayStateScope bound{settings, levelData, progress};
     Board* board = nullptr;
 
     void SetUp() override {
         auto loaded = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
         ASSERT_TRUE(loaded) << loaded.error();
         settings = *loaded;
-        Configure::instance = &settings;
-        LevelLoader::instance = &levelData;
-        GameData::instance = &progress;
         RegisterPlayScene(engine);
-    }
-    void TearDown() override {
-        Configure::instance = nullptr;
-        LevelLoader::instance = nullptr;
-        GameData::instance = nullptr;
     }
 
     // The level's layers from rows of the legend; `colors` are the colours new pieces get.

@@ -17,6 +17,7 @@
 #include "board/item_rules.h"
 #include "board/level_loader.h"
 #include "board/play_scene.h"
+#include "board/play_state_scope.h"
 #include "engine/engine.h"
 #include "meta/play/play_interface.h"
 #include "meta/play/play_popups.h"
@@ -37,20 +38,12 @@ class HudFixture : public EngineFixture {
         auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
         ASSERT_TRUE(loaded) << loaded.error();
         settings = *loaded;
-        board::Configure::instance = &settings;
-        board::LevelLoader::instance = &levelData;
-        board::GameData::instance = &progress;
         SetUpInterface(engine);
         RegisterPlayInterface(engine);
         board::RegisterPlayScene(engine, DecoratePlayScene);
     }
 
-    void TearDown() override {
-        board::Configure::instance = nullptr;
-        board::LevelLoader::instance = nullptr;
-        board::GameData::instance = nullptr;
-        engine.store = nullptr;
-    }
+    void TearDown() override { engine.store = nullptr; }
 
     // The level: one row per string; one target of `targetAmount` red cookies.
     void Level(const std::vector<std::string>& rows, int level = 5, int moves = 20, int targetAmount = 500) {
@@ -139,6 +132,7 @@ class HudFixture : public EngineFixture {
     board::Configure settings;
     board::LevelLoader levelData;
     board::GameData progress;
+    board::PlayStateScope bound{settings, levelData, progress};
     board::Board* board = nullptr;
 };
 
