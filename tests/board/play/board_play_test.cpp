@@ -47,7 +47,7 @@ TEST_F(PlayTest, AGuidedTutorialStepTakesOnlyTheSwapItDemonstrates) {
         auto* tutorial = help->AddComponent<GuidedTutorial>();
         tutorial->help = true;
         tutorial->step = step;
-        Tutorial::instance = tutorial;
+        const auto bound = Tutorial::instance.Bind(*tutorial);
         OpenAndWait();
         Swap(2, 2, 2, 3);
         RunUntilStill();
@@ -58,7 +58,6 @@ TEST_F(PlayTest, AGuidedTutorialStepTakesOnlyTheSwapItDemonstrates) {
             RunUntilStill();
         }
         EXPECT_EQ(board->moveLeft, 19) << "step " << step;
-        Tutorial::instance = nullptr;
         engine.Destroy(help);
     }
 }
