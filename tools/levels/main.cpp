@@ -225,11 +225,14 @@ int Simulate(const std::vector<std::string>& arguments) {
             std::cerr << written.error() << '\n';
             return 1;
         }
-    if (options->plot)
-        if (auto written = levels::WritePlot(*options->plot, rows, title, CommandLine(arguments)); !written) {
+    if (options->plot) {
+        const auto written = levels::WritePlot(*options->plot, rows, title, CommandLine(arguments));
+        levels::ReleasePlotFonts();
+        if (!written) {
             std::cerr << written.error() << '\n';
             return 1;
         }
+    }
     if (hung) return 1;
     if (options->check && (!curve || meeting < static_cast<int>(rows.size()))) {
         std::printf("check failed: %d level(s) with an interval that misses its band or has none\n",

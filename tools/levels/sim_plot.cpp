@@ -4,6 +4,7 @@
 #include "board/atomic_file.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
@@ -144,6 +145,11 @@ engine::Status WritePlot(const std::filesystem::path& file, const std::vector<Re
     if (cairo_surface_write_to_png_stream(surface.get(), Append, &png) != CAIRO_STATUS_SUCCESS)
         return engine::Fail("cannot encode the plot");
     return board::WriteFileAtomically(file, png);
+}
+
+void ReleasePlotFonts() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 }  // namespace levels

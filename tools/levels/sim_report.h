@@ -32,5 +32,8 @@ engine::Status WriteCsv(const std::filesystem::path& file, const std::vector<Rep
 // `title` above it and, smaller, `subtitle` (the command that made it).
 engine::Status WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& rows,
                          const std::string& title, const std::string& subtitle = "");
+// Lets go of the font caches the plot's text filled (cairo's and fontconfig's), once the run
+// draws nothing more, so that a leak check at exit finds nothing.
+void ReleasePlotFonts();
 
 }  // namespace levels

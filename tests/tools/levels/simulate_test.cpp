@@ -249,6 +249,7 @@ TEST(SimulateReport, CsvHasTheColumnsToolsReadAndThePlotIsAPng) {
     EXPECT_NE(line.find(",in,"), std::string::npos) << line;
 
     ASSERT_TRUE(WritePlot(folder / "p.png", rows, "test"));
+    ReleasePlotFonts();
     std::ifstream png(folder / "p.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 1000u);
