@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -176,11 +177,10 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
 
     // A player who earned, exchanged and asked for the withdrawal of 0.50 yuan; its order id.
     int64_t PlayerWithPendingWithdrawal(int64_t& userId) {
-        const json login =
-            Post("/api/app/user/base/createAccount",
-                 {{"deviceId", "operator-test-" + std::to_string(getpid()) + "-" +
-                                   std::to_string(time(nullptr)) + "-" + std::to_string(++players)},
-                  {"fromInviteCode", ""}});
+        const json login = Post("/api/app/user/base/createAccount",
+                                {{"deviceId", "operator-test-" + std::to_string(std::random_device{}()) +
+                                                  std::to_string(std::random_device{}())},
+                                 {"fromInviteCode", ""}});
         userId = login["data"]["userId"];
         const std::string token = login["data"]["token"];
         EXPECT_EQ(
@@ -202,7 +202,6 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
 
     std::string database;
     std::unique_ptr<pemmora::server::Server> server;
-    int players = 0;
 };
 
 TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
