@@ -35,6 +35,10 @@ std::vector<std::function<std::string()>> SoundJobs(const std::filesystem::path&
 // One sheet with every picture of `catalogue` and its name, plus test layouts of tiles.
 engine::Status WriteContactSheet(const Catalogue& catalogue, const std::filesystem::path& file);
 
+// The screenshots "<screen>--<size>.png" in `folder` on one sheet: a row per screen, a
+// column per size, both in name order.
+engine::Status WriteScreenSheet(const std::filesystem::path& folder, const std::filesystem::path& file);
+
 // The markdown table of every picture (path, size, what it shows) for the art docs.
 std::string CatalogueTable(const Catalogue& catalogue);
 

@@ -3,6 +3,7 @@
 //   artgen --tileset DIR        the level editor's tile pictures
 //   artgen --contact-sheet PNG  one sheet showing every picture with its name
 //   artgen --list               the table of every picture, for docs/art.md
+//   artgen --screen-sheet DIR --sheet-out PNG  the game's screenshots in DIR on one sheet
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -15,7 +16,7 @@
 namespace {
 
 struct Options {
-    std::optional<std::filesystem::path> out, tileset, contactSheet;
+    std::optional<std::filesystem::path> out, tileset, contactSheet, screens, sheetOut;
     bool list = false;
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
 };
@@ -30,9 +31,16 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
         }
         if (i + 1 >= argc) return engine::Fail("missing value after " + flag);
         const std::string value = argv[++i];
-        if (flag == "--out") options.out = value;
-        else if (flag == "--tileset") options.tileset = value;
-        else if (flag == "--contact-sheet") options.contactSheet = value;
+        if (flag == "--out")
+            options.out = value;
+        else if (flag == "--tileset")
+            options.tileset = value;
+        else if (flag == "--contact-sheet")
+            options.contactSheet = value;
+        else if (flag == "--screen-sheet")
+            options.screens = value;
+        else if (flag == "--sheet-out")
+            options.sheetOut = value;
         else if (flag == "--jobs") {
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.threads);
             if (error != std::errc() || end != value.data() + value.size() || options.threads < 1) {
@@ -42,8 +50,12 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
             return engine::Fail("unknown option " + flag);
         }
     }
-    if (!options.out && !options.tileset && !options.contactSheet && !options.list) {
-        return engine::Fail("nothing to do: give --out DIR, --tileset DIR, --contact-sheet FILE or --list");
+    if (options.screens.has_value() != options.sheetOut.has_value())
+        return engine::Fail("--screen-sheet DIR and --sheet-out PNG go together");
+    if (!options.out && !options.tileset && !options.contactSheet && !options.list && !options.screens) {
+        return engine::Fail(
+            "nothing to do: give --out DIR, --tileset DIR, --contact-sheet FILE, --screen-sheet DIR or "
+            "--list");
     }
     return options;
 }
@@ -53,7 +65,10 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     engine::Result<Options> options = ParseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] [--jobs N]\n",
+        std::fprintf(stderr,
+                     "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] "
+                     "[--jobs N]\n"
+                     "              [--screen-sheet DIR --sheet-out PNG]\n",
                      options.error().c_str());
         return 2;
     }
@@ -73,6 +88,12 @@ int main(int argc, char** argv) {
     if (options->contactSheet) {
         jobs.insert(jobs.begin(), [&] {
             engine::Status s = artgen::WriteContactSheet(catalogue, *options->contactSheet);
+            return s ? std::string() : s.error();
+        });
+    }
+    if (options->screens) {
+        jobs.push_back([&] {
+            engine::Status s = artgen::WriteScreenSheet(*options->screens, *options->sheetOut);
             return s ? std::string() : s.error();
         });
     }
