@@ -72,7 +72,8 @@ void BuildPlayScene(Engine& engine) {
 
 void RegisterBoardTemplates(Engine& engine) {
     if (engine.resources.FindTemplate(Configure::NodePrefab())) return;
-    // A cell and its mask are places, not pictures: they draw nothing themselves.
+    // A cell and its mask are places, not pictures: they draw nothing themselves; the masks
+    // together are the area in which pieces show.
     engine.resources.RegisterTemplate(Configure::NodePrefab(), [](GameObject& root) { root.AddComponent<Node>(); });
     Register<Tile>(engine, Configure::LightTile(), kTileOrder);
     Register<Tile>(engine, Configure::DarkTile(), kTileOrder);
@@ -83,6 +84,10 @@ void RegisterBoardTemplates(Engine& engine) {
         if (path.empty()) continue;
         engine.resources.RegisterTemplate(path, [path = engine::SharedPath(path)](GameObject& root) {
             Sprite(root, path, kItemOrder);
+            // Seen only over the board's cells: falling in from above, dropping through a gap
+            // or into a collecting box below.
+            root.GetComponent<SpriteRenderer>()->maskInteraction =
+                SpriteRenderer::MaskInteraction::VISIBLE_INSIDE_MASK;
             root.AddComponent<engine::BoxCollider2D>(engine::Vec2{kPieceHitSize, kPieceHitSize});
             root.AddComponent<Item>();
         });
@@ -95,7 +100,9 @@ void RegisterBoardTemplates(Engine& engine) {
     Register<Waffle>(engine, Configure::Waffle2(), kWaffleOrder);
     Register<Waffle>(engine, Configure::Waffle3(), kWaffleOrder);
     Register<Cage>(engine, Configure::Cage1(), kCageOrder);
-    engine.resources.RegisterTemplate(Configure::Mask(), [](GameObject&) {});
+    engine.resources.RegisterTemplate(Configure::Mask(), [](GameObject& root) {
+        root.AddComponent<engine::SpriteMask>(engine::Vec2{Board::kNodeSize, Board::kNodeSize});
+    });
     RegisterPicture(engine, Configure::CollectibleBox(), kWaffleOrder);
     RegisterEffectTemplates(engine);
 }

@@ -47,6 +47,18 @@ public:
     int sortingOrder = 0;
     Vec2 size{0, 0};
     RectF uv{0, 0, 1, 1};
+    // A masked sprite shows only where it lies over the scene's sprite masks.
+    enum class MaskInteraction { NONE, VISIBLE_INSIDE_MASK };
+    MaskInteraction maskInteraction = MaskInteraction::NONE;
+};
+
+// A rectangle of the world, centred on its object, inside which masked sprites show.
+// The scene's masks together make one area: the board's cells, for its pieces. Each is
+// drawn as whole screen pixels, so masks that touch leave no gap between them.
+class SpriteMask final : public Component {
+  public:
+    explicit SpriteMask(Vec2 size = {1, 1}) : size(size) { wantsUpdate = false; }
+    Vec2 size;  // world units, before the object's scale
 };
 
 // Root of the interface: screen-space, drawn above the world, scaled from a 720 × 1280

@@ -2,6 +2,7 @@
 // and depth, then each canvas in hierarchy order.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/engine.h"
 
@@ -49,6 +50,50 @@ UiFrame ChildFrame(const Resources& resources, const GameObject& o, const UiFram
     return {{centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, scale, parent.clip};
 }
 
+// A screen rectangle in whole pixels, each edge rounded on its own.
+RectF PixelRect(Vec2 centre, Vec2 px) {
+    const float x0 = std::round(centre.x - px.x / 2), y0 = std::round(centre.y - px.y / 2);
+    const float x1 = std::round(centre.x + px.x / 2), y1 = std::round(centre.y + px.y / 2);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Joins masks that touch into fewer, larger rectangles: first the runs of a row, then the
+// same runs of rows below each other. A board becomes a few rectangles, not one a cell.
+std::vector<RectF> MergeMasks(std::vector<RectF> masks) {
+    const auto join = [](std::vector<RectF>& rects, auto key, auto joins, auto unite) {
+        std::sort(rects.begin(), rects.end(), key);
+        std::vector<RectF> out;
+        for (const RectF& r : rects) {
+            if (!out.empty() && joins(out.back(), r))
+                unite(out.back(), r);
+            else
+                out.push_back(r);
+        }
+        rects = std::move(out);
+    };
+    constexpr float kTouch = 1;  // a pixel apart still touches: rounding may open such a gap
+    join(
+        masks,
+        [](const RectF& a, const RectF& b) { return std::tie(a.y, a.h, a.x) < std::tie(b.y, b.h, b.x); },
+        [](const RectF& a, const RectF& b) { return a.y == b.y && a.h == b.h && b.x <= a.x + a.w + kTouch; },
+        [](RectF& a, const RectF& b) { a.w = std::max(a.x + a.w, b.x + b.w) - a.x; });
+    join(
+        masks,
+        [](const RectF& a, const RectF& b) { return std::tie(a.x, a.w, a.y) < std::tie(b.x, b.w, b.y); },
+        [](const RectF& a, const RectF& b) { return a.x == b.x && a.w == b.w && b.y <= a.y + a.h + kTouch; },
+        [](RectF& a, const RectF& b) { a.h = std::max(a.y + a.h, b.y + b.h) - a.y; });
+    std::sort(masks.begin(), masks.end(),
+              [](const RectF& a, const RectF& b) { return std::tie(a.y, a.x) < std::tie(b.y, b.x); });
+    return masks;
+}
+
+// Where a sprite may cover pixels: its rectangle, or for a turned one the square around it.
+RectF Reach(const DrawSprite& d) {
+    if (d.rotation == 0) return d.dest;
+    const float r = std::hypot(d.dest.w, d.dest.h) / 2;
+    return {d.dest.x + d.dest.w / 2 - r, d.dest.y + d.dest.h / 2 - r, 2 * r, 2 * r};
+}
+
 }  // namespace
 
 float Canvas::ScaleFactor(float w, float h) {
@@ -80,8 +125,10 @@ RenderList Engine::BuildRenderList() const {
         float z;
         std::size_t sequence;
         DrawSprite draw;
+        bool masked;
     };
     std::vector<WorldItem> world;
+    std::vector<RectF> masks;
     std::vector<const GameObject*> canvases;
     std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
         if (!o.activeSelf()) return;
@@ -89,15 +136,32 @@ RenderList Engine::BuildRenderList() const {
             canvases.push_back(&o);
             return;
         }
+        if (auto* mask = o.GetComponent<SpriteMask>(); mask && mask->enabled) {
+            const Vec3 scale = o.lossyScale();
+            masks.push_back(
+                PixelRect(camera.WorldToScreen(o.position().xy(), screen.x, screen.y),
+                          {mask->size.x * std::abs(scale.x) * ppu, mask->size.y * std::abs(scale.y) * ppu}));
+        }
         if (auto* sprite = o.GetComponent<SpriteRenderer>(); sprite && sprite->enabled && !sprite->sprite.empty()) {
             Vec3 pos = o.position();
             Vec3 scale = o.lossyScale();
             Vec2 size = sprite->size.x > 0 ? sprite->size : resources.SpriteSize(sprite->sprite) * (1 / SpriteRenderer::kPixelsPerUnit);
             Vec2 px{size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu};
             Vec2 centre = camera.WorldToScreen(pos.xy(), screen.x, screen.y);
-            DrawSprite d{resources.TexturePath(sprite->sprite), {centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y}, o.rotation(),
-                         sprite->color, sprite->uv, std::nullopt};
-            world.push_back({sprite->sortingLayer, sprite->sortingOrder, pos.z, world.size(), std::move(d)});
+            // Unturned sprites cover whole pixels, edge by edge: pictures that touch in the world
+            // (tiles, their borders) touch on the screen too, with no seam between them.
+            const float rotation = o.rotation();
+            const RectF dest = rotation == 0 ? PixelRect(centre, px)
+                                             : RectF{centre.x - px.x / 2, centre.y - px.y / 2, px.x, px.y};
+            DrawSprite d{resources.TexturePath(sprite->sprite),
+                         dest,
+                         rotation,
+                         sprite->color,
+                         sprite->uv,
+                         std::nullopt};
+            world.push_back(
+                {sprite->sortingLayer, sprite->sortingOrder, pos.z, world.size(), std::move(d),
+                 sprite->maskInteraction == SpriteRenderer::MaskInteraction::VISIBLE_INSIDE_MASK});
         }
         for (auto& child : o.children()) collect(*child);
     };
@@ -108,7 +172,22 @@ RenderList Engine::BuildRenderList() const {
         if (a.z != b.z) return a.z > b.z;  // further from the camera first
         return a.sequence < b.sequence;
     });
-    for (auto& item : world) list.commands.emplace_back(std::move(item.draw));
+    // A masked sprite is drawn once for each mask rectangle it reaches, clipped to it.
+    masks = MergeMasks(std::move(masks));
+    for (auto& item : world) {
+        if (!item.masked) {
+            list.commands.emplace_back(std::move(item.draw));
+            continue;
+        }
+        const RectF reach = Reach(item.draw);
+        for (const RectF& mask : masks) {
+            const RectF part = Intersect(reach, mask);
+            if (part.w <= 0 || part.h <= 0) continue;
+            DrawSprite clipped = item.draw;
+            clipped.clip = mask;
+            list.commands.emplace_back(std::move(clipped));
+        }
+    }
 
     std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
         return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;

@@ -230,3 +230,80 @@ TEST(PresentFramesTest, OffscreenRunsDrawOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world of 100 px a unit on a 1000 × 1000 screen: world (0, 0) is the screen's centre.
+struct MaskFixture : ::testing::Test {
+    Engine engine{{.width = 1000, .height = 1000}};
+    void SetUp() override { engine.camera.orthographicSize = 5; }
+
+    void Mask(float x, float y) {
+        engine.CreateObject("Mask")->AddComponent<SpriteMask>(Vec2{1, 1})->gameObject->SetPosition({x, y, 0});
+    }
+    SpriteRenderer* Piece(const std::string& name, float x, float y, bool masked = true) {
+        auto* piece = engine.CreateObject(name)->AddComponent<SpriteRenderer>(name);
+        piece->size = {1, 1};
+        piece->gameObject->SetPosition({x, y, 0});
+        if (masked) piece->maskInteraction = SpriteRenderer::MaskInteraction::VISIBLE_INSIDE_MASK;
+        return piece;
+    }
+    // Each sprite command as its texture and clip rectangle (none: the whole screen).
+    std::vector<std::pair<std::string, RectF>> Drawn() {
+        std::vector<std::pair<std::string, RectF>> drawn;
+        for (auto& cmd : engine.BuildRenderList().commands)
+            if (auto* s = std::get_if<DrawSprite>(&cmd))
+                drawn.emplace_back(s->texture, s->clip.value_or(RectF{0, 0, 1000, 1000}));
+        return drawn;
+    }
+};
+
+using Commands = std::vector<std::pair<std::string, RectF>>;
+
+TEST_F(MaskFixture, MaskedSpritesShowOnlyOverTheMaskCells) {
+    // An L of cells: (0,0) (1,0) and (0,-1) below the first; nothing at (1,-1).
+    Mask(0, 0);
+    Mask(1, 0);
+    Mask(0, -1);
+    Piece("falling", 0, 0.6f);              // mostly above the board: only its lower part shows
+    Piece("above", 0, 2);                   // wholly above: not drawn
+    Piece("corner", 0.5f, -0.5f);           // at the joint of all three cells and the hole
+    Piece("flying", 0, 3, false);           // not masked: drawn whole
+    const RectF row{450, 450, 200, 100};    // the two upper cells, joined
+    const RectF lower{450, 550, 100, 100};  // the cell below the first
+    EXPECT_EQ(
+        Drawn(),
+        (Commands{{"falling", row}, {"corner", row}, {"corner", lower}, {"flying", {0, 0, 1000, 1000}}}));
+}
+
+TEST_F(MaskFixture, AGridOfMasksBecomesOneRectangleAndAHoleSplitsIt) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) Mask(static_cast<float>(j), -static_cast<float>(i));
+    Piece("piece", 1, -0.5f);  // over the first two rows
+    EXPECT_EQ(Drawn(), (Commands{{"piece", {450, 450, 300, 300}}}));
+
+    engine.Destroy(engine.Find("Mask"));  // the top-left cell
+    engine.Step(0.01f);
+    EXPECT_EQ(Drawn(), (Commands{{"piece", {550, 450, 200, 100}}, {"piece", {450, 550, 300, 200}}}));
+}
+
+// Tiles half a pixel off the grid still meet edge to edge, on whole pixels.
+TEST_F(MaskFixture, UnturnedSpritesCoverWholePixelsSoNeighboursMeet) {
+    engine.camera.orthographicSize = 5.0f / 1.337f;  // 133.7 px a unit
+    auto* left = Piece("left", 0.0031f, 0, false);
+    Piece("right", 1.0031f, 0, false);
+    std::vector<RectF> dests;
+    for (auto& cmd : engine.BuildRenderList().commands)
+        if (auto* s = std::get_if<DrawSprite>(&cmd)) dests.push_back(s->dest);
+    ASSERT_EQ(dests.size(), 2u);
+    for (const RectF& d : dests) {
+        EXPECT_EQ(d.x, std::round(d.x));
+        EXPECT_EQ(d.w, std::round(d.w));
+    }
+    EXPECT_EQ(dests[0].x + dests[0].w, dests[1].x);
+    left->gameObject->localRotation = 30;
+    const auto turned = std::get<DrawSprite>(engine.BuildRenderList().commands[0]);
+    EXPECT_NEAR(turned.dest.w, 133.7f, 1e-3);  // a turned sprite keeps its exact size
+}
+
+}  // namespace
