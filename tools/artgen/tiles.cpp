@@ -71,14 +71,15 @@ void FrameColour(double d, double out[4]) {
 // Frame distance of one pixel of a border piece, or -1 where the piece draws nothing.
 // `along` runs along the side (negative towards the first end), `across` outwards from the
 // tile edge. Where two pieces meet in a corner square they split it on the diagonal, the
-// horizontal piece taking the diagonal itself, so every pixel is drawn exactly once.
+// horizontal piece taking the diagonal itself, so every pixel is drawn exactly once; where
+// two straight runs meet they overlap by a few pixels (kBorderJoin).
 double FrameDistance(double along, double across, End first, End second, bool horizontal) {
     if (across < 0 || across > kBand) return -1;
     End end = along < 0 ? first : second;
     double beyond = std::abs(along) - kHalf;  // > 0 past the tile's corner
     switch (end) {
         case End::STRAIGHT:
-            return beyond > 0 ? -1 : across;
+            return beyond > kBorderJoin ? -1 : across;
         case End::BEVEL: {
             if (beyond > 0) return -1;
             double other = -beyond;  // distance out from the diagonal neighbour's edge

@@ -26,4 +26,9 @@ struct BorderPlacement {
 };
 BorderPlacement PlacementOf(Side side);
 
+// How far (px) a straight run reaches past its tile's corner into the next piece's run.
+// Both pieces draw that band alike, so however the screen's pixels fall on the joint no
+// gap opens between them.
+constexpr int kBorderJoin = 5;
+
 }  // namespace artgen

@@ -81,7 +81,8 @@ TEST(TileBorders, NamesFollowTheNeighbours) {
 }
 
 // Lays the border pieces of a tile layout onto one canvas as the board places them and
-// counts, per pixel, how many pieces paint it: the frame must have no gaps and no overlaps.
+// counts, per pixel, how many pieces paint it: the frame must have no gaps, and no overlaps
+// but where two straight runs meet.
 class Layout {
 public:
     explicit Layout(std::vector<std::string> rows) : rows(std::move(rows)) {
@@ -97,14 +98,16 @@ public:
     }
 
     // Pixels inside tiles: painted by no piece; outside within `reach` px of a tile: by exactly
-    // one; further out: by at most one. Returns how many pixels break that.
+    // one; further out: by at most one; two pieces only in the joins of straight runs, which
+    // lie across the lines between tiles. Returns how many pixels break that.
     int Faults(double reach) const {
         int faults = 0;
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 double d = DistanceToTiles(x + 0.5, y + 0.5);
                 int n = count[size_t(y) * width + x];
-                bool fault = d == 0 ? n != 0 : (n > 1 || (d <= reach && n != 1));
+                const int most = InJoin(x + 0.5) || InJoin(y + 0.5) ? 2 : 1;
+                bool fault = d == 0 ? n != 0 : (n > most || (d <= reach && n == 0));
                 if (fault) ++faults;
             }
         }
@@ -113,6 +116,11 @@ public:
 
 private:
     static constexpr int kCellPx = 192;
+
+    static bool InJoin(double at) {
+        const double line = std::round(at / kCellPx) * kCellPx;
+        return std::abs(at - line) < kBorderJoin;
+    }
 
     bool Real(int i, int j) const {
         return i >= 0 && j >= 0 && i < int(rows.size()) && j < int(rows[i].size()) && rows[i][j] == '#';
