@@ -299,6 +299,7 @@ void Engine::SwitchScene() {
     activeScene = name;
     ++building;
     scenes[name](*this);
+    for (const SceneBuilder& hook : sceneHooks) hook(*this);
     FinishBuilding();
 }
 

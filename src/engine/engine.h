@@ -83,6 +83,8 @@ public:
     // Replaces the current scene at the end of this frame; surviving objects stay.
     void LoadScene(const std::string& name);
     const std::string& ActiveScene() const { return activeScene; }
+    // Runs after every scene's own builder, in the order added: what every scene has.
+    void AddSceneHook(SceneBuilder hook) { sceneHooks.push_back(std::move(hook)); }
     bool HasScene(const std::string& name) const { return scenes.count(name) > 0; }
 
     // --- frame loop ---
@@ -207,6 +209,7 @@ private:
     };
     std::vector<Delayed> delayedDestroy;
     std::map<std::string, SceneBuilder> scenes;
+    std::vector<SceneBuilder> sceneHooks;
     std::string activeScene, pendingScene;
     std::vector<std::string> sortingLayers;  // layer names by number; few, so a scan finds one
     std::vector<PlatformEvent> eventQueue;

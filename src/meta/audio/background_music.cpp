@@ -10,11 +10,19 @@ BackgroundMusic* BackgroundMusic::Create(GameObject* parent) {
     return Engine::Get().CreateObject(kObjectName, parent)->AddComponent<BackgroundMusic>();
 }
 
+void BackgroundMusic::AddToEveryScene(Engine& engine) {
+    engine.AddSceneHook([](Engine& scene) {
+        if (!scene.Find(kObjectName)) Create()->FadeIn();
+    });
+}
+
 void BackgroundMusic::Awake() {
     Instance = this;
     m_audioSource = &engine().audio();
     m_audioSource->SetMusicIgnoresListenerVolume(true);
-    SetVolume(IsSettingOn(kMusicOnKey) ? 1.f : 0.f);
+    // A fade started before the object woke (a scene's music, made while the scene is built)
+    // keeps its volume.
+    SetVolume(fade ? volume : (IsSettingOn(kMusicOnKey) ? 1.f : 0.f));
     if (!clip.empty()) m_audioSource->PlayMusic(clip, true);
 }
 
@@ -28,18 +36,23 @@ void BackgroundMusic::SetVolume(float value) {
     if (m_audioSource) m_audioSource->SetMusicVolume(volume);
 }
 
-void BackgroundMusic::FadeIn() {
-    StartFade(Fade::In);
+void BackgroundMusic::FadeIn(float time) {
+    StartFade(time, Fade::In);
 }
-void BackgroundMusic::FadeOut() {
-    StartFade(Fade::Out);
+void BackgroundMusic::FadeOut(float time) {
+    StartFade(time, Fade::Out);
+}
+
+void BackgroundMusic::Switch(bool on) {
+    StopRoutine(fade);
+    SetVolume(on ? 1.f : 0.f);
 }
 
 // A new fade replaces one still running, so two fades never fight over the volume.
-void BackgroundMusic::StartFade(Fade fadeType) {
+void BackgroundMusic::StartFade(float time, Fade fadeType) {
     if (!IsSettingOn(kMusicOnKey)) return;
     StopRoutine(fade);
-    fade = StartRoutine(FadeAudio(1.0f, fadeType));
+    fade = StartRoutine(FadeAudio(time, fadeType));
 }
 
 Routine BackgroundMusic::FadeAudio(float time, Fade fadeType) {

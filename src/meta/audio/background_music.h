@@ -25,16 +25,20 @@ class BackgroundMusic : public engine::Component {
     float Volume() const { return volume; }
     void SetVolume(float value);
 
-    // Fade the music in or out over one second; only while music is switched on.
-    void FadeIn();
-    void FadeOut();
+    // Fade the music in or out, over one second unless told; only while music is switched on.
+    void FadeIn(float time = 1.0f);
+    void FadeOut(float time = 1.0f);
+    // The music switch: full volume or silence at once, ending a fade under way.
+    void Switch(bool on);
     engine::Routine FadeAudio(float time, Fade fadeType);
 
     // A "BackgroundMusic" object with this component, playing at once.
     static BackgroundMusic* Create(engine::GameObject* parent = nullptr);
+    // Every scene gets its music, fading in, unless its builder made one itself.
+    static void AddToEveryScene(engine::Engine& engine);
 
   private:
-    void StartFade(Fade fadeType);
+    void StartFade(float time, Fade fadeType);
     float volume = 0;
     engine::RoutineHandle fade;
 };

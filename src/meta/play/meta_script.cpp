@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/bot.h"
+#include "meta/audio/background_music.h"
 #include "meta/play/booster_bar.h"
 #include "meta/play/ui_target.h"
 #include "meta/play/ui_top.h"
@@ -81,6 +82,16 @@ json ClipsPlayed(Engine& engine) {
     return clips;
 }
 
+// The music started so far, in order, and the music channel's volume now.
+json MusicPlayed(Engine& engine) {
+    json played = json::array();
+    if (auto* recording = dynamic_cast<RecordingAudioBackend*>(&engine.audio()))
+        for (const auto& entry : recording->log)
+            if (entry.kind == "music") played.push_back(entry.path);
+    const BackgroundMusic* music = BackgroundMusic::Instance.get();
+    return {{"played", played}, {"volume", music ? json(music->Volume()) : json()}};
+}
+
 }  // namespace
 
 void RegisterMetaScriptCommands(ScriptRunner& runner) {
@@ -123,6 +134,7 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
     runner.AddDumpSection("popups", [&engine] { return OpenPopups(engine); });
     runner.AddDumpSection("hud", [&engine] { return Hud(engine); });
     runner.AddDumpSection("audio", [&engine] { return ClipsPlayed(engine); });
+    runner.AddDumpSection("music", [&engine] { return MusicPlayed(engine); });
 }
 
 }  // namespace meta

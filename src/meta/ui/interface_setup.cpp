@@ -1,6 +1,7 @@
 #include "meta/ui/interface_setup.h"
 
 #include "meta/audio/audio_manager.h"
+#include "meta/audio/background_music.h"
 #include "meta/audio/sound_settings.h"
 #include "meta/ui/transition.h"
 
@@ -9,6 +10,7 @@ namespace meta {
 void SetUpInterface(engine::Engine& engine) {
     WriteSoundDefaults();
     AudioManager::CreateInstance(engine);
+    BackgroundMusic::AddToEveryScene(engine);
     Transition::RegisterTemplates(engine.resources);
 }
 

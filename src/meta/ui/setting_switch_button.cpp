@@ -60,8 +60,7 @@ MusicButton* MusicButton::AddTo(GameObject& object) {
 
 void MusicButton::Apply(bool on) {
     GameObject* music = Find(BackgroundMusic::kObjectName);
-    if (auto* channel = music ? music->GetComponent<BackgroundMusic>() : nullptr)
-        channel->SetVolume(on ? 1.f : 0.f);
+    if (auto* channel = music ? music->GetComponent<BackgroundMusic>() : nullptr) channel->Switch(on);
 }
 
 SoundButton::SoundButton() : SettingSwitchButton(kSoundOnKey) {}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "meta/audio/background_music.h"
+
 namespace meta {
 
 using namespace engine;
@@ -60,6 +62,8 @@ Routine Transition::RunFade(std::string level, float duration, Color fadeColor) 
     }
 
     const float half = std::max(0.f, duration) * 0.5f;
+    if (auto* music = BackgroundMusic::Instance.get())
+        music->FadeOut(half);  // the next scene fades its own in
     float time = 0;
     while (time < half) {
         time += engine().time.deltaTime;

@@ -228,5 +228,42 @@ TEST_F(BackgroundMusicTest, StopsWithItsScene) {
     EXPECT_EQ(audio->log.back().kind, "stop-music");
 }
 
+// Each scene has exactly one music object: the hook adds one where the builder made none.
+TEST_F(BackgroundMusicTest, EverySceneGetsOneMusicThatFadesIn) {
+    StoreSetting(kMusicOnKey, true);
+    BackgroundMusic::AddToEveryScene(engine);
+    engine.RegisterScene("Map", [](Engine&) {});
+    engine.RegisterScene("Own", [](Engine&) { BackgroundMusic::Create(); });
+    for (const char* scene : {"Map", "Own", "Map"}) {
+        engine.LoadScene(scene);
+        Frame();
+        int musics = 0;
+        for (const auto& root : engine.Roots()) musics += root->name == BackgroundMusic::kObjectName;
+        EXPECT_EQ(musics, 1) << scene;
+        ASSERT_TRUE(BackgroundMusic::Instance) << scene;
+    }
+    EXPECT_LT(BackgroundMusic::Instance->Volume(), 0.1f) << "fading in";
+    Run(1.1);
+    EXPECT_EQ(BackgroundMusic::Instance->Volume(), 1);
+    std::vector<std::string> calls;
+    for (const auto& e : audio->log)
+        if (e.kind == "music" || e.kind == "stop-music") calls.push_back(e.kind);
+    EXPECT_EQ(calls, (std::vector<std::string>{"music", "stop-music", "music", "stop-music", "music"}));
+}
+
+TEST_F(BackgroundMusicTest, TheSwitchSilencesAtOnceEvenDuringAFade) {
+    StoreSetting(kMusicOnKey, true);
+    BackgroundMusic* music = BackgroundMusic::Create();
+    Frame();
+    music->FadeIn();
+    Run(0.3);
+    music->Switch(false);
+    EXPECT_EQ(music->Volume(), 0);
+    Run(1);
+    EXPECT_EQ(music->Volume(), 0) << "the fade ended with the switch";
+    music->Switch(true);
+    EXPECT_EQ(music->Volume(), 1);
+}
+
 }  // namespace
 }  // namespace meta

@@ -1,5 +1,5 @@
 // The interface's script commands: pressing a booster button by name, and the dump's
-// popups, strip labels and clips played.
+// popups, strip labels, clips and music played.
 #include <gtest/gtest.h>
 
 #include "engine/script_runner.h"
@@ -83,6 +83,8 @@ TEST_F(MetaScriptTest, DumpShowsPopupsStripsAndClips) {
     EXPECT_EQ(dump["hud"]["score"], "0");
     EXPECT_EQ(dump["hud"]["targets"], nlohmann::json::array({"7"}));
     EXPECT_EQ(dump["audio"], nlohmann::json::array({"Sounds/UIPopupTarget"}));
+    EXPECT_EQ(dump["music"]["played"], nlohmann::json::array({"Sounds/Music/background"}));
+    EXPECT_NEAR(dump["music"]["volume"].get<float>(), 0.6f, 0.05f) << "music on by default, fading in";
 }
 
 TEST_F(MetaScriptTest, PopupOpensATemplateOnTheCanvas) {

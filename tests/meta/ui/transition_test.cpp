@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "../meta_fixture.h"
+#include "meta/audio/background_music.h"
+#include "meta/audio/sound_settings.h"
 #include "meta/ui/scene_transition.h"
 #include "meta/ui/transition.h"
 
@@ -60,6 +62,24 @@ TEST_F(TransitionTest, FadesOutLoadsAndFadesBackInHalfTheDurationEach) {
     EXPECT_FALSE(Transition::m_canvas) << "the canvas goes when the fade is done";
     EXPECT_EQ(Find("Transition"), nullptr);
     EXPECT_EQ(engine.ActiveScene(), "Play");
+}
+
+// The music goes quiet with the picture and the next scene's music fades in after the load.
+TEST_F(TransitionTest, TheMusicFadesOutWithThePicture) {
+    StoreSetting(kMusicOnKey, true);
+    BackgroundMusic::AddToEveryScene(engine);
+    engine.LoadScene("Map");
+    Run(1.2);
+    ASSERT_EQ(BackgroundMusic::Instance->Volume(), 1);
+    Transition::LoadLevel("Play", 2.0f, Color::Black());
+    Run(0.5);
+    EXPECT_NEAR(BackgroundMusic::Instance->Volume(), 0.5f, 0.05f);
+    Run(0.7);
+    ASSERT_TRUE(Find("Board"));
+    ASSERT_TRUE(BackgroundMusic::Instance);
+    EXPECT_LT(BackgroundMusic::Instance->Volume(), 0.3f) << "the play scene's music, fading in";
+    Run(1.2);
+    EXPECT_EQ(BackgroundMusic::Instance->Volume(), 1);
 }
 
 TEST_F(TransitionTest, AlphaStaysWithinRangeWhenAFrameOvershoots) {
