@@ -3,7 +3,7 @@
 #include "board/board.h"
 #include "board/booster.h"
 #include "engine/log.h"
-#include "meta/audio/board_audio.h"
+#include "meta/audio/sound_manager_board_audio.h"
 #include "meta/play/booster_bar.h"
 #include "meta/play/levels_scene.h"
 #include "meta/play/play_popups.h"

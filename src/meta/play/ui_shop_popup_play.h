@@ -8,7 +8,7 @@
 namespace meta {
 
 class UIShopPopupPlay : public engine::Component {
-public:
+  public:
     static constexpr int kProducts = 5;
 
     engine::Ref<engine::Text> coinAmount;

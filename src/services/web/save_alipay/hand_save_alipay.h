@@ -21,6 +21,8 @@ struct RecvSaveAlipay {
     static engine::Result<Data> ParseData(const nlohmann::json& data);
 };
 
+// The one handler named "Hand…" rather than "Handle…", as WebControl's `handSaveAlipay` names it;
+// its file follows the class.
 class HandSaveAlipay : public MessageHandler {
   public:
     HandSaveAlipay();

@@ -1,4 +1,4 @@
-#include "meta/audio/board_audio.h"
+#include "meta/audio/sound_manager_board_audio.h"
 
 #include "meta/audio/audio_manager.h"
 
