@@ -7,6 +7,7 @@
 #include "board/level_loader.h"
 #include "board/play_scene.h"
 #include "board/play_state_scope.h"
+#include "support/level_rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,24 +25,13 @@ struct Session {
 
     explicit Session(int moves, int seed = 3) {
         engine.random.Seed(static_cast<std::uint64_t>(seed));
+        level = testing::LevelFromRows(std::vector<std::string>(9, "........."), {1, 2, 3, 4, 5});
         level.level = 1;
-        level.row = level.column = 9;
         level.moves = moves;
-        level.target1Type = TARGET_TYPE::COOKIE;
         level.target1Amount = 40;
         level.target1Color = 1;
-        level.score1Star = 1000;
         level.score2Star = 5000;
         level.score3Star = 10000;
-        for (int c = 1; c <= 5; ++c) {
-            level.usingColors.push_back(c);
-            level.usingCookies.push_back(ItemRules::CookieOfColor(c));
-            level.cookieWeight.push_back(10);
-        }
-        level.tileLayerData.assign(81, TILE_TYPE::LIGHT_TILE);
-        level.itemLayerData.assign(81, ITEM_TYPE::COOKIE_RAMDOM);
-        level.waffleLayerData.assign(81, WAFFLE_TYPE::NONE);
-        level.cageLayerData.assign(81, CAGE_TYPE::NONE);
         RegisterPlayScene(engine);
         engine.LoadScene(kPlayScene);
         engine.Frame();

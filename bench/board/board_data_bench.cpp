@@ -2,23 +2,19 @@
 // and rewriting the progress store (with its fsyncs) after every change.
 #include "board/game_data.h"
 #include "board/level_loader.h"
+#include "support/source_assets.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-std::string ReadLevel(int number) {
-    std::ifstream in(std::string(PEMMORA_SOURCE_ASSETS) + "/Levels/" + std::to_string(number) + ".json");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void BM_ParseLevel(benchmark::State& state) {
-    const std::string text = ReadLevel(static_cast<int>(state.range(0)));
+    const std::string text = support::ReadSourceAsset("Levels/" + std::to_string(state.range(0)) + ".json");
+    if (text.empty()) {
+        state.SkipWithError("no such level in the assets");
+        return;
+    }
     for (auto _ : state) {
         auto level = board::LevelLoader::ParseLevel(text, "bench.json");
         benchmark::DoNotOptimize(level);

@@ -1,10 +1,6 @@
 #pragma once
-// A play scene on the logic-only engine, its level drawn as an ASCII grid, the clock
-// stepped by hand and the generator seeded.
-//
-// Legend: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie, '-' an empty
-// light tile, '#' no tile, '_' a pass-through gap, 'c' one-layer chocolate, '*' rainbow,
-// 'h' / 'v' blue row / column breaker, 'm' marshmallow.
+// A play scene on the logic-only engine, its level drawn as an ASCII grid (the legend of
+// support/level_rows.h), the clock stepped by hand and the generator seeded.
 #include "board/board.h"
 #include "board/configure.h"
 #include "board/game_data.h"
@@ -12,6 +8,7 @@
 #include "board/level_loader.h"
 #include "board/play_scene.h"
 #include "board/play_state_scope.h"
+#include "support/level_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -55,45 +52,7 @@ protected:
 
     // The level's layers from rows of the legend; `colors` are the colours new pieces get.
     void Level(const std::vector<std::string>& rows, std::vector<int> colors = {1, 2, 3, 4}) {
-        levelData.level = 5;
-        levelData.row = static_cast<int>(rows.size());
-        levelData.column = static_cast<int>(rows.front().size());
-        levelData.moves = 20;
-        levelData.target1Type = TARGET_TYPE::COOKIE;
-        levelData.target1Amount = 500;
-        levelData.target1Color = 5;
-        levelData.score1Star = 1000;
-        levelData.score2Star = 2000;
-        levelData.score3Star = 3000;
-        levelData.usingColors = colors;
-        levelData.usingCookies.clear();
-        levelData.cookieWeight.clear();
-        for (int c : colors) {
-            levelData.usingCookies.push_back(ItemRules::CookieOfColor(c));
-            levelData.cookieWeight.push_back(10);
-        }
-        for (const std::string& row : rows) {
-            for (char letter : row) {
-                TILE_TYPE tile = TILE_TYPE::LIGHT_TILE;
-                ITEM_TYPE item = ITEM_TYPE::NONE;
-                switch (letter) {
-                    case '.': item = ITEM_TYPE::COOKIE_RAMDOM; break;
-                    case '-': break;
-                    case '#': tile = TILE_TYPE::NONE; break;
-                    case '_': tile = TILE_TYPE::PASS_THROUGH; break;
-                    case 'c': item = ITEM_TYPE::CHOCOLATE_1_LAYER; break;
-                    case '*': item = ITEM_TYPE::COOKIE_RAINBOW; break;
-                    case 'h': item = ITEM_TYPE::COOKIE_1_ROW_BREAKER; break;
-                    case 'v': item = ITEM_TYPE::COOKIE_1_COLUMN_BREAKER; break;
-                    case 'm': item = ITEM_TYPE::MARSHMALLOW; break;
-                    default: item = ItemRules::CookieOfColor(static_cast<int>(std::string("BGOPRY").find(letter)) + 1);
-                }
-                levelData.tileLayerData.push_back(tile);
-                levelData.itemLayerData.push_back(item);
-                levelData.waffleLayerData.push_back(WAFFLE_TYPE::NONE);
-                levelData.cageLayerData.push_back(CAGE_TYPE::NONE);
-            }
-        }
+        levelData = LevelFromRows(rows, colors);
     }
 
     // Loads the play scene; the board is built on the first frame.

@@ -1,9 +1,8 @@
 #pragma once
 // A play scene with its whole interface on the logic-only engine: the settings of the
-// game, a level drawn as rows of letters, an in-memory progress store, a key-value store
-// in a temp folder and the recording audio backend. Stepped by hand in 1/60 s frames.
-//
-// Letters: B G O P R Y plain cookies of colours 1 … 6, '.' a random cookie.
+// game, a level drawn as rows of letters (support/level_rows.h), an in-memory progress store,
+// a key-value store in a temp folder and the recording audio backend. Stepped by hand in
+// 1/60 s frames.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +23,7 @@
 #include "meta/ui/interface_setup.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_opener.h"
+#include "support/level_rows.h"
 
 namespace meta::testing {
 
@@ -47,35 +47,11 @@ class HudFixture : public EngineFixture {
 
     // The level: one row per string; one target of `targetAmount` red cookies.
     void Level(const std::vector<std::string>& rows, int level = 5, int moves = 20, int targetAmount = 500) {
-        levelData = board::LevelLoader();
+        levelData = board::testing::LevelFromRows(rows);
         levelData.level = level;
-        levelData.row = static_cast<int>(rows.size());
-        levelData.column = static_cast<int>(rows.front().size());
         levelData.moves = moves;
         levelData.cake = 2;
-        levelData.target1Type = board::TARGET_TYPE::COOKIE;
         levelData.target1Amount = targetAmount;
-        levelData.target1Color = 5;
-        levelData.score1Star = 1000;
-        levelData.score2Star = 2000;
-        levelData.score3Star = 3000;
-        levelData.usingColors = {1, 2, 3, 4};
-        levelData.usingCookies.clear();
-        levelData.cookieWeight.clear();
-        for (int c : levelData.usingColors) {
-            levelData.usingCookies.push_back(board::ItemRules::CookieOfColor(c));
-            levelData.cookieWeight.push_back(10);
-        }
-        for (const std::string& row : rows)
-            for (char letter : row) {
-                const auto colour = std::string("BGOPRY").find(letter);
-                levelData.tileLayerData.push_back(board::TILE_TYPE::LIGHT_TILE);
-                levelData.itemLayerData.push_back(colour == std::string::npos
-                                                      ? board::ITEM_TYPE::COOKIE_RAMDOM
-                                                      : board::ItemRules::CookieOfColor(static_cast<int>(colour) + 1));
-                levelData.waffleLayerData.push_back(board::WAFFLE_TYPE::NONE);
-                levelData.cageLayerData.push_back(board::CAGE_TYPE::NONE);
-            }
     }
 
     // A quiet board of 5 × 5 random cookies.

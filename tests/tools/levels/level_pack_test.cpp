@@ -3,12 +3,11 @@
 #include "level_dump.h"
 
 #include "board/item_rules.h"
+#include "support/source_assets.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace levels {
 namespace {
@@ -17,14 +16,8 @@ namespace fs = std::filesystem;
 using board::LevelLoader;
 using board::TARGET_TYPE;
 
-const fs::path kAssets = PEMMORA_SOURCE_ASSETS;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using support::kSourceAssets;
+using support::ReadText;
 
 LevelLoader Load(const LevelDesign& design) {
     auto level = LevelLoader::ParseLevel(ToGameJson(design), std::to_string(design.number));
@@ -37,16 +30,17 @@ std::vector<TARGET_TYPE> TargetTypes(const LevelLoader& l) {
 }
 
 TEST(LevelPack, CommittedFilesAreTheGeneratedOnes) {
-    EXPECT_EQ(Read(kAssets / "Tileset" / "pemmora.tsx"), TilesetTsx()) << "run: pemmora-levels generate";
+    EXPECT_EQ(ReadText(kSourceAssets / "Tileset" / "pemmora.tsx"), TilesetTsx())
+        << "run: pemmora-levels generate";
     const auto handmade = ReadHandmadeList(PEMMORA_HANDMADE_LIST);
     const auto overrides = LoadOverrides(PEMMORA_LEVEL_OVERRIDES);
     ASSERT_TRUE(overrides) << overrides.error();
     for (const auto& design : DesignPack(*overrides)) {
         if (handmade.contains(design.number)) continue;
-        const auto stem = kAssets / "Levels" / std::to_string(design.number);
-        EXPECT_EQ(Read(stem.string() + ".json"), ToGameJson(design))
+        const auto stem = kSourceAssets / "Levels" / std::to_string(design.number);
+        EXPECT_EQ(ReadText(stem.string() + ".json"), ToGameJson(design))
             << design.number << ": run pemmora-levels generate";
-        EXPECT_EQ(Read(stem.string() + ".tmx"), ToTmx(design)) << design.number;
+        EXPECT_EQ(ReadText(stem.string() + ".tmx"), ToTmx(design)) << design.number;
     }
 }
 
@@ -111,15 +105,15 @@ TEST(LevelPack, TiledExportLoadsLikeTheCommittedFile) {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const fs::path out = pattern;
     for (const auto& design : DesignPack()) {
-        const auto source = kAssets / "Levels" / (std::to_string(design.number) + ".tmx");
+        const auto source = kSourceAssets / "Levels" / (std::to_string(design.number) + ".tmx");
         const auto exported = out / (std::to_string(design.number) + ".json");
         const std::string command = "QT_QPA_PLATFORM=offscreen tiled --embed-tilesets --export-map json '" +
                                     source.string() + "' '" + exported.string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        auto fromTiled = LevelLoader::ParseLevel(Read(exported), exported.string());
+        auto fromTiled = LevelLoader::ParseLevel(ReadText(exported), exported.string());
         ASSERT_TRUE(fromTiled) << fromTiled.error();
-        const auto committedFile = kAssets / "Levels" / (std::to_string(design.number) + ".json");
-        auto committed = LevelLoader::ParseLevel(Read(committedFile), committedFile.string());
+        const auto committedFile = kSourceAssets / "Levels" / (std::to_string(design.number) + ".json");
+        auto committed = LevelLoader::ParseLevel(ReadText(committedFile), committedFile.string());
         ASSERT_TRUE(committed) << committed.error();
         EXPECT_EQ(DumpLevel(*fromTiled), DumpLevel(*committed)) << design.number;
     }
