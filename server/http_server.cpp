@@ -227,10 +227,10 @@ class Session : public std::enable_shared_from_this<Session> {
         stream.expires_never();
         const bool keepAlive = parser->keep_alive();
         auto request = std::make_shared<HttpRequest>(ToRequest(parser->release(), address));
-        if (server.handlers.readsOnly && server.handlers.readsOnly(*request)) {
-            return Write(server.handlers.handle(*request), keepAlive);
-        }
         ++server.answersDue;
+        if (server.handlers.readsOnly && server.handlers.readsOnly(*request)) {
+            return Write(server.handlers.handle(*request), keepAlive, true);
+        }
         auto self = shared_from_this();
         const bool queued = server.workers->TryPost([self, request, keepAlive] {
             HttpAnswer answer = self->server.handlers.handle(*request);
