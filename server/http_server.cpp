@@ -42,7 +42,9 @@ HttpRequest ToRequest(http::request<http::string_body> message, std::string peer
     return request;
 }
 
-// Complete requests wait here for one of a fixed number of threads.
+// Complete requests wait here for one of a fixed number of threads. A worker out of work
+// spins a little before it sleeps: under load the next request comes within microseconds, and
+// waking a sleeping thread for each one would cost more than the request itself.
 class WorkerPool {
   public:
     WorkerPool(int count, size_t maxQueued) : maxQueued(maxQueued) {
@@ -52,12 +54,15 @@ class WorkerPool {
 
     // False when the queue is full or the pool is stopping; the job is then not run.
     bool TryPost(std::function<void()> job) {
+        bool wake = false;
         {
             std::lock_guard lock(mutex);
             if (stopping || jobs.size() >= maxQueued) return false;
             jobs.push_back(std::move(job));
+            queued.store(jobs.size(), std::memory_order_release);
+            wake = sleeping > 0;
         }
-        ready.notify_one();
+        if (wake) ready.notify_one();
         return true;
     }
 
@@ -73,15 +78,27 @@ class WorkerPool {
     }
 
   private:
+    static constexpr auto kSpin = std::chrono::microseconds(50);
+
     void Run() {
         for (;;) {
+            const auto spinUntil = std::chrono::steady_clock::now() + kSpin;
+            while (queued.load(std::memory_order_acquire) == 0 &&
+                   std::chrono::steady_clock::now() < spinUntil) {
+                std::this_thread::yield();
+            }
             std::function<void()> job;
             {
                 std::unique_lock lock(mutex);
-                ready.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty() && !stopping) {
+                    ++sleeping;
+                    ready.wait(lock, [this] { return stopping || !jobs.empty(); });
+                    --sleeping;
+                }
                 if (jobs.empty()) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                queued.store(jobs.size(), std::memory_order_release);
             }
             job();
         }
@@ -91,6 +108,8 @@ class WorkerPool {
     std::mutex mutex;
     std::condition_variable ready;
     std::deque<std::function<void()>> jobs;
+    std::atomic<size_t> queued = 0;  // jobs.size(), readable without the lock
+    int sleeping = 0;                // workers waiting on `ready`
     bool stopping = false;
     std::vector<std::thread> threads;
 };
