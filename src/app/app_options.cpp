@@ -33,6 +33,30 @@ engine::Status ParseSize(const std::string& text, AppOptions& options) {
     return engine::Ok{};
 }
 
+// "0.02" or "1/144": game seconds, above 0 and at most 0.1.
+engine::Result<float> ParseFrameStep(const std::string& text) {
+    const auto fail = [&] {
+        return engine::Fail("--frame-step expects seconds above 0 and at most 0.1 (0.02 or 1/144), not '" +
+                            text + "'");
+    };
+    const auto number = [](std::string_view part, double& value) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+        return ec == std::errc() && end == part.data() + part.size();
+    };
+    double seconds = 0;
+    if (const auto slash = text.find('/'); slash != std::string::npos) {
+        double over = 0, under = 0;
+        const std::string_view all(text);
+        if (!number(all.substr(0, slash), over) || !number(all.substr(slash + 1), under) || under <= 0)
+            return fail();
+        seconds = over / under;
+    } else if (!number(text, seconds)) {
+        return fail();
+    }
+    if (!(seconds > 0 && seconds <= 0.1)) return fail();
+    return static_cast<float>(seconds);
+}
+
 }  // namespace
 
 const char* AppUsage() {
@@ -42,6 +66,7 @@ const char* AppUsage() {
            "  --headless       no window and no audio device; offscreen software rendering,\n"
            "                   1/60 s of game time per frame as fast as possible\n"
            "  --fast           the same stepped clock in the window, without vsync\n"
+           "  --frame-step S   game seconds per frame of that clock (0.02 or 1/144; default 1/60)\n"
            "  --size WxH       window or offscreen size (default 540x960)\n"
            "  --script FILE    run an automation script\n"
            "  --level N        start on level N instead of the start scene\n"
@@ -73,7 +98,7 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
             options.help = true;
         } else if (a == "--data-dir" || a == "--script" || a == "--assets" || a == "--seed" ||
                    a == "--size" || a == "--level" || a == "--level-file" || a == "--backend" ||
-                   a == "--platform" || a == "--now") {
+                   a == "--platform" || a == "--now" || a == "--frame-step") {
             auto v = value();
             if (!v) return engine::Fail(v.error());
             if (a == "--data-dir") options.dataDir = *v;
@@ -96,6 +121,11 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 options.level = static_cast<int>(*n);
             }
             if (a == "--level-file") options.levelFile = std::filesystem::path(*v);
+            if (a == "--frame-step") {
+                auto step = ParseFrameStep(*v);
+                if (!step) return engine::Fail(step.error());
+                options.frameStep = *step;
+            }
             if (a == "--now") {
                 auto now = engine::ParseDateTime(*v);
                 if (!now) return engine::Fail("--now: " + now.error());
@@ -110,6 +140,8 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
         }
     }
     if (options.level && options.levelFile) return engine::Fail("--level and --level-file exclude each other");
+    if (options.frameStep && !options.headless && !options.fast)
+        return engine::Fail("--frame-step needs the stepped clock of --headless or --fast");
     if (options.dataDir.empty()) {
         const char* xdg = environment("XDG_DATA_HOME");
         const char* home = environment("HOME");

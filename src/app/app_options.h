@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;  // random seed; from the clock when absent
     bool headless = false;              // offscreen, no window, no audio device
     bool fast = false;                  // stepped clock in the window, no vsync
+    std::optional<float> frameStep;     // game seconds per frame of the stepped clock; 1/60 when absent
     int width = 540, height = 960;      // window or offscreen size
     std::optional<std::filesystem::path> script;
     std::optional<int> level;                        // open the play scene on this level at start

@@ -80,6 +80,7 @@ int Run(const app::AppOptions& options) {
     EngineConfig config{.width = options.width,
                         .height = options.height,
                         .clock = options.headless || options.fast ? ClockMode::FAST : ClockMode::REAL_TIME,
+                        .frameStep = options.frameStep.value_or(engine::Time::kFastFrame),
                         .seed = options.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr))),
                         .assets = assets,
                         .presentFrames = !options.headless,

@@ -40,6 +40,7 @@ Engine::Engine(EngineConfig cfg, Backends b)
       resources(cfg.assets),
       config(std::move(cfg)),
       backends(std::move(b)) {
+    assert(config.frameStep > 0 && config.frameStep <= Time::kMaxDeltaTime);
     if (!backends.render) backends.render = std::make_unique<NullRenderBackend>(config.width, config.height);
     if (!backends.platform) backends.platform = std::make_unique<ScriptedPlatform>();
     if (!backends.audio) backends.audio = std::make_unique<RecordingAudioBackend>();
@@ -313,7 +314,7 @@ inline bool Engine::Idle() const {
 }
 
 void Engine::Frame() {
-    float dt = Time::kFastFrame;
+    float dt = config.frameStep;
     if (config.clock == ClockMode::REAL_TIME) {
         double now = backends.platform->Now();
         const double real = lastWallClock < 0 ? Time::kFastFrame : now - lastWallClock;
@@ -324,9 +325,10 @@ void Engine::Frame() {
     } else if (config.clock == ClockMode::FAST && config.jumpWhenIdle && Idle()) {
         // A wait due within one frame leaves nothing to jump over, whatever the tweens do.
         const double untilDue = scheduler.NextDueTime() - time.time;
-        if (untilDue > Time::kFastFrame) {
+        if (untilDue > config.frameStep) {
             const double jump = std::min(untilDue, tweens.NextEventIn() + kTweenSlack);
-            if (std::isfinite(jump)) dt = static_cast<float>(std::clamp(jump, double(Time::kFastFrame), kMaxJump));
+            if (std::isfinite(jump))
+                dt = static_cast<float>(std::clamp(jump, double(config.frameStep), kMaxJump));
         }
     }
     Step(dt);
@@ -338,7 +340,7 @@ void Engine::Step(float deltaTime) { RunFrame(deltaTime * time.timeScale, deltaT
 void Engine::Advance(double seconds) {
     double target = time.unscaledTime + seconds;
     while (time.unscaledTime < target - 1e-9)
-        Step(static_cast<float>(std::min<double>(Time::kFastFrame, target - time.unscaledTime)));
+        Step(static_cast<float>(std::min<double>(config.frameStep, target - time.unscaledTime)));
 }
 
 void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {

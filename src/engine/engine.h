@@ -37,6 +37,9 @@ struct EngineConfig {
     // of a tween, whichever comes first, instead of stepping 1/60 s; tweens then take the
     // state they have at that time.
     bool jumpWhenIdle = false;
+    // Game seconds per frame when the clock is not the wall clock's (STEPPED and FAST), and
+    // of Advance(); at most Time::kMaxDeltaTime.
+    float frameStep = Time::kFastFrame;
     std::uint64_t seed = 0;
     AssetLocator assets;
     // Draw every frame. Offscreen runs turn it off: nobody sees those frames, and a
@@ -90,7 +93,7 @@ public:
     // --- frame loop ---
     void Frame();                 // one frame, its length from the clock mode
     void Step(float deltaTime);   // one frame of exactly this length
-    void Advance(double seconds); // frames of 1/60 s until this much game time passed
+    void Advance(double seconds);  // frames of config.frameStep until this much game time passed
     // Whether the frame's time holds one more fixed step; inside a fixed step, whether
     // another one follows before the frame's updates.
     bool FixedStepDue() const { return fixedAccumulator >= Time::kFixedDeltaTime - 1e-7; }

@@ -52,6 +52,16 @@ TEST(AppOptions, NowSetsTheWallClockStart) {
     EXPECT_FALSE(ParseAppOptions({}, Env({{"HOME", "/h"}}))->now);
 }
 
+TEST(AppOptions, FrameStepIsSecondsOrAFraction) {
+    for (const auto& [text, seconds] : std::vector<std::pair<std::string, float>>{
+             {"1/30", 1.0f / 30}, {"1/144", 1.0f / 144}, {"0.02", 0.02f}, {"0.1", 0.1f}}) {
+        auto o = ParseAppOptions({"--headless", "--frame-step", text}, Env({{"HOME", "/h"}}));
+        ASSERT_TRUE(o) << o.error();
+        EXPECT_EQ(o->frameStep, seconds) << text;
+    }
+    EXPECT_FALSE(ParseAppOptions({"--headless"}, Env({{"HOME", "/h"}}))->frameStep);
+}
+
 TEST(AppOptions, DataFolderDefaults) {
     EXPECT_EQ(ParseAppOptions({}, Env({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}))->dataDir, "/x/pemmora");
     EXPECT_EQ(ParseAppOptions({}, Env({{"HOME", "/h"}}))->dataDir, "/h/.local/share/pemmora");
@@ -74,6 +84,15 @@ TEST(AppOptions, RejectsBadInputWithAClearMessage) {
              {{"--level-file"}, "--level-file expects a value"},
              {{"--level", "3", "--level-file", "a.json"}, "--level and --level-file exclude each other"},
              {{"--platform", "ios"}, "--platform expects desktop or android-sim, not 'ios'"},
+             {{"--headless", "--frame-step", "0"},
+              "--frame-step expects seconds above 0 and at most 0.1 (0.02 or 1/144), not '0'"},
+             {{"--headless", "--frame-step", "1/5"},
+              "--frame-step expects seconds above 0 and at most 0.1 (0.02 or 1/144), not '1/5'"},
+             {{"--headless", "--frame-step", "1/0"},
+              "--frame-step expects seconds above 0 and at most 0.1 (0.02 or 1/144), not '1/0'"},
+             {{"--headless", "--frame-step", "fast"},
+              "--frame-step expects seconds above 0 and at most 0.1 (0.02 or 1/144), not 'fast'"},
+             {{"--frame-step", "1/30"}, "--frame-step needs the stepped clock of --headless or --fast"},
              {{"--now", "tomorrow"},
               "--now: 'tomorrow' is not a date-time (no date YYYY-MM-DD; expected e.g. "
               "2024-05-01T18:30:00+08:00)"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -298,6 +299,29 @@ TEST(IdleJumpTest, AnIdleFrameLastsUntilTheNearerOfTheNextWaitAndTweenEvent) {
             engine.tweens.MoveTo(sleeper->gameObject, {1, 0, 0}, {.time = 1, .delay = float(c.tweenIn)});
         engine.Frame();
         EXPECT_NEAR(engine.time.time, c.frame, 1e-6) << "wait in " << c.waitIn << ", tween in " << c.tweenIn;
+    }
+}
+
+// The stepped and fast clocks take the configured frame; an idle jump is never shorter.
+TEST(FrameStepTest, FramesAdvanceAndIdleJumpsTakeTheConfiguredStep) {
+    struct Sleeper : Component {
+        Routine Sleep(double seconds) { co_await WaitForSeconds(seconds); }
+    };
+    for (const float step : {1.0f / 30, 1.0f / 144}) {
+        Engine stepped{{.clock = ClockMode::STEPPED, .frameStep = step}};
+        stepped.Frame();
+        EXPECT_FLOAT_EQ(static_cast<float>(stepped.time.time), step);
+        stepped.Advance(0.5);
+        EXPECT_NEAR(stepped.time.time, step + 0.5, 1e-6);
+        EXPECT_EQ(stepped.time.frameCount, 1 + static_cast<std::uint64_t>(std::ceil(0.5 / step - 1e-6)));
+        Engine jumping{{.clock = ClockMode::FAST, .jumpWhenIdle = true, .frameStep = step}};
+        auto* sleeper = jumping.CreateObject("sleeper")->AddComponent<Sleeper>();
+        sleeper->StartRoutine(sleeper->Sleep(0.001));
+        jumping.Frame();
+        EXPECT_FLOAT_EQ(static_cast<float>(jumping.time.time), step) << "a wait within a frame";
+        sleeper->StartRoutine(sleeper->Sleep(0.5));
+        jumping.Frame();
+        EXPECT_NEAR(jumping.time.time, step + 0.5, 1e-6) << "the jump to the wait";
     }
 }
 
