@@ -95,6 +95,11 @@ public:
     // No recolouring found a move: the level was lost for want of a move to make, and more
     // moves would not help.
     bool unplayable = false;
+    // The draws of the board's own hint searches, a stream apart from the board's decisions:
+    // how often the board looks for a hint depends on how long the player waits, and that
+    // must not change the pieces that fall. Seeded on Awake from the engine's seed.
+    engine::Random hintRandom;
+    static constexpr std::uint64_t kHintStream = 2;  // Random::StreamSeed's stream (the engine's own: 1)
     // The tutorial's steps, read at the start when the scene has a tutorial: the swaps its
     // guided steps allow.
     TutorialSteps tutorialSteps;
@@ -205,6 +210,10 @@ public:
     // one it gave then; the colour search still shuffles the colours and so draws as a fresh
     // one does.
     bool FindHint();
+    // The same search for a player stand-in, with its own draws and its own order of the
+    // level's colours (shuffled in place), so that neither the board's hint nor its draws
+    // change; true when `out` holds a hint.
+    bool FindHintFor(engine::Random& random, std::vector<int>& colors, HintOutput out);
     // The colour search alone.
     bool GetHintByColor();
     void NoMoveRegenerate();

@@ -23,6 +23,7 @@ void Board::PlaySound(BoardSound sound) {
 void Board::ClosePopup(const char* name) { PopupWindow::CloseNamed(name); }
 
 void Board::Awake() {
+    hintRandom.Seed(engine::Random::StreamSeed(engine().config.seed, kHintStream));
     if (LevelLoader::instance && LevelLoader::instance->level == 0) {
         if (auto loaded = LevelLoader::instance->LoadLevel(true); !loaded)
             engine::Log("Board: no level chosen and the test level does not load: {}", loaded.error());

@@ -24,11 +24,15 @@ constexpr const char* kNoMatchesPopup = "NoMatchesdPopup(Clone)";
 void Board::Hint() { StartRoutine(CheckHint()); }
 
 bool Board::FindHint() {
-    return hintSearch.Find(*this, level().usingColors, engine().random, {hintItems, hintMove});
+    return hintSearch.Find(*this, level().usingColors, hintRandom, {hintItems, hintMove});
+}
+
+bool Board::FindHintFor(engine::Random& random, std::vector<int>& colors, HintOutput out) {
+    return hintSearch.Find(*this, colors, random, out);
 }
 
 bool Board::GetHintByColor() {
-    return hintSearch.FindByColor(*this, level().usingColors, engine().random, {hintItems, hintMove});
+    return hintSearch.FindByColor(*this, level().usingColors, hintRandom, {hintItems, hintMove});
 }
 
 void Board::HideHint() {

@@ -189,7 +189,7 @@ void Board::FixedUpdate() {
             flyingItems += 1;
             engine::GameObject* flying = flight.flying.get();
             const Vec3 start = flying ? flying->position() : Vec3::Zero();
-            auto& random = engine().random;
+            auto& random = engine().cosmetic;
             const float middleX = start.x + random.Range(-2.f, 2.f);
             const float middleY = start.y + random.Range(-1.f, 0.f);
             flight.path = FlightPath(start, {middleX, middleY, 0}, TargetIconPosition(flight.order));
@@ -357,7 +357,7 @@ Routine Board::Plus5MovesPopup() {
 }
 
 void Board::ShowInspiringPopup() {
-    const int k = engine().random.Range(0, 3);
+    const int k = engine().cosmetic.Range(0, 3);
     const engine::Ref<PopupOpener> openers[] = {amazingPopup, excellentPopup, greatPopup};
     const BoardSound sounds[] = {BoardSound::POPUP_AMAZING, BoardSound::POPUP_EXCELLENT, BoardSound::POPUP_GREAT};
     StartRoutine(InspiringPopup(openers[k], k));

@@ -65,7 +65,11 @@ BotResult PlayToEnd(engine::Engine& engine, Bot& bot, double timeoutSeconds) {
         if (movesAtStart < 0) movesAtStart = board->moveLeft;
         const HintMove move = bot.Choose(*board);
         if (!move.mover || !move.target || !move.mover->node) {
-            engine.Frame();  // nothing to swap: the board regenerates or ends by itself
+            // Nothing to swap: the board regenerates or ends by itself. The bot looks again
+            // once it did, not on every frame meanwhile, so that its draws do not depend on
+            // how many frames that took.
+            engine.Frame();
+            while (Playable(*board) && !Ended(*board) && engine.time.time <= deadline) engine.Frame();
             continue;
         }
         const bool taken = PlaySwap(engine, *board, move, deadline);
@@ -81,7 +85,9 @@ BotResult PlayToEnd(engine::Engine& engine, Bot& bot, double timeoutSeconds) {
 }
 
 BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds) {
-    const auto bot = MakeBot(BotKind::HINT, engine.config.seed);
+    // A stream of the run's own, apart from the engine's (1) and the board's hints (2).
+    constexpr std::uint64_t kBotStream = 3;
+    const auto bot = MakeBot(BotKind::HINT, engine::Random::StreamSeed(engine.config.seed, kBotStream));
     return PlayToEnd(engine, *bot, timeoutSeconds);
 }
 

@@ -60,7 +60,7 @@ bool WaitUntilPlayable(engine::Engine& engine, Board& board, double timeoutSecon
 
 // Plays the board of the current scene to its end with `bot`.
 BotResult PlayToEnd(engine::Engine& engine, Bot& bot, double timeoutSeconds = 3600);
-// The same with the hint bot, seeded from the engine's seed.
+// The same with the hint bot, on a stream of the engine's seed of its own.
 BotResult PlayToEnd(engine::Engine& engine, double timeoutSeconds = 3600);
 
 }  // namespace board

@@ -2,6 +2,7 @@
 #include "board/bot.h"
 #include "board/bot_view.h"
 #include "board/item.h"
+#include "board/level_loader.h"
 
 #include <algorithm>
 
@@ -16,20 +17,20 @@ class HintBot : public Bot {
     explicit HintBot(std::uint64_t seed) : random(seed) {}
 
     HintMove Choose(Board& board) override {
-        // Search on the side: the board's own hint (and its shake) stays as it was.
-        const auto shownHint = board.hintItems;
-        const HintMove shownMove = board.hintMove;
+        // Search on the side, with draws and a colour order of the bot's own: the board's own
+        // hint (and its shake) and its draws stay as they were. The order starts from the
+        // level's colours as listed, whatever the board's own searches made of that list.
+        if (colors.empty()) {
+            colors = LevelLoader::instance->usingColors;
+            std::sort(colors.begin(), colors.end());
+        }
         // Without a move the board reshuffles by itself once its hint check gets a look in;
         // swapping on meanwhile would starve that check.
         HintMove move;
-        const bool hinted = board.FindHint();
-        if (hinted && !bounced)
-            move = board.hintMove;
-        else if (hinted)
-            move = AnySwap(board);
-        board.hintItems = shownHint;
-        board.hintMove = shownMove;
-        return move;
+        std::vector<engine::Ref<Item>> items;
+        const bool hinted = board.FindHintFor(random, colors, {items, move});
+        if (!hinted) return {};
+        return bounced ? AnySwap(board) : move;
     }
     void Played(bool taken) override { bounced = !taken; }
 
@@ -46,6 +47,7 @@ class HintBot : public Bot {
     }
 
     engine::Random random;
+    std::vector<int> colors;  // the level's colours in the order the bot's last search left them
     bool bounced = false;
 };
 

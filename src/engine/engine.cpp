@@ -12,6 +12,7 @@ namespace {
 // The engine whose frame runs on this thread, or else the one made last on it: engines on
 // several threads each answer Get() on their own.
 constinit thread_local Engine* current = nullptr;
+constexpr std::uint64_t kCosmeticStream = 1;  // Random::StreamSeed's stream of Engine::cosmetic
 constexpr float kDragThreshold = 12;  // pixels a press may move before it becomes a scroll
 constexpr double kMaxJump = 5.0;      // longest idle jump in FAST mode, seconds
 constexpr double kTweenSlack = 1e-5;  // jump a little past a tween's end, so float rounding cannot leave it short
@@ -37,6 +38,7 @@ bool IsRoutineRunning(RoutineHandle routine) { return Engine::Get().scheduler.Is
 Engine::Engine(EngineConfig cfg, Backends b)
     : wallClock(cfg.wallClockStart),
       random(cfg.seed),
+      cosmetic(Random::StreamSeed(cfg.seed, kCosmeticStream)),
       resources(cfg.assets),
       config(std::move(cfg)),
       backends(std::move(b)) {

@@ -40,7 +40,7 @@ struct EngineConfig {
     // Game seconds per frame when the clock is not the wall clock's (STEPPED and FAST), and
     // of Advance(); at most Time::kMaxDeltaTime.
     float frameStep = Time::kFastFrame;
-    std::uint64_t seed = 0;
+    std::uint64_t seed = 0;  // of every random stream of the run
     AssetLocator assets;
     // Draw every frame. Offscreen runs turn it off: nobody sees those frames, and a
     // screenshot draws the frame it captures itself.
@@ -135,7 +135,11 @@ public:
     WallClock wallClock;
     Input input;
     Camera camera;
+    // The run's streams, seeded from config.seed. What the game decides draws from `random`;
+    // what only changes the look (the paths of effects) from `cosmetic`, so that an effect
+    // that runs longer or shorter, or more often, never changes a decision.
     Random random;
+    Random cosmetic;
     Resources resources;
     Scheduler scheduler{time};
     TweenSystem tweens;

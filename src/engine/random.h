@@ -1,5 +1,7 @@
 #pragma once
-// The one seeded random generator of an engine, so tests and bots replay exactly.
+// Seeded random generators, so tests and bots replay exactly. A run keeps separate streams
+// (Engine::random, Engine::cosmetic, and those of its users) so that how often one is drawn
+// from never shifts what another gives.
 #include <cstdint>
 #include <random>
 
@@ -18,6 +20,16 @@ public:
     float Range(float min, float max) { return std::uniform_real_distribution<float>(min, max)(generator); }
     float value() { return Range(0.f, 1.f); }
     std::mt19937_64& engine() { return generator; }
+
+    // The seed of stream `stream` of a run seeded with `seed` (stream 0 is the seed itself):
+    // nearby seeds and streams give unrelated ones.
+    static constexpr std::uint64_t StreamSeed(std::uint64_t seed, std::uint64_t stream) {
+        if (stream == 0) return seed;
+        std::uint64_t z = seed + stream * 0x9E3779B97F4A7C15ull;  // splitmix64
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
 
 private:
     std::mt19937_64 generator;

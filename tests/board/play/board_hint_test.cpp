@@ -179,7 +179,7 @@ TEST_F(HintTest, ColourPlanesFindWhatTheCellByCellSearchFinds) {
     const auto search = [&](std::uint64_t seed) {
         // The same colour order and draws for both: the search shuffles the level's colours.
         const std::vector<int> colors = levelData.usingColors;
-        engine.random.Seed(seed);
+        board->hintRandom.Seed(seed);
         Found found{board->GetHintByColor(), HintCells(), {-1, -1}, {-1, -1}};
         levelData.usingColors = colors;
         if (found.any) {
@@ -237,9 +237,9 @@ struct SearchResult {
 
 class HintMemoTest : public HintTest {
 protected:
-    // FindHint with the generator seeded with `seed` and the level's colours in `colors`.
+    // FindHint with the hint stream seeded with `seed` and the level's colours in `colors`.
     SearchResult Search(std::uint64_t seed, const std::vector<int>& colors) {
-        engine.random.Seed(seed);
+        board->hintRandom.Seed(seed);
         levelData.usingColors = colors;
         SearchResult result;
         result.any = board->FindHint();
@@ -247,7 +247,7 @@ protected:
         result.mover = board->hintMove.mover.get();
         result.target = board->hintMove.target.get();
         result.colors = levelData.usingColors;
-        result.nextDraw = engine.random.Range(0, 1 << 30);
+        result.nextDraw = board->hintRandom.Range(0, 1 << 30);
         return result;
     }
     // The same search on a board the memo takes as changed.
@@ -263,11 +263,16 @@ TEST_F(HintMemoTest, ARepeatedSearchAnswersAsAFreshOneAfterRandomChanges) {
     const std::vector<int> colors = levelData.usingColors;
     int specials = 0, colourHints = 0;
     for (int pass = 0; pass < 150; ++pass) {
-        // A few pieces change through the game's own writers.
+        // A few pieces change through the game's own writers; every other pass starts from
+        // plain cookies, so that colour hints come as often as pairs of specials.
+        if (pass % 2 == 0)
+            for (Node* cell : board->nodes)
+                if (Item* piece = cell->item.get(); piece && !piece->IsCookie()) piece->GenerateColor(0);
+        engine::Random changes(static_cast<std::uint64_t>(pass));
         for (int change = 0; change < 3; ++change) {
-            Item* piece = board->nodes[static_cast<std::size_t>(engine.random.Range(0, 49))]->item.get();
+            Item* piece = board->nodes[static_cast<std::size_t>(changes.Range(0, 49))]->item.get();
             if (!piece) continue;
-            const int kind = engine.random.Range(0, 8);
+            const int kind = changes.Range(0, 8);
             if (kind == 0 && piece->IsCookie()) piece->ChangeType(Item::GetRowBreaker(piece->type));
             else if (kind == 1 && piece->IsCookie()) piece->ChangeType(Item::GetColumnBreaker(piece->type));
             else if (kind == 2) piece->ChangeToRainbow();

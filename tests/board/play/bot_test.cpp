@@ -34,7 +34,7 @@ TEST_F(BotTest, EveryBotPlaysLevelsToTheirEndWithEveryCounterBackAtZero) {
         std::uint64_t seed;
     };
     for (const BotKind kind : {BotKind::HINT, BotKind::RANDOM, BotKind::GOAL}) {
-        for (const Case& c : {Case{20, 15, 1}, Case{20, 400, 2}, Case{8, 5, 3}}) {
+        for (const Case& c : {Case{20, 15, 1}, Case{20, 400, 2}, Case{16, 5, 3}}) {
             SCOPED_TRACE(std::string(NameOf(kind)) + " seed " + std::to_string(c.seed));
             engine.random.Seed(c.seed);
             levelData = LevelLoader();

@@ -196,7 +196,7 @@ TEST_F(CollectFlightTest, AFlightTakesLongerTheMoreFlightsAreInTheAir) {
 // After every frame a picture stands where its path puts it at the frame's last fixed
 // step, bit for bit, whether the frame held one fixed step, several or none.
 TEST_F(CollectFlightTest, APictureEndsEachFrameOnItsPathAtTheFramesLastFixedStep) {
-    engine::Random draws = engine.random;  // the flight draws its middle point next
+    engine::Random draws = engine.cosmetic;  // the flight draws its middle point next
     Watched& flight = Collect(0, 0);
     const engine::Vec3 start = flight.lastSeen;
     const float middleX = start.x + draws.Range(-2.f, 2.f);

@@ -151,14 +151,14 @@ protected:
         const ReferenceSearch reference(*board, levelData.row, levelData.column);
         for (int repeat = 0; repeat < 2; ++repeat) {
             const std::vector<int> colors = levelData.usingColors;
-            engine.random.Seed(seed);
+            board->hintRandom.Seed(seed);
             const bool found = board->FindHint();
             ASSERT_EQ(BoardHint(found), reference.Find(ShuffledBy(colors, seed)))
                 << what << ", search " << repeat;
             levelData.usingColors = colors;
         }
         const std::vector<int> colors = levelData.usingColors;
-        engine.random.Seed(seed + 1);
+        board->hintRandom.Seed(seed + 1);
         const bool found = board->GetHintByColor();
         EXPECT_EQ(BoardHint(found), reference.ByColor(ShuffledBy(colors, seed + 1)))
             << what << ", colours only";
