@@ -10,6 +10,7 @@ Catalogue FullCatalogue() {
     AddCakes(all);
     AddUi(all);
     AddMap(all);
+    AddBackgrounds(all);
     return all;
 }
 

@@ -33,6 +33,7 @@ void AddEffects(Catalogue& out);
 void AddCakes(Catalogue& out);
 void AddUi(Catalogue& out);
 void AddMap(Catalogue& out);
+void AddBackgrounds(Catalogue& out);
 
 // Every picture of the game, in a stable order.
 Catalogue FullCatalogue();

@@ -1,5 +1,6 @@
 #include "meta/play/booster_bar.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,10 @@ constexpr Widget kButtonOverlay[] = {
 
 BoosterBar* BoosterBar::Create(GameObject& canvas, Booster& controller) {
     // The bar along the bottom edge, left of the settings button; a button per slot.
-    std::vector<Widget> widgets = {{.name = "BoosterBar", .anchor = Anchor::Bottom, .at = {-60, 0},
-                                    .size = {kSpacing * static_cast<float>(std::size(kSlots)), kButtonSize.y}, .margin = 28}};
+    std::vector<Widget> widgets = {{.name = "BoosterBar",
+                                    .anchor = Anchor::Bottom,
+                                    .size = {kSpacing * static_cast<float>(std::size(kSlots)), kButtonSize.y},
+                                    .margin = 28}};
     for (std::size_t k = 0; k < std::size(kSlots); ++k)
         widgets.push_back({.kind = Kind::IconButton, .name = kSlots[k].name, .parent = "BoosterBar",
                            .content = kSlots[k].icon, .at = {(static_cast<float>(k) - 2) * kSpacing, 0},
@@ -87,8 +90,20 @@ AnimatedButton* BoosterBar::ButtonOf(BOOSTER_TYPE type) const {
     return buttons[IndexOf(type)].get();
 }
 
+void BoosterBar::FitBeside() {
+    GameObject* root = gameObject;
+    const float unit = engine().CanvasScale();
+    const float screenWidth = engine().ScreenSize().x / unit;
+    const float right = beside ? engine().ScreenRect(*beside).x / unit - kGap : screenWidth - kSideMargin;
+    const float room = right - kSideMargin;
+    const float scale = std::clamp(room / root->size.x, 0.f, 1.f);
+    root->localScale = {scale, scale, 1};
+    root->localPosition.x = (kSideMargin + right) / 2 - screenWidth / 2;
+}
+
 // Greyed out while another booster is armed.
 void BoosterBar::LateUpdate() {
+    FitBeside();
     const Booster* controller = booster.get();
     if (!controller) return;
     for (const Slot& slot : kSlots) {

@@ -14,7 +14,13 @@ class BoosterBar : public engine::Component {
   public:
     static constexpr engine::Color kGreyedOut{0.4f, 0.4f, 0.4f, 0.85f};
 
+    static constexpr float kSideMargin = 16;  // reference units from the screen's left edge
+    static constexpr float kGap = 12;         // and from the button beside it
+
     engine::Ref<board::Booster> booster;
+    // The button to the bar's right (settings): the bar shrinks to fit beside it on narrow
+    // screens and sits in the middle of the room it has.
+    engine::Ref<engine::GameObject> beside;
 
     // The bar under `canvas`, wired into the scene's booster controller.
     static BoosterBar* Create(engine::GameObject& canvas, board::Booster& controller);
@@ -25,6 +31,7 @@ class BoosterBar : public engine::Component {
     void LateUpdate() override;
 
   private:
+    void FitBeside();
     std::array<engine::Ref<AnimatedButton>, board::Booster::kInGameBoosters> buttons;  // by BOOSTER_TYPE − 1
 };
 

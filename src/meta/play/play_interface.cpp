@@ -4,6 +4,7 @@
 #include "board/booster.h"
 #include "engine/log.h"
 #include "meta/audio/sound_manager_board_audio.h"
+#include "meta/play/board_view.h"
 #include "meta/play/booster_bar.h"
 #include "meta/play/levels_scene.h"
 #include "meta/play/play_popups.h"
@@ -41,10 +42,17 @@ void DecoratePlayScene(Engine& engine) {
         return;
     }
     UITop::Create(*canvas);
-    UITarget::Create(*canvas);
+    UITarget* targets = UITarget::Create(*canvas);
+    BoosterBar* bar = nullptr;
     if (GameObject* controller = engine.Find("Booster"))
-        if (auto* booster = controller->GetComponent<board::Booster>()) BoosterBar::Create(*canvas, *booster);
-    UISettings::Create(*canvas);
+        if (auto* booster = controller->GetComponent<board::Booster>())
+            bar = BoosterBar::Create(*canvas, *booster);
+    UISettings* settings = UISettings::Create(*canvas);
+    BoardView* view =
+        BoardView::Create(engine, board::LevelLoader::instance ? board::LevelLoader::instance->level : 1);
+    view->top = targets->gameObject;
+    view->bottom = bar ? bar->gameObject : settings->gameObject;
+    if (bar) bar->beside = settings->gameObject;
 
     // The board's popups, opened from the canvas.
     GameObject* openers = canvas->AddChild("PopupOpeners");

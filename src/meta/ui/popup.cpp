@@ -1,5 +1,7 @@
 #include "meta/ui/popup.h"
 
+#include <algorithm>
+
 namespace meta {
 
 using namespace engine;
@@ -16,7 +18,27 @@ void Popup::Start() {
     if (animator && animator->states.count("Open"))
         animator->Play("Open");
     else
-        gameObject->localScale = Vec3::One();
+        gameObject->localScale = Vec3::One() * FitScale(*gameObject);
+}
+
+float Popup::FitScale(const GameObject& popup) {
+    const Engine& e = popup.engine();
+    if (popup.size.x <= 0 || popup.size.y <= 0 || e.CanvasScale() <= 0) return 1;
+    const Vec2 screen = e.ScreenSize() * (1 / e.CanvasScale());
+    const float fitsWide = (screen.x - 2 * kSafeMargin) / popup.size.x;
+    const float fitsHigh = (screen.y - 2 * kSafeMargin - kOverhang) / popup.size.y;
+    return std::clamp(std::min(fitsWide, fitsHigh), 0.1f, 1.f);
+}
+
+// Once open, the popup follows the screen's size (a window being resized), unless something
+// else (its own animation) has the scale.
+void Popup::LateUpdate() {
+    auto* animator = gameObject->GetComponent<Animator>();
+    if (closing || (animator && animator->playing)) return;
+    Vec3& scale = gameObject->localScale;
+    if (scale.x != fitted && scale.x != 1) return;
+    fitted = FitScale(*gameObject);
+    scale = {fitted, fitted, 1};
 }
 
 void Popup::AddBackground() {
@@ -28,7 +50,8 @@ void Popup::AddBackground() {
     layer->localScale = Vec3::One();
     if (canvas) {
         layer->SetParent(canvas, false);
-        layer->size = engine().ScreenSize() * (1 / engine().CanvasScale());
+        layer->stretch = {true, true};  // the whole screen, whatever its shape
+        layer->size = {0, 0};
         // Directly behind the popup, in front of everything opened before it.
         if (gameObject->parent() == canvas) layer->SetSiblingIndex(gameObject->GetSiblingIndex());
     }
@@ -75,11 +98,11 @@ void Popup::OnDestroy() {
 
 void Popup::AddOpenCloseStates(Animator& animator) {
     animator.AddState("Open", {.duration = kOpenTime, .loop = false, .apply = [](GameObject& o, float t) {
-                                   float s = Evaluate(Ease::OUT_BACK, t);
+                                   float s = Evaluate(Ease::OUT_BACK, t) * FitScale(o);
                                    o.localScale = {s, s, 1};
                                }});
     animator.AddState("Close", {.duration = kCloseTime, .loop = false, .apply = [](GameObject& o, float t) {
-                                    float s = 1 - Evaluate(Ease::IN_BACK, t);
+                                    float s = (1 - Evaluate(Ease::IN_BACK, t)) * FitScale(o);
                                     o.localScale = {s, s, 1};
                                 }});
 }

@@ -25,7 +25,14 @@ class Popup : public board::PopupWindow {
     engine::Routine RunPopupDestroy();
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
+
+    // How far a popup of this object's size shrinks (never grows) to stay a safe margin
+    // inside the screen, its ribbon and close button included.
+    static float FitScale(const engine::GameObject& popup);
+    static constexpr float kSafeMargin = 24;  // reference units
+    static constexpr float kOverhang = 60;    // above the frame: the ribbon and its title
 
     // Gives a popup template its "Open" state (grows from 0 to full size with an out-back
     // ease) and its "Close" state (shrinks back to 0), both shorter than the destroy delay.
@@ -36,6 +43,7 @@ class Popup : public board::PopupWindow {
   private:
     static void FadeBackground(engine::Image& image, float from, float to, float time);
     bool closing = false;
+    float fitted = 1;  // the scale LateUpdate last gave
 };
 
 }  // namespace meta

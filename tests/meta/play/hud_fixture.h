@@ -32,7 +32,8 @@ inline const std::vector<std::string> kOneMatch = {"RRGRB", "GBOBG", "OGBGO", "B
 
 class HudFixture : public EngineFixture {
   protected:
-    HudFixture() : EngineFixture({.width = 720, .height = 1280, .seed = 11}) {}
+    HudFixture() : HudFixture({.width = 720, .height = 1280, .seed = 11}) {}
+    explicit HudFixture(engine::EngineConfig config) : EngineFixture(config) {}
 
     void SetUp() override {
         auto loaded = board::Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");

@@ -90,7 +90,8 @@ TEST_F(PopupTest, DimmingLayerSitsDirectlyBehindThePopupAndFadesIn) {
               (std::vector<std::string>{"Map", "Hud", "PopupBackground", "LifePopup(Clone)"}));
     GameObject* layer = popup->GetComponent<Popup>()->m_background.get();
     ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->size, (Vec2{720, 1280})) << "the layer covers the canvas";
+    const RectF covered = engine.ScreenRect(*layer);
+    EXPECT_EQ(covered, (RectF{0, 0, engine.ScreenSize().x, engine.ScreenSize().y})) << "the layer covers the screen";
     EXPECT_EQ(Alpha(layer), 0);
     Run(0.2);
     EXPECT_NEAR(Alpha(layer), 0.4f, 0.03f);
