@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/layout.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
 #include "services/web/web_control.h"
@@ -13,18 +14,38 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr Color kBackground{0.98f, 0.80f, 0.62f, 1};
+constexpr Color kBackground{0.85f, 0.4f, 0.25f, 1};  // behind the picture, while it loads
+constexpr Color kBrown{0.42f, 0.2f, 0.1f, 1};
 constexpr Color kCream{1.0f, 0.95f, 0.85f, 1};
 
-engine::Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, engine::Vec3 at,
-                       float fontSize, Color color) {
-    auto* object = parent->AddChild(name);
-    object->localPosition = at;
-    object->size = {660, fontSize * 1.6f};
-    auto* label = object->AddComponent<engine::Text>(text, fontSize);
-    label->color = color;
-    return label;
-}
+using engine::Anchor;
+using Kind = engine::Kind;
+
+// The boot screen: an illustrated background, the game's name on a frame with a row of
+// cookies, the start button, the status line and the version at the bottom edge.
+// clang-format off
+constexpr engine::Widget kSplash[] = {
+    {.kind = Kind::Image, .name = "Background", .content = "Backgrounds/boot", .anchor = Anchor::Stretch},
+    {.kind = Kind::Image, .name = "Panel", .content = "UI/Popup/frame_large", .at = {0, 40}, .size = {620, 700}},
+    {.kind = Kind::Text, .name = "Title", .parent = "Panel", .content = "Pemmora", .anchor = Anchor::Top,
+     .size = {580, 150}, .margin = 50, .fontSize = 110, .color = kCream},
+    {.kind = Kind::Text, .name = "Tagline", .parent = "Panel", .content = "交换饼干，三个连成一线！",
+     .anchor = Anchor::Top, .size = {560, 60}, .margin = 200, .fontSize = 40, .color = kBrown},
+    {.name = "Cookies", .parent = "Panel", .at = {0, 20}, .size = {500, 100}},
+    {.kind = Kind::Image, .name = "Cookie1", .parent = "Cookies", .content = "Prefabs/Cookies/red", .at = {-180, 0}, .size = {90, 90}},
+    {.kind = Kind::Image, .name = "Cookie2", .parent = "Cookies", .content = "Prefabs/Cookies/yellow", .at = {-60, 10}, .size = {90, 90}},
+    {.kind = Kind::Image, .name = "Cookie3", .parent = "Cookies", .content = "Prefabs/Cookies/green", .at = {60, 10}, .size = {90, 90}},
+    {.kind = Kind::Image, .name = "Cookie4", .parent = "Cookies", .content = "Prefabs/Cookies/blue", .at = {180, 0}, .size = {90, 90}},
+    {.kind = Kind::Button, .name = "StartButton", .parent = "Panel", .content = "UI/Buttons/button_green",
+     .anchor = Anchor::Bottom, .size = {380, 120}, .margin = 150},
+    {.kind = Kind::Text, .name = "Text", .parent = "StartButton", .content = "开始游戏", .at = {0, 4},
+     .size = {340, 100}, .fontSize = 50},
+    {.kind = Kind::Text, .name = "Status", .parent = "Panel", .anchor = Anchor::Bottom, .size = {560, 60},
+     .margin = 70, .fontSize = 32, .color = kBrown},
+    {.kind = Kind::Text, .name = "Version", .anchor = Anchor::Bottom, .size = {400, 50}, .margin = 30,
+     .fontSize = 28, .color = kCream},
+};
+// clang-format on
 
 void BuildSplashScene(engine::Engine& engine, const SplashSceneOptions& options) {
     engine.camera.background = kBackground;
@@ -32,31 +53,19 @@ void BuildSplashScene(engine::Engine& engine, const SplashSceneOptions& options)
     root->AddComponent<AppSetting>()->adSelect = options.adSelect;
     auto* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
-
-    auto* panel = canvas->AddChild("Panel");
-    panel->size = {620, 760};
-    panel->AddComponent<engine::Image>()->color = {0.55f, 0.27f, 0.18f, 0.92f};
-    auto* title = AddLabel(panel, "Title", "Pemmora", {0, 240, 0}, 110, kCream);
-    title->bold = true;
-    title->outline = {0.3f, 0.12f, 0.05f, 1};
-    AddLabel(panel, "Tagline", "交换饼干，三个连成一线！", {0, 110, 0}, 44, {1, 0.85f, 0.4f, 1});
-
-    auto* start = panel->AddChild("StartButton");
-    start->localPosition = {0, -140, 0};
-    start->size = {380, 120};
-    start->AddComponent<engine::Image>("UI/Buttons/button_green");
-    if (!engine.resources.HasSprite("UI/Buttons/button_green"))
-        start->GetComponent<engine::Image>()->sprite.clear();
-    AddLabel(start, "Text", "开始游戏", {0, 0, 0}, 50, Color::White())->bold = true;
+    const engine::Layout layout = engine::BuildLayout(*canvas, kSplash);
+    for (const char* word : {"Title", "Text"}) {
+        auto* label = layout.Get<engine::Text>(word);
+        label->bold = true;
+        label->outline = {0.3f, 0.12f, 0.05f, 1};
+    }
+    layout.Get<engine::Text>("Version")->outline = {0.3f, 0.12f, 0.05f, 0.6f};
 
     auto* scene = root->AddComponent<SplashScene>(options.leave);
     scene->version = options.version;
-    scene->textStatus = AddLabel(panel, "Status", "", {0, -300, 0}, 32, kCream);
-    scene->textVersion = AddLabel(canvas, "Version", "", {0, -560, 0}, 30, {0.45f, 0.25f, 0.15f, 1});
-    engine::Ref<SplashScene> target = scene;
-    start->AddComponent<engine::Button>()->AddListener([target] {
-        if (auto* s = target.get()) s->TouchStartClick();
-    });
+    scene->textStatus = layout.Get<engine::Text>("Status");
+    scene->textVersion = layout.Get<engine::Text>("Version");
+    layout.OnClick("StartButton", *scene, &SplashScene::TouchStartClick);
 }
 
 }  // namespace

@@ -122,9 +122,9 @@ TEST_P(ScreenLayoutTest, EveryPopupFitsAndNothingInItOverlaps) {
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutTest,
                          ::testing::Values(Shape{"3:4", 768, 1024}, Shape{"9:16", 720, 1280},
                                            Shape{"9:21", 1080, 2340}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Shape>& shape) {
+                             return std::to_string(shape.param.width) + "x" +
+                                    std::to_string(shape.param.height);
                          });
 
 }  // namespace
