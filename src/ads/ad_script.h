@@ -1,12 +1,13 @@
 #pragma once
-// Script commands that drive the simulated ad networks, and the ad states in the dump.
+// The ad states in the dump ("ads"): each controller's state and the callbacks it still waits on.
+#include <functional>
+
 #include "engine/script_runner.h"
 
 namespace pemmora {
 
-class Services;
-
-// ad ready | ad fail STEP | ad again | ad watch | ad skip | ad close, plugin CODE; dump "ads".
-void RegisterAdScriptCommands(engine::ScriptRunner& runner, Services& services);
+// `more` adds what a run has beside the controllers (an android-sim run: the simulated networks).
+void RegisterAdScriptCommands(engine::ScriptRunner& runner,
+                              std::function<void(nlohmann::json& ads)> more = {});
 
 }  // namespace pemmora

@@ -2,24 +2,12 @@
 
 #include "ads/ad_csj_control.h"
 #include "ads/ad_tencent_control.h"
-#include "ads/ecpm_text.h"
 #include "engine/log.h"
 #include "services/platform/platform_control.h"
-#include "services/service_setup.h"
-#include "sim/simulated_kiln_plugin.h"
-#include "sim/simulated_mediation_sdk.h"
 
 namespace pemmora {
 
-void AddAdControllers(engine::Engine& engine, Services& services) {
-    std::unique_ptr<mediation::MediationSdk> sdk;
-    if (services.Plugin()) {
-        auto simulated = std::make_unique<sim::SimulatedMediationSdk>(engine);
-        simulated->ecpm = services.Settings().simulatedEcpm;
-        simulated->signer = services.ReceiptSigner();
-        sdk = std::move(simulated);
-        services.Plugin()->adEcpm = mediation::EcpmFromText(services.Settings().simulatedEcpm);
-    }
+void AddAdControllers(engine::Engine& engine, std::unique_ptr<mediation::MediationSdk> sdk) {
     auto localConfig = engine.resources.LoadText(kMediationLocalConfig);
     if (!localConfig) engine::Log("ads: {}", localConfig.error());
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "ads/ad_setup.h"
 #include "app/app_options.h"
 #include "app/game_session.h"
-#include "ads/ad_script.h"
-#include "ads/ad_setup.h"
+#include "app/simulated_device.h"
 #include "board/board_script.h"
 #include "engine/engine.h"
 #include "engine/io/file_util.h"
@@ -91,11 +91,17 @@ int Run(const app::AppOptions& options) {
         Log("cannot start: {}", session.error());
         return 1;
     }
-    auto services = pemmora::StartServices(engine, {.dataDir = options.dataDir,
-                                                    .backendUrl = options.backend,
-                                                    .platform = options.platform,
-                                                    .store = (*session)->store.get(),
-                                                    .addAdControllers = pemmora::AddAdControllers});
+    pemmora::ServiceOptions serviceOptions{
+        .dataDir = options.dataDir,
+        .backendUrl = options.backend,
+        .store = (*session)->store.get(),
+        .addAdControllers = [](Engine& e, pemmora::Services&) { pemmora::AddAdControllers(e, nullptr); }};
+    app::SimulatedDevice device;  // an android-sim run's plug-in and ad SDK, made as the services start
+    if (options.platform == "android-sim") {
+        device.Configure(serviceOptions);
+        device.AddAdLayer(serviceOptions);
+    }
+    auto services = pemmora::StartServices(engine, std::move(serviceOptions));
     if (!services) {
         Log("cannot start the services: {}", services.error());
         return 1;
@@ -124,7 +130,7 @@ int Run(const app::AppOptions& options) {
     board::RegisterBoardScriptCommands(runner);
     meta::RegisterMetaScriptCommands(runner);
     pemmora::RegisterServiceScriptCommands(runner);
-    pemmora::RegisterAdScriptCommands(runner, **services);
+    app::SimulatedDevice::RegisterScriptCommands(runner, **services);
     meta::RegisterPointsScriptCommands(runner);
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)

@@ -9,7 +9,6 @@
 #include "engine/io/file_util.h"
 #include "engine/log.h"
 #include "server/server.h"
-#include "services/platform/notice_canvas.h"
 #include "services/platform/platform_android.h"
 #include "services/platform/platform_editor.h"
 #include "services/player_info.h"
@@ -18,7 +17,6 @@
 #include "services/tool/prefs_manager.h"
 #include "services/web/ad_config.h"
 #include "services/web/backend_address.h"
-#include "sim/simulated_kiln_plugin.h"
 
 namespace pemmora {
 namespace {
@@ -65,10 +63,6 @@ bool ValidDeviceId(const std::string& id) {
 
 }  // namespace
 
-std::filesystem::path AdReceiptKeyFile(const std::filesystem::path& dataDir) {
-    return dataDir / "sim" / "ad-receipt.key";
-}
-
 engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir) {
     auto file = dataDir / "device-id";
     if (auto text = engine::ReadFile(file)) {
@@ -86,8 +80,6 @@ engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& da
 }
 
 engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, ServiceOptions options) {
-    if (options.platform != "desktop" && options.platform != "android-sim")
-        return engine::Fail("platform \"" + options.platform + "\": expected desktop or android-sim");
     auto settings = LoadServiceConfig(options.configFile.value_or(options.dataDir / "pemmora.json"));
     if (!settings) return engine::Fail(settings.error());
     const char* environment =
@@ -96,11 +88,6 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 
     std::unique_ptr<Services> services(new Services());
     services->settings = *settings;
-    if (settings->adReceipts) {
-        auto signer = sim::RewardReceiptSigner::LoadOrCreate(AdReceiptKeyFile(options.dataDir));
-        if (!signer) return engine::Fail("ad receipts: " + signer.error());
-        services->signer = std::move(*signer);
-    }
     if (options.store) {
         services->store = options.store;
     } else {
@@ -135,7 +122,7 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
     auto* platformObject = engine.CreateObject("PlatformControl");
     engine.DontDestroyOnLoad(platformObject);
     std::function<std::string()> engineDeviceId = [id = *deviceId] { return id; };
-    if (options.platform == "desktop") {
+    if (!options.androidPlugin) {
         services->platform = platformObject->AddComponent<PlatformControl>(
             PlatformType::EDITOR,
             [probeTarget, id = *deviceId](PlatformControl& control) {
@@ -143,25 +130,15 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
             },
             engineDeviceId);
     } else {
-        auto plugin = std::make_unique<sim::SimulatedKilnPlugin>(*deviceId);
-        sim::SimulatedKilnPlugin* pluginView = plugin.get();
-        plugin->SetMessageSink(
+        auto plugin = options.androidPlugin({engine, options.dataDir, *deviceId, *settings});
+        if (!plugin) return engine::Fail(plugin.error());
+        engine::JavaBridge* bridge = plugin->bridge.get();
+        bridge->SetMessageSink(
             [&engine](const std::string& object, const std::string& method, const std::string& text) {
                 engine.SendMessage(object, method, text);
             });
-        plugin->showToast = [&engine](const std::string& text, bool isLong, bool isCenter) {
-            NoticeCanvas::Get(engine).ShowToast(text, isLong, isCenter);
-        };
-        plugin->showDialog = [&engine](const std::string& title, const std::string& message,
-                                       std::function<void()> answer) {
-            NoticeCanvas::Get(engine).ShowAlert(title, message, std::move(answer));
-        };
-        plugin->showAd = [&engine](sim::SimulatedAdScreen::Options ad) {
-            return sim::SimulatedAdScreen::Show(engine, std::move(ad));
-        };
-        plugin->signer = services->signer;
-        // std::function must be copyable; the plug-in moves into the platform on its one call.
-        auto handOver = std::make_shared<std::unique_ptr<sim::SimulatedKilnPlugin>>(std::move(plugin));
+        // std::function must be copyable; the bridge moves into the platform on its one call.
+        auto handOver = std::make_shared<std::unique_ptr<engine::JavaBridge>>(std::move(plugin->bridge));
         services->platform = platformObject->AddComponent<PlatformControl>(
             PlatformType::ANDROID,
             [handOver](PlatformControl& control) {
@@ -169,12 +146,12 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
             },
             engineDeviceId);
         services->platform->CurrentPlatform();
-        services->plugin = pluginView;
+        services->bridge = bridge;
         engine::Ref<PlatformControl> owner = services->platform;
-        engine.AddFrameHook([owner, pluginView] {
+        engine.AddFrameHook([owner, bridge, everyFrame = std::move(plugin->everyFrame)] {
             if (!owner) return;
-            pluginView->AdvanceFrame();
-            pluginView->DeliverPending();
+            if (everyFrame) everyFrame();
+            bridge->DeliverPending();
         });
     }
 
@@ -184,7 +161,7 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
     if (options.addAdControllers) options.addAdControllers(engine, *services);
     services->debug = DebugControl::Create(engine);
     engine::Log("services: backend {}{}, platform {}", services->backendUrl,
-                services->server ? " (embedded)" : "", options.platform);
+                services->server ? " (embedded)" : "", options.androidPlugin ? "android" : "desktop");
     return services;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Brings the service layer up for the app: the settings store, the backend address (or the
 // embedded backend on loopback), and the long-lived controllers PlatformControl, WebControl
-// and DebugControl as objects that survive scene loads.
+// and DebugControl as objects that survive scene loads. The Android platform's Java plug-in
+// is handed in by the app (the simulated one on desktop), so the services link none.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,30 +10,43 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/io/java_bridge.h"
 #include "engine/io/key_value_store.h"
 #include "engine/script_runner.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
 #include "services/service_config.h"
 #include "services/web/web_control.h"
-#include "sim/reward_receipt_signer.h"
 
 namespace pemmora::server {
 class Server;
-}
-namespace sim {
-class SimulatedKilnPlugin;
 }
 
 namespace pemmora {
 
 class Services;
 
+// The Java plug-in of an Android run, and what it does once a frame before its messages are
+// delivered (none for a plug-in that only answers when called).
+struct AndroidPlugin {
+    std::unique_ptr<engine::JavaBridge> bridge;
+    std::function<void()> everyFrame;
+};
+
+// What the plug-in is made from, once the settings are read and the device is known.
+struct PluginContext {
+    engine::Engine& engine;
+    const std::filesystem::path& dataDir;
+    const std::string& deviceId;
+    const ServiceConfig& settings;
+};
+
 struct ServiceOptions {
     std::filesystem::path dataDir;                    // prefs.db, device-id, the embedded backend's database
     std::optional<std::string> backendUrl;            // --backend URL; wins over everything else
     std::optional<std::filesystem::path> configFile;  // settings file; <dataDir>/pemmora.json when absent
-    std::string platform = "desktop";                 // "desktop" or "android-sim"
+    // Makes the Android platform's plug-in; none: the desktop platform.
+    std::function<engine::Result<AndroidPlugin>(const PluginContext&)> androidPlugin;
     // Reads PEMMORA_BACKEND; the process environment when empty.
     std::function<const char*(const char*)> environment;
     // The game's key-value store when the app already opened one (it must outlive the
@@ -55,11 +69,9 @@ class Services {
     PlatformControl* Platform() const { return platform.get(); }
     WebControl* Web() const { return web.get(); }
     DebugControl* Log() const { return debug.get(); }
-    // The simulated plug-in of an android-sim run (null on desktop or once the platform is gone).
-    sim::SimulatedKilnPlugin* Plugin() const { return platform ? plugin : nullptr; }
+    // The Android run's plug-in (null on desktop or once the platform is gone).
+    engine::JavaBridge* Bridge() const { return platform ? bridge : nullptr; }
     const ServiceConfig& Settings() const { return settings; }
-    // The simulated networks' reward-receipt key when the settings turn receipts on.
-    const std::optional<sim::RewardReceiptSigner>& ReceiptSigner() const { return signer; }
 
   private:
     friend engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine&, ServiceOptions);
@@ -70,11 +82,10 @@ class Services {
     std::unique_ptr<server::Server> server;
     std::string backendUrl;
     ServiceConfig settings;
-    std::optional<sim::RewardReceiptSigner> signer;
     engine::Ref<PlatformControl> platform;
     engine::Ref<WebControl> web;
     engine::Ref<DebugControl> debug;
-    sim::SimulatedKilnPlugin* plugin = nullptr;  // owned by the platform
+    engine::JavaBridge* bridge = nullptr;  // owned by the platform
 };
 
 engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, ServiceOptions options);
@@ -82,9 +93,6 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
 // `start` (the boot scene's start control, then until the login chain has settled); adds to
 // `dump`: the PlayerInfo fields, both channels' states and the on-screen log lines.
 void RegisterServiceScriptCommands(engine::ScriptRunner& runner);
-
-// Where the simulated ad networks keep their reward-receipt key (the public key beside it).
-std::filesystem::path AdReceiptKeyFile(const std::filesystem::path& dataDir);
 
 // This installation's device identifier, kept in <dataDir>/device-id (created on first use).
 engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir);

@@ -9,6 +9,7 @@
 #include "ads/ad_csj_control.h"
 #include "ads/ad_setup.h"
 #include "ads/ad_tencent_control.h"
+#include "app/simulated_device.h"
 #include "services/splash_scene.h"
 #include "sim/simulated_ad_screen.h"
 #include "sim/simulated_mediation_sdk.h"
@@ -25,13 +26,18 @@ class AdFixture : public ::testing::Test {
             std::ofstream file(dir.Path() / "pemmora.json");
             file << settings;
         }
-        ServiceOptions options{
-            .dataDir = dir.Path(), .platform = platform, .addAdControllers = AddAdControllers};
+        ServiceOptions options{.dataDir = dir.Path()};
         if (!backendUrl.empty()) options.backendUrl = backendUrl;
+        if (platform == "android-sim") {
+            device.Configure(options);
+            device.AddAdLayer(options);
+        } else {
+            options.addAdControllers = [](engine::Engine& e, Services&) { AddAdControllers(e, nullptr); };
+        }
         auto started = StartServices(engine, std::move(options));
         ASSERT_TRUE(started.ok()) << started.error();
         services = std::move(*started);
-        plugin = services->Plugin();
+        plugin = app::SimulatedDevice::Plugin(*services);
         web = services->Web();
         simulator = dynamic_cast<sim::SimulatedMediationSdk*>(AdCsjControl::Instance->Sdk());
     }
@@ -78,6 +84,7 @@ class AdFixture : public ::testing::Test {
 
     TempDir dir;
     engine::Engine engine{{.clock = engine::ClockMode::FAST}};
+    app::SimulatedDevice device;
     std::unique_ptr<Services> services;
     sim::SimulatedKilnPlugin* plugin = nullptr;
     sim::SimulatedMediationSdk* simulator = nullptr;

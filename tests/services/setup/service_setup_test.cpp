@@ -119,7 +119,11 @@ TEST_F(ServiceSetupTest, BadSettingsStopTheStartWithAReason) {
         const char* reason;
     } cases[] = {
         {"{}", {.backendUrl = "localhost:80"}, "http:// or https://"},
-        {"{}", {.platform = "ios"}, "desktop or android-sim"},
+        {"{}",
+         {.androidPlugin = [](const PluginContext&) -> engine::Result<AndroidPlugin> {
+             return engine::Fail("no plug-in on this machine");
+         }},
+         "no plug-in on this machine"},
         {R"({"backend":"http://127.0.0.1:1","networkProbe":"nowhere"})", {}, "host:port"},
         {R"({"backend":"http://127.0.0.1:1","colour":"red"})", {}, "unknown member \"colour\""},
         {R"({"embeddedServerConfig":"missing.json"})", {}, "missing.json"},

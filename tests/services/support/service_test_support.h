@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../engine/io/temp_dir.h"
+#include "app/simulated_device.h"
 #include "engine/engine.h"
 #include "services/event/event_manager.h"
 #include "services/player_info.h"
@@ -46,11 +47,12 @@ inline std::string TextArg(const sim::SimulatedKilnPlugin::Call& call, std::size
 class ServiceFixture : public ::testing::Test {
   protected:
     void StartWithBackend(const std::string& backendUrl) {
-        auto started = StartServices(
-            engine, {.dataDir = dir.Path(), .backendUrl = backendUrl, .platform = "android-sim"});
+        ServiceOptions options{.dataDir = dir.Path(), .backendUrl = backendUrl};
+        device.Configure(options);
+        auto started = StartServices(engine, std::move(options));
         ASSERT_TRUE(started.ok()) << started.error();
         services = std::move(*started);
-        plugin = services->Plugin();
+        plugin = app::SimulatedDevice::Plugin(*services);
         web = services->Web();
         bool up = false;
         services->Platform()->RegisterNetworkChange([&up](bool connected) { up = connected; });
@@ -82,6 +84,7 @@ class ServiceFixture : public ::testing::Test {
 
     TempDir dir;
     engine::Engine engine{{.clock = engine::ClockMode::FAST}};
+    app::SimulatedDevice device;
     std::unique_ptr<Services> services;
     sim::SimulatedKilnPlugin* plugin = nullptr;
     WebControl* web = nullptr;
