@@ -9,6 +9,8 @@ if [ -f scripts/start-services.sh ]; then
   # shellcheck source=/dev/null
   source scripts/start-services.sh
 fi
+echo "== include directions"
+bash scripts/check-includes.sh
 jobs=$(nproc)
 for preset in ci asan; do
   echo "== $preset build"
