@@ -11,6 +11,7 @@ Catalogue FullCatalogue() {
     AddUi(all);
     AddMap(all);
     AddBackgrounds(all);
+    AddMapUi(all);
     return all;
 }
 

@@ -34,6 +34,7 @@ void AddCakes(Catalogue& out);
 void AddUi(Catalogue& out);
 void AddMap(Catalogue& out);
 void AddBackgrounds(Catalogue& out);
+void AddMapUi(Catalogue& out);
 
 // Every picture of the game, in a stable order.
 Catalogue FullCatalogue();

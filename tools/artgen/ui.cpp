@@ -5,8 +5,9 @@
 
 #include "draw.h"
 #include "palette.h"
-#include "pieces.h"
 #include "picture.h"
+#include "pieces.h"
+#include "ui_parts.h"
 
 namespace artgen {
 namespace {
@@ -31,11 +32,15 @@ void Button(cairo_t* cr, double w, double h, Rgb c, bool pressed) {
     FillVertical(cr, gloss, Hex(0xffffff), Hex(0xffffff), top, top + h * 0.4, 0.35);
 }
 
+}  // namespace
+
 void RoundButton(cairo_t* cr, double size, Rgb c, bool pressed) {
     const double r = size / 2 - 8, cx = size / 2, cy = size / 2 + (pressed ? 4 : 0);
     if (!pressed) DropShadow(cr, Circle(cx, cy, r), 0, 5, 0.3);
     Glossy(cr, Circle(cx, cy, r), pressed ? Darker(c, 0.2) : c, cx, cy, r);
 }
+
+namespace {
 
 void Cross(cairo_t* cr, double cx, double cy, double s) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -183,6 +188,8 @@ void Strip(cairo_t* cr, double w, double h, Rgb c) {
     Outline(cr, RoundedRect(24, 18, w - 48, h - 48, 30), Lighter(c, 0.5), 3, 0.6);
 }
 
+}  // namespace
+
 void Coin(cairo_t* cr, double cx, double cy, double r) {
     DropShadow(cr, Circle(cx, cy, r), 0, 4, 0.3);
     Glossy(cr, Circle(cx, cy, r), Hex(0xffc21a), cx, cy, r);
@@ -213,6 +220,8 @@ void Diamond(cairo_t* cr, double cx, double cy, double r) {
     cairo_restore(cr);
     Outline(cr, s, Hex(0xffffff), r * 0.05, 0.7);
 }
+
+namespace {
 
 void Money(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 2; i >= 0; --i) {
@@ -287,6 +296,8 @@ void Arrows(cairo_t* cr, double cx, double cy, double r, bool vertical) {
     cairo_restore(cr);
 }
 
+}  // namespace
+
 // A booster icon: a round badge with the booster's own picture.
 void Booster(cairo_t* cr, const std::string& kind) {
     const double c = 100, r = 72;
@@ -308,6 +319,8 @@ void Booster(cairo_t* cr, const std::string& kind) {
         Plus(cr, c + 52, c - 52, 24);
     }
 }
+
+namespace {
 
 void LevelButton(cairo_t* cr, int state) {
     const double c = 100, r = 78;
@@ -332,6 +345,39 @@ void Person(cairo_t* cr) {
     DrawCookie(cr, 6, 60, 60, 22);
 }
 
+// What each sector of the wheel shows, Sector1 at the top and on clockwise: the game's
+// default sector rewards (progression::LuckySpin::kDefaultSectors).
+struct WheelPrize {
+    int coins;  // 0 for a booster
+    const char* booster;
+};
+constexpr WheelPrize kWheelPrizes[12] = {
+    {30, nullptr},           {0, "single_breaker"},  {0, "row_breaker"},   {10, nullptr},
+    {0, "column_breaker"},   {0, "rainbow_breaker"}, {20, nullptr},        {0, "oven_breaker"},
+    {0, "begin_five_moves"}, {5, nullptr},           {0, "begin_rainbow"}, {0, "begin_bomb_breaker"},
+};
+
+// A sector's prize upright towards the rim, at the sector's angle clockwise from the top.
+void WheelPrizeAt(cairo_t* cr, double c, int sector) {
+    const WheelPrize& prize = kWheelPrizes[sector];
+    cairo_save(cr);
+    cairo_translate(cr, c, c);
+    cairo_rotate(cr, sector * kPi / 6);
+    cairo_translate(cr, 0, -310);
+    if (prize.coins > 0) {
+        Coin(cr, 0, -20, 46);
+        Label(cr, std::to_string(prize.coins), 0, 58, 50, Hex(0xffffff), true, 7);
+    } else {
+        cairo_save(cr);
+        cairo_translate(cr, -50, -75);
+        cairo_scale(cr, 0.5, 0.5);
+        Booster(cr, prize.booster);
+        cairo_restore(cr);
+        Label(cr, "x2", 0, 58, 44, Hex(0xffffff), true, 7);
+    }
+    cairo_restore(cr);
+}
+
 void Wheel(cairo_t* cr) {
     const double c = 500, r = 470;
     DropShadow(cr, Circle(c, c, r), 0, 10, 0.35);
@@ -352,6 +398,7 @@ void Wheel(cairo_t* cr) {
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
     }
+    for (int i = 0; i < 12; ++i) WheelPrizeAt(cr, c, i);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     Shape rim = [=](cairo_t* k) {
         Circle(c, c, r)(k);
@@ -502,8 +549,10 @@ void AddUi(Catalogue& out) {
                      [](cairo_t* cr, double) { Hand(cr); }));
     out.push_back(Ui("Tutorial/arrow", 160, 160, "arrow pointing down for tutorial steps",
                      [](cairo_t* cr, double) { Arrow(cr); }));
-    out.push_back(Ui("Spin/wheel", 1000, 1000, "lucky-spin wheel, twelve sectors, sector 1 at the top",
-                     [](cairo_t* cr, double) { Wheel(cr); }));
+    out.push_back(
+        Ui("Spin/wheel", 1000, 1000,
+           "lucky-spin wheel, twelve sectors with their prizes, sector 1 at the top and on clockwise",
+           [](cairo_t* cr, double) { Wheel(cr); }));
     out.push_back(Ui("Spin/pointer", 160, 200, "lucky-spin pointer", [](cairo_t* cr, double) { Pointer(cr); }));
     out.push_back(Picture{.path = "Prefabs/MapScene/Loading Image", .width = 800, .height = 800,
                           .draw = [](cairo_t* cr, double) { Loading(cr); },
