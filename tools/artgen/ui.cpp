@@ -329,7 +329,7 @@ void LevelButton(cairo_t* cr, int state) {
     DropShadow(cr, Circle(c, c, r), 0, 6, 0.35);
     Glossy(cr, Circle(c, c, r), colours[state], c, c, r);
     Outline(cr, Circle(c, c, r - 10), Hex(0xffffff), 6, 0.8);
-    if (state == 2) Lock(cr, c, c - 4, 36);
+    if (state == 2) Lock(cr, c + 52, c + 50, 26);  // at the rim, clear of the number
 }
 
 void Person(cairo_t* cr) {
