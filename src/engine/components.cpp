@@ -127,6 +127,12 @@ void ScrollView::SetNormalizedPosition(float value) {
     Apply();
 }
 
+void ScrollView::SetOffset(float value) {
+    offset = std::clamp(value, 0.f, MaxOffset());
+    velocity = 0;
+    Apply();
+}
+
 void ScrollView::OnPointerDown(const PointerEvent&) {
     dragging = true;
     velocity = 0;

@@ -170,6 +170,8 @@ public:
     // 0 = bottom, 1 = top, as scroll bars count.
     float normalizedPosition() const;
     void SetNormalizedPosition(float value);
+    // Scrolls to `value` (kept within 0 … MaxOffset) at once, stopping any fling.
+    void SetOffset(float value);
     void Update() override;
     bool HandlesPointer() const override { return true; }
     void OnPointerDown(const PointerEvent&) override;
