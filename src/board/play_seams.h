@@ -64,6 +64,10 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void HideOnSwapBack() = 0;
+    // The map's side: the begin-booster step of the level whose popup just opened, and the
+    // end of the tutorial for the level. A tutorial with no map steps leaves them be.
+    virtual void ShowOnMap() {}
+    virtual void SelfDisactive() {}
 };
 
 // The sounds the board and its pieces play.
