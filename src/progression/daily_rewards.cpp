@@ -45,13 +45,13 @@ void DailyRewards::CheckRewards() {
 int DailyRewards::ClaimPrize(int day) {
     int coins = 0;
     if (day >= 1 && availableReward == day) {
-        for (auto& notify : onClaimPrize) notify(day);
+        onClaimPrize(day);
         store.SetInt(kLastRewardKey, availableReward);
         store.SetString(kLastRewardTimeKey, engine::FormatDateTime(timer));
         coins = RewardOf(day);
         progress.SavePlayerCoin(progress.playerCoin + coins);
     } else if (day <= lastReward) {
-        for (auto& notify : onPrizeAlreadyClaimed) notify(day);
+        onPrizeAlreadyClaimed(day);
     }
     CheckRewards();
     return coins;

@@ -8,6 +8,7 @@
 // day or an hour.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/game_data.h"
@@ -15,6 +16,26 @@
 #include "engine/io/key_value_store.h"
 
 namespace progression {
+
+// A list of listeners of a day number, each removable by the token its Add gave.
+class DayNotification {
+  public:
+    int Add(std::function<void(int day)> listener) {
+        listeners.emplace_back(++lastToken, std::move(listener));
+        return lastToken;
+    }
+    void Remove(int token) {
+        std::erase_if(listeners, [token](const auto& entry) { return entry.first == token; });
+    }
+    void operator()(int day) const {
+        const auto copy = listeners;  // a listener may remove itself
+        for (const auto& [token, listener] : copy) listener(day);
+    }
+
+  private:
+    std::vector<std::pair<int, std::function<void(int)>>> listeners;
+    int lastToken = 0;
+};
 
 class DailyRewards {
   public:
@@ -32,7 +53,7 @@ class DailyRewards {
     engine::DateTime lastRewardTime;  // the minimum value: never claimed
     int availableReward = 0;          // the day that can be claimed now; 0 for none
     int lastReward = 0;               // the day claimed last; 0 for none
-    std::vector<std::function<void(int day)>> onClaimPrize, onPrizeAlreadyClaimed;
+    DayNotification onClaimPrize, onPrizeAlreadyClaimed;
 
     // Once per frame with its length: each second the clock takes the wall clock's `now`
     // (moved on by what the test actions added).

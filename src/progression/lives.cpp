@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/engine.h"
+
 namespace progression {
 
 using board::Configure;
@@ -14,6 +16,16 @@ const std::string kLifeKey(Configure::stringLife);
 const std::string kTimerKey(Configure::stringTimer);
 const std::string kExitDateTimeKey(Configure::exit_date_time);
 }  // namespace
+
+std::optional<Lives> Lives::ForRun() {
+    if (!Configure::instance || !engine::Engine::Exists() || !engine::Engine::Get().store)
+        return std::nullopt;
+    return Lives(*Configure::instance, *engine::Engine::Get().store);
+}
+
+DateTime Lives::Now() {
+    return engine::Engine::Get().wallClock.Now();
+}
 
 double Lives::RecoveryPeriod() const {
     return settings.lifeRecoveryHour * 3600.0 + settings.lifeRecoveryMinute * 60.0 +

@@ -9,6 +9,7 @@
 // state up to the time it is asked for. Called often (every frame), it counts the countdown
 // down; after a long absence the time since the stamp is caught up at once, by the same
 // arithmetic (which is not a plain division: see CalculateTimer).
+#include <optional>
 #include <string>
 
 #include "board/configure.h"
@@ -20,6 +21,11 @@ namespace progression {
 class Lives {
   public:
     Lives(board::Configure& settings, engine::KeyValueStore& store) : settings(settings), store(store) {}
+    // The lives of this run: over the run's settings and the engine's store; none while
+    // either is missing (tests without them).
+    static std::optional<Lives> ForRun();
+    // The wall clock's time, which every caller passes to the queries below.
+    static engine::DateTime Now();
 
     // Seconds of one life's recovery; the settings hold it at one second or more.
     double RecoveryPeriod() const;

@@ -32,7 +32,7 @@ TEST_F(DailyRewardsTest, FirstOpeningOffersDayOneAndAClaimPaysIt) {
     DailyRewards rewards = Make(0);
     EXPECT_EQ(rewards.availableReward, 1);
     std::vector<int> told;
-    rewards.onClaimPrize.push_back([&](int day) { told.push_back(day); });
+    rewards.onClaimPrize.Add([&](int day) { told.push_back(day); });
     EXPECT_EQ(rewards.ClaimPrize(1), 10);
     EXPECT_EQ(told, std::vector<int>{1});
     EXPECT_EQ(progress.playerCoin, 15);
@@ -42,7 +42,7 @@ TEST_F(DailyRewardsTest, FirstOpeningOffersDayOneAndAClaimPaysIt) {
     EXPECT_EQ(rewards.TimeDueText(), "Return in 23:59:59 to claim your reward");
     // A second claim the same day pays nothing and says it was claimed.
     std::vector<int> already;
-    rewards.onPrizeAlreadyClaimed.push_back([&](int day) { already.push_back(day); });
+    rewards.onPrizeAlreadyClaimed.Add([&](int day) { already.push_back(day); });
     EXPECT_EQ(rewards.ClaimPrize(1), 0);
     EXPECT_EQ(already, std::vector<int>{1});
     EXPECT_EQ(progress.playerCoin, 15);
