@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "board/play_scene.h"
+#include "meta/map/map_interface.h"
 #include "meta/play/play_interface.h"
 #include "meta/ui/interface_setup.h"
 
@@ -25,6 +26,7 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& 
 
     meta::SetUpInterface(engine);
     meta::RegisterPlayInterface(engine);
+    meta::RegisterMapInterface(engine);
     board::RegisterPlayScene(engine, meta::DecoratePlayScene);
     return session;
 }

@@ -18,6 +18,7 @@
 #include "engine/sdl/sdl_audio_backend.h"
 #include "engine/sdl/sdl_platform.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "meta/map/map_interface.h"
 #include "meta/map/ui_shop_popup_map.h"
 #include "meta/play/meta_script.h"
 #include "meta/play/play_popups.h"
@@ -110,7 +111,7 @@ int Run(const app::AppOptions& options) {
     if (auto made = engine::MakePrivateFolder(options.dataDir); !made) Log("{}", made.error());
     meta::RegisterShopPopupMap(engine.resources, (*services)->Settings().exchangeChoices);
     // The boot scene logs in and fades to the game; a run that names a place goes there.
-    const std::string game = meta::kLeaveLevelScene;
+    const std::string game = meta::kMapScene;
     pemmora::RegisterSplashScene(
         engine, {.version = PEMMORA_VERSION,
                  .leave = {.scene = game, .duration = 1.0f, .color = Color::Black(), .transition = meta::Transition::LoadLevel}});
@@ -132,6 +133,7 @@ int Run(const app::AppOptions& options) {
     pemmora::RegisterServiceScriptCommands(runner);
     app::SimulatedDevice::RegisterScriptCommands(runner, **services);
     meta::RegisterPointsScriptCommands(runner);
+    meta::RegisterMapScriptCommands(runner);
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)
                                     : board::OpenLevelFile(runner, *options.levelFile);
@@ -142,6 +144,7 @@ int Run(const app::AppOptions& options) {
     }
     if (options.script) {
         auto status = runner.RunFile(*options.script);
+        engine.NotifyQuit();  // the run ends as a closed window would
         if (!status) {
             Log("script failed: {}", status.error());
             return 2;

@@ -6,7 +6,6 @@
 #include "meta/audio/sound_manager_board_audio.h"
 #include "meta/play/board_view.h"
 #include "meta/play/booster_bar.h"
-#include "meta/play/levels_scene.h"
 #include "meta/play/play_popups.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/play/ui_lose_popup.h"
@@ -29,7 +28,6 @@ void RegisterPlayInterface(Engine& engine) {
     UIBoosterPopup::RegisterTemplates(engine.resources);
     UISettingsPopup::RegisterTemplate(engine.resources);
     UIShopPopupPlay::RegisterTemplate(engine.resources);
-    RegisterLevelsScene(engine);
     SoundManagerBoardAudio::Install();
 }
 

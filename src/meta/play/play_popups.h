@@ -1,8 +1,11 @@
 #pragma once
-// The popup templates of the play scene, by path; each opens as "<last part>(Clone)".
+// The popup templates of the play scene, by path; each opens as "<last part>(Clone)". (The
+// coin shop and the begin boosters' buy popups, which the map opens too, are named in
+// meta/ui/shared_screens.h; every way out of a level leads to kMapScene.)
 // The short announcements the board opens and closes itself (targets, completed, five
 // more moves, no moves, the three encouragements) are registered here too.
 #include "engine/engine.h"
+#include "meta/ui/shared_screens.h"
 
 namespace meta {
 
@@ -16,10 +19,6 @@ inline constexpr const char* kAmazingPopup = "Prefabs/PlayScene/AmazingPopup";
 inline constexpr const char* kExcellentPopup = "Prefabs/PlayScene/ExcellentPopup";
 inline constexpr const char* kGreatPopup = "Prefabs/PlayScene/GreatPopup";
 inline constexpr const char* kSettingsPopup = "Prefabs/PlayScene/SettingsPopup";
-inline constexpr const char* kShopPopup = "Prefabs/PlayScene/ShopPopupPlay";
-
-// The scene every way out of a level leads to.
-inline constexpr const char* kLeaveLevelScene = "Levels";
 
 void RegisterAnnouncementPopups(engine::Resources& resources);
 

@@ -27,28 +27,32 @@ struct Offer {
     int Configure::*price1;
     int Configure::*price2;
     void (GameData::*save)(int);
-    const char* name;
+    const char* path;  // the template
     const char* icon;
     const char* title;
 };
 
 constexpr Offer kOffers[] = {
     {BOOSTER_TYPE::SINGLE_BREAKER, &Configure::singleBreakerCost1, &Configure::singleBreakerCost2,
-     &GameData::SaveSingleBreaker, "SingleBoosterPopup", "UI/Boosters/single_breaker", "Lollipop"},
+     &GameData::SaveSingleBreaker, "Prefabs/PlayScene/SingleBoosterPopup", "UI/Boosters/single_breaker",
+     "Lollipop"},
     {BOOSTER_TYPE::COLUMN_BREAKER, &Configure::columnBreakerCost1, &Configure::columnBreakerCost2,
-     &GameData::SaveColumnBreaker, "ColumnBoosterPopup", "UI/Boosters/column_breaker", "Column breaker"},
-    {BOOSTER_TYPE::ROW_BREAKER, &Configure::rowBreakerCost1, &Configure::rowBreakerCost2, &GameData::SaveRowBreaker,
-     "RowBoosterPopup", "UI/Boosters/row_breaker", "Row breaker"},
+     &GameData::SaveColumnBreaker, "Prefabs/PlayScene/ColumnBoosterPopup", "UI/Boosters/column_breaker",
+     "Column breaker"},
+    {BOOSTER_TYPE::ROW_BREAKER, &Configure::rowBreakerCost1, &Configure::rowBreakerCost2,
+     &GameData::SaveRowBreaker, "Prefabs/PlayScene/RowBoosterPopup", "UI/Boosters/row_breaker",
+     "Row breaker"},
     {BOOSTER_TYPE::RAINBOW_BREAKER, &Configure::rainbowBreakerCost1, &Configure::rainbowBreakerCost2,
-     &GameData::SaveRainbowBreaker, "RainbowBoosterPopup", "UI/Boosters/rainbow_breaker", "Rainbow"},
+     &GameData::SaveRainbowBreaker, "Prefabs/PlayScene/RainbowBoosterPopup", "UI/Boosters/rainbow_breaker",
+     "Rainbow"},
     {BOOSTER_TYPE::OVEN_BREAKER, &Configure::ovenBreakerCost1, &Configure::ovenBreakerCost2,
-     &GameData::SaveOvenBreaker, "OvenBoosterPopup", "UI/Boosters/oven_breaker", "Oven"},
+     &GameData::SaveOvenBreaker, "Prefabs/PlayScene/OvenBoosterPopup", "UI/Boosters/oven_breaker", "Oven"},
     {BOOSTER_TYPE::BEGIN_FIVE_MOVES, &Configure::beginFiveMovesCost1, &Configure::beginFiveMovesCost2,
-     &GameData::SaveBeginFiveMoves, "BeginBooster1Popup", "UI/Boosters/begin_five_moves", "+5 Moves"},
+     &GameData::SaveBeginFiveMoves, kBeginBoosterPopups[0], "UI/Boosters/begin_five_moves", "+5 Moves"},
     {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, &Configure::beginRainbowCost1, &Configure::beginRainbowCost2,
-     &GameData::SaveBeginRainbow, "BeginBooster2Popup", "UI/Boosters/begin_rainbow", "Rainbow start"},
+     &GameData::SaveBeginRainbow, kBeginBoosterPopups[1], "UI/Boosters/begin_rainbow", "Rainbow start"},
     {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, &Configure::beginBombBreakerCost1, &Configure::beginBombBreakerCost2,
-     &GameData::SaveBeginBombBreaker, "BeginBooster3Popup", "UI/Boosters/begin_bomb_breaker", "Bomb start"},
+     &GameData::SaveBeginBombBreaker, kBeginBoosterPopups[2], "UI/Boosters/begin_bomb_breaker", "Bomb start"},
 };
 
 const Offer* OfferOf(BOOSTER_TYPE type) {
@@ -56,8 +60,6 @@ const Offer* OfferOf(BOOSTER_TYPE type) {
         if (offer.type == type) return &offer;
     return nullptr;
 }
-
-std::string PathOf(const Offer& offer) { return std::string("Prefabs/PlayScene/") + offer.name; }
 
 // The controller's amount label of an in-game booster.
 Ref<Text>* AmountLabel(board::Booster& bar, BOOSTER_TYPE type) {
@@ -82,14 +84,16 @@ void BackToPlay() {
 
 void RegisterOffer(Resources& resources, const Offer& offer) {
     const BOOSTER_TYPE type = offer.type;
-    RegisterPopupTemplate(resources, PathOf(offer), PopupStyle::SmallBlue(offer.title), [type, icon = offer.icon](PopupBuilder& popup) {
-        auto* buy = popup.root.AddComponent<UIBoosterPopup>();
-        buy->booster = type;
-        buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
-        const Configure* settings = Configure::instance.get();
-        const std::string amount1 = "x" + std::to_string(settings ? settings->package1Amount : 0);
-        const std::string amount2 = "x" + std::to_string(settings ? settings->package2Amount : 0);
-        // clang-format off
+    RegisterPopupTemplate(
+        resources, offer.path, PopupStyle::SmallBlue(offer.title),
+        [type, icon = offer.icon](PopupBuilder& popup) {
+            auto* buy = popup.root.AddComponent<UIBoosterPopup>();
+            buy->booster = type;
+            buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
+            const Configure* settings = Configure::instance.get();
+            const std::string amount1 = "x" + std::to_string(settings ? settings->package1Amount : 0);
+            const std::string amount2 = "x" + std::to_string(settings ? settings->package2Amount : 0);
+            // clang-format off
         const Widget widgets[] = {
             {.kind = Kind::Image, .name = "Icon", .content = icon, .at = {0, 60}, .size = {130, 130}},
             {.kind = Kind::Button, .name = "BuyButton1", .content = amount1, .at = {-135, -90}, .size = {230, 90},
@@ -104,21 +108,21 @@ void RegisterOffer(Resources& resources, const Offer& offer) {
              .skin = Skin::Frame},
             {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
         };
-        // clang-format on
-        const Layout layout = popup.Add(widgets);
-        buy->cost1 = layout.Get<Text>("Cost1");
-        buy->cost2 = layout.Get<Text>("Cost2");
-        layout.OnClick("BuyButton1", *buy, &UIBoosterPopup::BuyButtonClick, 1);
-        layout.OnClick("BuyButton2", *buy, &UIBoosterPopup::BuyButtonClick, 2);
-        layout.OnClick("CloseButton", *buy, &UIBoosterPopup::CloseButtonClick);
-    });
+            // clang-format on
+            const Layout layout = popup.Add(widgets);
+            buy->cost1 = layout.Get<Text>("Cost1");
+            buy->cost2 = layout.Get<Text>("Cost2");
+            layout.OnClick("BuyButton1", *buy, &UIBoosterPopup::BuyButtonClick, 1);
+            layout.OnClick("BuyButton2", *buy, &UIBoosterPopup::BuyButtonClick, 2);
+            layout.OnClick("CloseButton", *buy, &UIBoosterPopup::CloseButtonClick);
+        });
 }
 
 }  // namespace
 
 std::string UIBoosterPopup::TemplateOf(BOOSTER_TYPE type) {
     const Offer* offer = OfferOf(type);
-    return offer ? PathOf(*offer) : std::string();
+    return offer ? std::string(offer->path) : std::string();
 }
 
 void UIBoosterPopup::RegisterTemplates(Resources& resources) {
@@ -157,9 +161,12 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     data->SavePlayerCoin(data->playerCoin - price);
     if (auto* audio = AudioManager::instance.get()) audio->CoinPayAudio();
     (data->*(offer->save))(amount);
-    // The level popup that sells the begin boosters belongs to the map; here they are
-    // only bought.
-    if (board::Booster* bar = board::Booster::instance.get(); bar && InGame(booster)) {
+    if (!InGame(booster)) {
+        // Bought from the map's level popup: it shows the count and switches the booster on.
+        const int n = static_cast<int>(booster) - static_cast<int>(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
+        if (BeginBoosterChoice* choice = BeginBoosterChoice::Open()) choice->BeginBoosterBought(n, amount);
+        CoinCounter::Refresh();
+    } else if (board::Booster* bar = board::Booster::instance.get()) {
         if (Text* text = AmountLabel(*bar, booster)->get()) text->text = std::to_string(amount);
         bar->ActiveBooster(booster);
     }

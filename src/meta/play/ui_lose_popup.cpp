@@ -119,7 +119,7 @@ void UILosePopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kLosePopup, {.title = "Out of moves"}, [](PopupBuilder& popup) {
         auto* lose = popup.root.AddComponent<UILosePopup>();
         auto* transition = popup.root.AddComponent<SceneTransition>();
-        transition->scene = kLeaveLevelScene;
+        transition->scene = kMapScene;
         lose->toMap = transition;
         lose->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
 

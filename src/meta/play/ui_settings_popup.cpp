@@ -59,7 +59,7 @@ void UISettingsPopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kSettingsPopup, style, [](PopupBuilder& popup) {
         auto* settings = popup.root.AddComponent<UISettingsPopup>();
         auto* transition = popup.root.AddComponent<SceneTransition>();
-        transition->scene = kLeaveLevelScene;
+        transition->scene = kMapScene;
         settings->toMap = transition;
         const Layout layout = popup.Add(kSettingsLayout);
         layout.OnClick("MapButton", PlayButtonClick);

@@ -69,6 +69,7 @@ void UIShopPopupPlay::ButtonClickFree(int coinIndex) {
     if (auto* audio = AudioManager::instance.get()) audio->CoinAddAudio();
     if (auto* platform = pemmora::PlatformControl::Instance.get())
         platform->ShowToast("金币 + " + std::to_string(amount), false, true);
+    CoinCounter::Refresh();
     UpdateCoinAmountLabel();
 }
 

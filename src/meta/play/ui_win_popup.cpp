@@ -9,9 +9,10 @@
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/ui/hud_widgets.h"
-#include "meta/ui/widgets.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/transition.h"
+#include "meta/ui/widgets.h"
+#include "progression/lives.h"
 
 namespace meta {
 
@@ -50,7 +51,7 @@ void UIWinPopup::Start() {
         picture->sprite = Configure::Cake("cake_" + std::to_string(level->cake) + "_4");
     if (!settings) return;
     if (auto* label = buttonText.get(); label && number == settings->maxLevel) label->text = "Close";
-    settings->life = std::min(settings->life + 1, settings->maxLife);
+    if (auto lives = progression::Lives::ForRun()) lives->AddLife(1, progression::Lives::Now());
 }
 
 void UIWinPopup::RevealStar(Image* star, int number) {
@@ -89,7 +90,7 @@ void UIWinPopup::MapAutoPopup() {
 void UIWinPopup::ContinueButtonClick() {
     if (Transition::IsRunning()) return;  // already on the way out
     MapAutoPopup();
-    Transition::LoadLevel(kLeaveLevelScene, kTransitionTime, Color::Black());
+    Transition::LoadLevel(kMapScene, kTransitionTime, Color::Black());
 }
 
 void UIWinPopup::RegisterTemplate(Resources& resources) {

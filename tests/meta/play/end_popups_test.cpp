@@ -4,7 +4,6 @@
 
 #include "board/item.h"
 #include "hud_fixture.h"
-#include "meta/play/levels_scene.h"
 #include "meta/play/ui_lose_popup.h"
 #include "meta/play/ui_settings.h"
 #include "meta/play/ui_settings_popup.h"
@@ -113,18 +112,14 @@ TEST_F(EndPopupsTest, StarsAreRevealedOneByOneThenTheContinueButton) {
     }
 }
 
-TEST_F(EndPopupsTest, ContinueLeadsToTheLevelListWithTheNextLevelChosen) {
+TEST_F(EndPopupsTest, ContinueLeadsToTheMapAskingForTheNextLevel) {
     progress.openedLevel = 6;
     OpenWin(2, 2100);
     Run(4.1);
     Press("WinPopup(Clone)", "ContinueButton");
     EXPECT_EQ(settings.autoPopup, 6);
     Run(1.2);
-    EXPECT_EQ(engine.ActiveScene(), kLeaveLevelScene);
-    auto* levels = Get<LevelsScene>("Canvas");
-    ASSERT_NE(levels, nullptr);
-    EXPECT_EQ(levels->current, 6);
-    EXPECT_EQ(settings.autoPopup, 0) << "the list takes the request";
+    EXPECT_EQ(engine.ActiveScene(), kMapScene);
 }
 
 TEST_F(EndPopupsTest, LosingOpensTheLosePopupWithCoinsAndPrices) {
@@ -213,7 +208,7 @@ TEST_F(EndPopupsTest, SkipChargesRecordsTheLevelAndMovesOn) {
     EXPECT_EQ(progress.GetLevelScore(5), board->score);
     EXPECT_EQ(settings.autoPopup, 6);
     Run(1.2);
-    EXPECT_EQ(engine.ActiveScene(), kLeaveLevelScene);
+    EXPECT_EQ(engine.ActiveScene(), kMapScene);
 }
 
 TEST_F(EndPopupsTest, ReplayAsksForTheSameLevelAndExitForNone) {
@@ -228,7 +223,7 @@ TEST_F(EndPopupsTest, ReplayAsksForTheSameLevelAndExitForNone) {
         Press("LosePopup(Clone)", c.button);
         EXPECT_EQ(settings.autoPopup, c.autoPopup);
         Run(1.2);
-        EXPECT_EQ(engine.ActiveScene(), kLeaveLevelScene);
+        EXPECT_EQ(engine.ActiveScene(), kMapScene);
     }
 }
 
@@ -241,8 +236,8 @@ TEST_F(EndPopupsTest, APressDuringTheFadeOutChangesNothingMore) {
     Press("LosePopup(Clone)", "SkipButton");
     EXPECT_EQ(progress.playerCoin, settings.skipLevelCost * 2);
     Run(2.5);
-    ASSERT_EQ(engine.ActiveScene(), kLeaveLevelScene);
-    EXPECT_EQ(Get<LevelsScene>("Canvas")->current, 5) << "the replay request survives";
+    ASSERT_EQ(engine.ActiveScene(), kMapScene);
+    EXPECT_EQ(settings.autoPopup, 5) << "the replay request survives";
 }
 
 TEST_F(EndPopupsTest, SettingsOpenOnlyWhileTheBoardWaitsAndOnlyOnce) {
@@ -279,7 +274,7 @@ TEST_F(EndPopupsTest, SettingsReplayAndMapLeaveTheLevel) {
         Press("SettingsPopup(Clone)", c.button);
         EXPECT_EQ(settings.autoPopup, c.autoPopup);
         Run(1.2);
-        EXPECT_EQ(engine.ActiveScene(), kLeaveLevelScene);
+        EXPECT_EQ(engine.ActiveScene(), kMapScene);
     }
 }
 

@@ -42,6 +42,8 @@ class HudFixture : public EngineFixture {
         SetUpInterface(engine);
         RegisterPlayInterface(engine);
         board::RegisterPlayScene(engine, DecoratePlayScene);
+        // Where every level returns to; what the map does with its requests is the map's tests'.
+        engine.RegisterScene(kMapScene, [](engine::Engine&) {});
     }
 
     void TearDown() override { engine.store = nullptr; }

@@ -1,0 +1,92 @@
+#pragma once
+// The map scene's controller (object "MapScene"): a tall scrolling map with a button per
+// level, the coin and star counters, and the buttons of the coin shop, lives, daily rewards,
+// lucky spin, package and points screen. It opens centred on the current level (or on the
+// level just left), offers a button back to the current level once that has scrolled out of
+// view, and opens the level popup by itself when a level asked for it.
+#include "engine/engine.h"
+#include "engine/routine.h"
+#include "meta/ui/popup_opener.h"
+#include "meta/ui/shared_screens.h"
+
+namespace meta {
+
+// The map's own popups (the level popup's is shared: a buy popup asks for it).
+inline constexpr const char* kLifePopup = "Prefabs/MapScene/LifePopup";
+inline constexpr const char* kDailyRewardsPopup = "Prefabs/MapScene/DailyRewardsPopup";
+inline constexpr const char* kDailyRewardTile = "Prefabs/MapScene/DailyRewardTile";
+inline constexpr const char* kLuckySpinPopup = "Prefabs/MapScene/LuckySpinPopup";
+inline constexpr const char* kPackagePopup = "Prefabs/MapScene/PackagePopup";
+
+enum class MAP_LEVEL_STATUS { LOCKED = 0, CURRENT = 1, OPENED = 2 };
+
+// The status of a level's button with `openedLevel` the highest opened level.
+MAP_LEVEL_STATUS StatusOf(int level, int openedLevel);
+
+class MapScene : public CoinCounter {
+  public:
+    // The band of content positions, around the one that centres the current level, within
+    // which the back-to-level button is hidden: it ends this far before either screen edge.
+    static constexpr float kBandBelow = 200, kBandAbove = 250;
+    static constexpr float kAutoPopupDelay = 0.5f;  // seconds after the map shows
+    static constexpr float kHelpDelay = 0.5f;       // seconds after a level popup opens
+
+    engine::Ref<PopupOpener> levelPopup, shopPopup, lifePopup, dailyRewardsPopup, luckySpinPopup,
+        packagePopup;
+    engine::Ref<engine::Text> coinText, starText;
+    engine::Ref<engine::GameObject> foundTarget;    // the back-to-level button
+    engine::Ref<engine::GameObject> levels;         // children: the level buttons, child n is level n
+    engine::Ref<engine::GameObject> scrollContent;  // the map pictures and `levels`
+    engine::Ref<engine::ScrollView> scrollView;
+    engine::Ref<engine::GameObject> btnAdObj;  // the points screen's button
+    float canvasHeight = 0;                    // the visible canvas height, reference units
+
+    void Start() override;
+    void Update() override;
+
+    void CoinButtonClick();
+    void AdButtonClick();
+    void LifeButtonClick();
+    void DailyRewardsButtonClick();
+    void LuckySpinButtonClick();
+    void PackageButtonClick();
+    void FoundTargetButtonClick();
+    void ButtonClickAudio();
+    void UpdateCoinAmountLabel() override;
+
+    // The current level's button within the content (x from the centre line, y up from the
+    // content's bottom); (0, 0, 0) when no button is current.
+    engine::Vec3 TargetPosition() const;
+    // The content position that centres a point of the content at height `y`.
+    float CentreOn(float y) const { return canvasHeight * 0.5f - y; }
+    engine::Routine OpenLevelPopup();
+    // Moves the content to `target` (never above 0) in one second of fixed steps.
+    engine::Routine ScrollContent(engine::Vec3 target);
+
+    // Where the content is: 0 with the map's bottom on the screen's bottom, lower as the map
+    // scrolls on to higher levels. Setting it stops any fling.
+    float ContentY() const;
+    void SetContentY(float y);
+
+    // Whether the back-to-level button hides at content position `y` when `centre` centres
+    // the current level.
+    bool FoundTargetHidden(float centre, float y) const;
+
+    // The map scene's controller, or null when the map is not shown.
+    static MapScene* Find();
+
+    // Where level n's button sits in the content, on its pad on the map's road.
+    static engine::Vec3 LevelPosition(int level);
+    // The map's pictures, each 720 × 1280 units, stacked from the bottom, ten levels each.
+    static constexpr int kLevelsPerPicture = 10;
+    static constexpr float kPictureHeight = 1280;
+    static constexpr float kTopRoom = 400;  // above the last picture
+
+    // Registers the scene kMapScene: the map, its counters and buttons.
+    static void RegisterScene(engine::Engine& engine);
+
+  private:
+    engine::RoutineHandle scrolling;
+};
+
+}  // namespace meta
