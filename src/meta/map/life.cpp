@@ -6,6 +6,7 @@
 #include "board/game_data.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/map_scene.h"
+#include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/widgets.h"
 
@@ -31,6 +32,8 @@ constexpr Widget kLifeLayout[] = {
      .fontSize = 36, .skin = Skin::Frame},
     {.kind = Kind::Button, .name = "RecoveryButton", .content = "Refill", .at = {0, -130}, .size = {300, 96},
      .skin = "green"},
+    {.kind = Kind::Button, .name = "OkButton", .content = "OK", .at = {0, -130}, .size = {240, 96},
+     .skin = "blue"},
     {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
 };
 // clang-format on
@@ -101,7 +104,12 @@ void LifePopup::ShowFull() {
     if (auto* label = lifeRemain.get())
         label->text = "Life: " + std::to_string(maxLife) + "/" + std::to_string(maxLife);
     if (auto* button = recoveryButton.get()) button->SetActive(false);
+    if (auto* button = okButton.get()) button->SetActive(true);
     if (auto* label = recoveryCost.get()) label->gameObject->parent()->SetActive(false);
+}
+
+void LifePopup::OkButtonClick() {
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy()) window->Close();
 }
 
 // One refill per popup: a second press finds the button gone and lives full.
@@ -135,6 +143,9 @@ void LifePopup::RegisterTemplate(Resources& resources) {
         controller->nextLife = layout.Get<Text>("NextLife");
         controller->recoveryCost = layout.Get<Text>("RecoveryCost");
         controller->recoveryButton = layout.Find("RecoveryButton");
+        controller->okButton = layout.Find("OkButton");
+        controller->okButton->SetActive(false);
+        layout.OnClick("OkButton", *controller, &LifePopup::OkButtonClick);
         layout.OnClick("RecoveryButton", *controller, &LifePopup::RecoveryButtonClick);
     });
 }

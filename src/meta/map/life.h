@@ -33,11 +33,13 @@ class LifePopup : public engine::Component {
     engine::Ref<engine::Text> nextLife;      // when the next life comes
     engine::Ref<engine::Text> recoveryCost;  // the price; its parent is the price tag
     engine::Ref<engine::GameObject> recoveryButton;
+    engine::Ref<engine::GameObject> okButton;    // in its place once lives are full
     int cost = 0;  // fixed when the popup opens
 
     void Start() override;
     void Update() override;
     void RecoveryButtonClick();
+    void OkButtonClick();
     void ButtonClickAudio();
 
     static void RegisterTemplate(engine::Resources& resources);

@@ -93,6 +93,9 @@ TEST_F(LivesOnTheMapTest, FullLivesOfferNoRefill) {
     EXPECT_EQ(popup->lifeRemain->text, "Life: 5/5");
     EXPECT_FALSE(popup->recoveryButton->activeSelf());
     EXPECT_EQ(popup->nextLife->text, "Lives are full");
+    Tap("OkButton");
+    Run(0.6);
+    EXPECT_FALSE(IsOpen(kLifePopup));
 }
 
 }  // namespace
