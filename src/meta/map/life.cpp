@@ -109,7 +109,8 @@ void LifePopup::ShowFull() {
 }
 
 void LifePopup::OkButtonClick() {
-    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy()) window->Close();
+    if (auto* window = gameObject->GetComponent<Popup>(); window && !gameObject->IsPendingDestroy())
+        window->Close();
 }
 
 // One refill per popup: a second press finds the button gone and lives full.
