@@ -29,11 +29,12 @@ screens=(
   "13-booster-armed|level 25;wait 4;$coins;booster single;wait 1;click BuyButton1;wait 1.5"
   "14-small-board|level 2;wait 4"
   "15-collectibles|level 40;wait 4"
+  "16-locked-boosters|level 13;wait 4"
   "20-settings|level 25;wait 4;popup Prefabs/PlayScene/SettingsPopup;wait 1"
   "21-coin-shop|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1"
   "22-toast|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer3;wait 0.4"
   "23-lose|level 25;wait 4;popup Prefabs/PlayScene/LosePopup;wait 1.2"
-  "24-win|level 1;bot;wait 4"
+  "24-win|level 1;bot goal;wait 4"
   "25-no-moves|level 25;wait 4;popup Prefabs/PlayScene/NoMatchesdPopup;wait 0.5"
   "26-great|level 25;wait 4;popup Prefabs/PlayScene/GreatPopup;wait 0.4"
 )
@@ -50,7 +51,7 @@ for screen in "${screens[@]}"; do
     png="$out/$name--$size.png"
     { tr ';' '\n' <<<"$steps"; echo; echo "screenshot $png"; echo quit; } >"$work/script.txt"
     rm -rf "$work/data"
-    if ! "$game" --headless --size "${size#*-}" --seed 7 --now 2026-05-01T08:00:00 --data-dir "$work/data" \
+    if ! "$game" --headless --size "${size#*-}" --seed 3 --now 2026-05-01T08:00:00 --data-dir "$work/data" \
          --script "$work/script.txt" >"$work/log.txt" 2>&1; then
       echo "$name at ${size#*-}: $(tail -1 "$work/log.txt")" >&2
       failed=1

@@ -454,6 +454,58 @@ void Loading(cairo_t* cr) {
     Label(cr, "Loading…", 400, 720, 56, Hex(0xffffff), true, 8);
 }
 
+// A soft golden ring with a bright rim, drawn around an armed booster's button.
+void ArmedRing(cairo_t* cr) {
+    const double c = 130;
+    cairo_pattern_t* halo = cairo_pattern_create_radial(c, c, 84, c, c, 128);
+    AddStop(halo, 0, Hex(0xfff2a0), 0);
+    AddStop(halo, 0.4, Hex(0xfff2a0), 0.7);
+    AddStop(halo, 1, Hex(0xffd23a), 0);
+    cairo_rectangle(cr, 0, 0, 2 * c, 2 * c);
+    cairo_set_source(cr, halo);
+    cairo_fill(cr);
+    cairo_pattern_destroy(halo);
+    cairo_new_path(cr);
+    cairo_arc(cr, c, c, 104, 0, 2 * kPi);
+    cairo_set_line_width(cr, 14);
+    SetColour(cr, Hex(0xffd23a));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    SetColour(cr, Hex(0xfffbe0));
+    cairo_stroke(cr);
+}
+
+// A rounded pill with a light rim, for counts over a button's corner.
+void Badge(cairo_t* cr, double w, double h, Rgb c) {
+    Shape pill = RoundedRect(4, 4, w - 8, h - 10, (h - 10) / 2);
+    DropShadow(cr, pill, 0, 3, 0.35);
+    FillVertical(cr, pill, Lighter(c, 0.25), Darker(c, 0.2), 4, h - 6);
+    Outline(cr, pill, Hex(0xffffff), 4);
+}
+
+// An empty, dimmed slot with a padlock in its middle.
+void LockedSlot(cairo_t* cr) {
+    Shape slot = Circle(100, 100, 88);
+    FillVertical(cr, slot, Hex(0x4a3a6a), Hex(0x2a1f40), 12, 188, 0.85);
+    Outline(cr, slot, Hex(0x9a86c8), 5, 0.8);
+    Lock(cr, 100, 92, 46);
+}
+
+// A pile of coins that grows with the pack: one coin, then stacks and a heap.
+void CoinPack(cairo_t* cr, int pack) {
+    const int coins = pack * 2 - 1;  // 1, 3, 5, 7, 9
+    Random rnd(pack * 17);
+    const double r = 40 - pack * 2;
+    const double rows = std::floor(std::sqrt(double(coins - 1))) + 1;
+    for (int i = 0; i < coins; ++i) {
+        const double row = std::floor(std::sqrt(double(i)));  // row k holds 2k + 1 coins: a heap
+        const double x = 100 + (i - row * row - row) * r * 0.9 + rnd.Range(-4, 4);
+        const double y = 150 - (rows - 1 - row) * r * 0.8 + rnd.Range(-3, 3);
+        Coin(cr, x, y, r);
+    }
+    if (pack == 5) Glow(cr, 100, 90, 90, Hex(0xfff0a0), 0.35);
+}
+
 Picture Ui(std::string path, int w, int h, std::string note, DrawFunction draw) {
     return Picture{.path = "UI/" + std::move(path), .width = w, .height = h, .draw = std::move(draw),
                    .note = std::move(note)};
@@ -526,6 +578,25 @@ void AddUi(Catalogue& out) {
                              "begin_five_moves", "begin_rainbow", "begin_bomb_breaker"}) {
         out.push_back(Ui(std::string("Boosters/") + kind, 200, 200, std::string("booster icon: ") + kind,
                          [k = std::string(kind)](cairo_t* cr, double) { Booster(cr, k); }));
+    }
+    out.push_back(Ui("Popup/toast", 1120, 168, "rounded plate of a short notice (toast), text drawn by code",
+                     [](cairo_t* cr, double) {
+                         Shape s = RoundedRect(8, 8, 1104, 146, 70);
+                         DropShadow(cr, s, 0, 6, 0.35);
+                         FillVertical(cr, s, Hex(0x5a2f78), Hex(0x3a1a52), 8, 154, 0.94);
+                         Outline(cr, s, Hex(0xe8c8ff), 5, 0.9);
+                     }));
+    out.push_back(Ui("Boosters/armed_ring", 260, 260, "glowing ring around an armed booster (frames 0.3 s)",
+                     [](cairo_t* cr, double) { ArmedRing(cr); }));
+    out.push_back(Ui("Boosters/badge", 100, 76,
+                     "rounded count badge of a booster button (number drawn by code)",
+                     [](cairo_t* cr, double) { Badge(cr, 100, 76, Hex(0xe0306a)); }));
+    out.push_back(Ui("Boosters/locked_slot", 200, 200, "booster slot not yet unlocked, with its padlock",
+                     [](cairo_t* cr, double) { LockedSlot(cr); }));
+    for (int n = 1; n <= 5; ++n) {
+        out.push_back(Ui("Icons/coin_pack_" + std::to_string(n), 200, 200,
+                         "coin shop pack " + std::to_string(n) + " (more coins, a bigger pile)",
+                         [n](cairo_t* cr, double) { CoinPack(cr, n); }));
     }
     const std::pair<std::string, void (*)(cairo_t*, double, double, double)> rewards[] = {
         {"coin", Coin}, {"diamond", Diamond}, {"money", Money}, {"lock", Lock}, {"tick", Tick}, {"add", Plus}};

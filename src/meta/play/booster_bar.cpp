@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/ui/widgets.h"
 
@@ -45,13 +46,24 @@ const Slot kSlots[] = {
 
 std::size_t IndexOf(BOOSTER_TYPE type) { return static_cast<std::size_t>(static_cast<int>(type) - 1); }
 
-// What each button shows over its picture: the armed marker (hidden until armed) and the count.
+// What each button shows over its picture: the glowing ring while armed and the count on
+// a rounded badge at its corner.
 // clang-format off
 constexpr Widget kButtonOverlay[] = {
-    {.kind = Kind::Image, .name = "Active", .size = kButtonSize + Vec2{8, 8}, .color = Color{1, 0.9f, 0.3f, 0.35f}},
-    {.kind = Kind::Image, .name = "AmountBadge", .at = {36, -36}, .size = {46, 40},
-     .color = Color{0.55f, 0.2f, 0.45f, 0.95f}},
-    {.kind = Kind::Label, .name = "Amount", .content = "0", .at = {36, -36}, .size = {46, 40}, .fontSize = 28},
+    {.kind = Kind::Image, .name = "Active", .content = "UI/Boosters/armed_ring", .size = {136, 136}},
+    {.kind = Kind::Image, .name = "AmountBadge", .content = "UI/Boosters/badge", .at = {36, -38}, .size = {52, 40}},
+    {.kind = Kind::Label, .name = "Amount", .content = "0", .at = {36, -36}, .size = {46, 36}, .fontSize = 26},
+};
+// A slot whose booster comes on a later level: the padlock and that level.
+constexpr Widget kLockedSlot[] = {
+    {.kind = Kind::Image, .name = "Locked", .content = "UI/Boosters/locked_slot", .size = kButtonSize},
+    {.kind = Kind::Label, .name = "UnlockLevel", .parent = "Locked", .anchor = Anchor::Bottom, .size = {110, 34},
+     .margin = -6, .fontSize = 24},
+};
+// Shown above the bar while a booster is armed.
+constexpr Widget kPrompt[] = {
+    {.kind = Kind::Label, .name = "TapPrompt", .content = "Tap a piece", .anchor = Anchor::Top, .size = {400, 50},
+     .margin = -58, .fontSize = 36, .color = Color{1, 0.93f, 0.55f, 1}},
 };
 // clang-format on
 
@@ -69,10 +81,16 @@ BoosterBar* BoosterBar::Create(GameObject& canvas, Booster& controller) {
                            .size = kButtonSize});
     const Layout layout = BuildLayout(canvas, widgets);
     auto* bar = layout.Find("BoosterBar")->AddComponent<BoosterBar>();
+    bar->prompt = BuildLayout(*layout.Find("BoosterBar"), kPrompt).Find("TapPrompt");
     bar->booster = &controller;
     for (const Slot& slot : kSlots) {
         GameObject* object = layout.Find(slot.name);
         layout.OnClick(slot.name, controller, slot.click);
+        const Layout locked = BuildLayout(*layout.Find("BoosterBar"), kLockedSlot);
+        GameObject* lock = locked.Find("Locked");
+        lock->localPosition = object->localPosition;
+        locked.Get<Text>("UnlockLevel")->text = "Lv " + std::to_string(Booster::UnlockLevel(slot.type));
+        bar->locks[IndexOf(slot.type)] = lock;
         const Layout overlay = BuildLayout(*object, kButtonOverlay);
         overlay.Find("Active")->SetActive(false);
         controller.*slot.button = object;
@@ -101,14 +119,19 @@ void BoosterBar::FitBeside() {
     root->localPosition.x = (kSideMargin + right) / 2 - screenWidth / 2;
 }
 
-// Greyed out while another booster is armed.
+// Greyed out while another booster is armed; a slot not unlocked yet shows its padlock; the
+// prompt shows while a booster waits for its piece.
 void BoosterBar::LateUpdate() {
     FitBeside();
+    const board::Board* board = board::Board::Find();
+    if (GameObject* shown = prompt.get()) shown->SetActive(board && board->booster != BOOSTER_TYPE::NONE);
     const Booster* controller = booster.get();
     if (!controller) return;
     for (const Slot& slot : kSlots) {
         AnimatedButton* button = ButtonOf(slot.type);
         if (!button) continue;
+        if (GameObject* lock = locks[IndexOf(slot.type)].get())
+            lock->SetActive(!button->gameObject->activeSelf());
         const bool interactable = controller->Interactable(slot.type);
         button->interactable = interactable;
         if (auto* image = button->gameObject->GetComponent<Image>()) image->color = interactable ? Color::White() : kGreyedOut;

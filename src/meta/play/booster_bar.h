@@ -33,6 +33,8 @@ class BoosterBar : public engine::Component {
   private:
     void FitBeside();
     std::array<engine::Ref<AnimatedButton>, board::Booster::kInGameBoosters> buttons;  // by BOOSTER_TYPE − 1
+    std::array<engine::Ref<engine::GameObject>, board::Booster::kInGameBoosters> locks;
+    engine::Ref<engine::GameObject> prompt;
 };
 
 }  // namespace meta

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/level_loader.h"
+#include "meta/play/ui_target.h"
 #include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/widgets.h"
@@ -47,9 +48,15 @@ void RegisterAnnouncementPopups(Resources& resources) {
         const int number = level ? level->level : 0;
         popup.title->text = "Level " + std::to_string(number);
         const std::string text = WrapWords(level ? level->targetText : "", kTargetLineWidth);
-        const Widget widgets[] = {{.kind = Kind::Label, .name = "TargetText", .content = text, .at = {0, -20},
-                                   .size = {540, 260}, .fontSize = 40, .skin = Skin::Frame}};
+        const Widget widgets[] = {{.kind = Kind::Label,
+                                   .name = "TargetText",
+                                   .content = text,
+                                   .at = {0, 45},
+                                   .size = {540, 170},
+                                   .fontSize = 38,
+                                   .skin = Skin::Frame}};
         popup.Add(widgets);
+        UITarget::AddTargetRow(popup.root, {0, -110}, false);
     });
     RegisterAnnouncement(resources, kCompletedPopup, "Well done", "Targets completed!");
     RegisterAnnouncement(resources, kPlus5MovesPopup, "Booster", "+5 Moves");

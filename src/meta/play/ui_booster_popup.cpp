@@ -8,6 +8,7 @@
 #include "board/game_data.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
+#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/widgets.h"
@@ -30,29 +31,34 @@ struct Offer {
     const char* path;  // the template
     const char* icon;
     const char* title;
+    const char* does;  // what it does, in a line or two
 };
 
 constexpr Offer kOffers[] = {
     {BOOSTER_TYPE::SINGLE_BREAKER, &Configure::singleBreakerCost1, &Configure::singleBreakerCost2,
      &GameData::SaveSingleBreaker, "Prefabs/PlayScene/SingleBoosterPopup", "UI/Boosters/single_breaker",
-     "Lollipop"},
+     "Lollipop", "Breaks any one piece you tap."},
     {BOOSTER_TYPE::COLUMN_BREAKER, &Configure::columnBreakerCost1, &Configure::columnBreakerCost2,
      &GameData::SaveColumnBreaker, "Prefabs/PlayScene/ColumnBoosterPopup", "UI/Boosters/column_breaker",
-     "Column breaker"},
+     "Column breaker", "Clears the whole column of the piece you tap."},
     {BOOSTER_TYPE::ROW_BREAKER, &Configure::rowBreakerCost1, &Configure::rowBreakerCost2,
-     &GameData::SaveRowBreaker, "Prefabs/PlayScene/RowBoosterPopup", "UI/Boosters/row_breaker",
-     "Row breaker"},
+     &GameData::SaveRowBreaker, "Prefabs/PlayScene/RowBoosterPopup", "UI/Boosters/row_breaker", "Row breaker",
+     "Clears the whole row of the piece you tap."},
     {BOOSTER_TYPE::RAINBOW_BREAKER, &Configure::rainbowBreakerCost1, &Configure::rainbowBreakerCost2,
      &GameData::SaveRainbowBreaker, "Prefabs/PlayScene/RainbowBoosterPopup", "UI/Boosters/rainbow_breaker",
-     "Rainbow"},
+     "Rainbow", "Turns the piece you tap into a rainbow cookie."},
     {BOOSTER_TYPE::OVEN_BREAKER, &Configure::ovenBreakerCost1, &Configure::ovenBreakerCost2,
-     &GameData::SaveOvenBreaker, "Prefabs/PlayScene/OvenBoosterPopup", "UI/Boosters/oven_breaker", "Oven"},
+     &GameData::SaveOvenBreaker, "Prefabs/PlayScene/OvenBoosterPopup", "UI/Boosters/oven_breaker", "Oven",
+     "Shuffles every piece on the board."},
     {BOOSTER_TYPE::BEGIN_FIVE_MOVES, &Configure::beginFiveMovesCost1, &Configure::beginFiveMovesCost2,
-     &GameData::SaveBeginFiveMoves, kBeginBoosterPopups[0], "UI/Boosters/begin_five_moves", "+5 Moves"},
+     &GameData::SaveBeginFiveMoves, kBeginBoosterPopups[0], "UI/Boosters/begin_five_moves", "+5 Moves",
+     "Start the level with five more moves."},
     {BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, &Configure::beginRainbowCost1, &Configure::beginRainbowCost2,
-     &GameData::SaveBeginRainbow, kBeginBoosterPopups[1], "UI/Boosters/begin_rainbow", "Rainbow start"},
+     &GameData::SaveBeginRainbow, kBeginBoosterPopups[1], "UI/Boosters/begin_rainbow", "Rainbow start",
+     "Start the level with a rainbow cookie on the board."},
     {BOOSTER_TYPE::BEGIN_BOMB_BREAKER, &Configure::beginBombBreakerCost1, &Configure::beginBombBreakerCost2,
-     &GameData::SaveBeginBombBreaker, kBeginBoosterPopups[2], "UI/Boosters/begin_bomb_breaker", "Bomb start"},
+     &GameData::SaveBeginBombBreaker, kBeginBoosterPopups[2], "UI/Boosters/begin_bomb_breaker", "Bomb start",
+     "Start the level with a bomb on the board."},
 };
 
 const Offer* OfferOf(BOOSTER_TYPE type) {
@@ -86,32 +92,42 @@ void RegisterOffer(Resources& resources, const Offer& offer) {
     const BOOSTER_TYPE type = offer.type;
     RegisterPopupTemplate(
         resources, offer.path, PopupStyle::SmallBlue(offer.title),
-        [type, icon = offer.icon](PopupBuilder& popup) {
+        [type, icon = offer.icon, does = WrapWords(offer.does, 22)](PopupBuilder& popup) {
             auto* buy = popup.root.AddComponent<UIBoosterPopup>();
             buy->booster = type;
             buy->shopPopup = popup.root.AddComponent<PopupOpener>(kShopPopup);
             const Configure* settings = Configure::instance.get();
             const std::string amount1 = "x" + std::to_string(settings ? settings->package1Amount : 0);
             const std::string amount2 = "x" + std::to_string(settings ? settings->package2Amount : 0);
+            // The booster and what it does, the player's coins, and two buttons each with its
+            // amount and its price.
             // clang-format off
         const Widget widgets[] = {
-            {.kind = Kind::Image, .name = "Icon", .content = icon, .at = {0, 60}, .size = {130, 130}},
-            {.kind = Kind::Button, .name = "BuyButton1", .content = amount1, .at = {-135, -90}, .size = {230, 90},
-             .skin = "green"},
-            {.kind = Kind::Image, .name = "Coin1", .content = "UI/Icons/coin", .at = {-170, -160}, .size = {44, 44}},
-            {.kind = Kind::Label, .name = "Cost1", .at = {-110, -160}, .size = {110, 50}, .fontSize = 36,
+            {.kind = Kind::Image, .name = "Icon", .content = icon, .at = {-190, 70}, .size = {130, 130}},
+            {.kind = Kind::Label, .name = "Does", .content = does, .at = {70, 70}, .size = {360, 120}, .fontSize = 30,
              .skin = Skin::Frame},
-            {.kind = Kind::Button, .name = "BuyButton2", .content = amount2, .at = {135, -90}, .size = {230, 90},
-             .skin = "green"},
-            {.kind = Kind::Image, .name = "Coin2", .content = "UI/Icons/coin", .at = {100, -160}, .size = {44, 44}},
-            {.kind = Kind::Label, .name = "Cost2", .at = {160, -160}, .size = {110, 50}, .fontSize = 36,
+            {.kind = Kind::Image, .name = "BalanceCoin", .content = "UI/Icons/coin", .at = {-50, -30}, .size = {44, 44}},
+            {.kind = Kind::Label, .name = "Balance", .content = "0", .at = {30, -30}, .size = {140, 50}, .fontSize = 34,
              .skin = Skin::Frame},
+            {.kind = Kind::Button, .name = "BuyButton1", .at = {-135, -125}, .size = {250, 100}, .skin = "green"},
+            {.kind = Kind::Label, .name = "Amount1", .parent = "BuyButton1", .content = amount1, .at = {-62, 6},
+             .size = {90, 60}, .fontSize = 38},
+            {.kind = Kind::Image, .name = "Coin1", .parent = "BuyButton1", .content = "UI/Icons/coin", .at = {10, 6},
+             .size = {40, 40}},
+            {.kind = Kind::Label, .name = "Cost1", .parent = "BuyButton1", .at = {66, 6}, .size = {80, 50}, .fontSize = 34},
+            {.kind = Kind::Button, .name = "BuyButton2", .at = {135, -125}, .size = {250, 100}, .skin = "green"},
+            {.kind = Kind::Label, .name = "Amount2", .parent = "BuyButton2", .content = amount2, .at = {-62, 6},
+             .size = {90, 60}, .fontSize = 38},
+            {.kind = Kind::Image, .name = "Coin2", .parent = "BuyButton2", .content = "UI/Icons/coin", .at = {10, 6},
+             .size = {40, 40}},
+            {.kind = Kind::Label, .name = "Cost2", .parent = "BuyButton2", .at = {66, 6}, .size = {80, 50}, .fontSize = 34},
             {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
         };
             // clang-format on
             const Layout layout = popup.Add(widgets);
             buy->cost1 = layout.Get<Text>("Cost1");
             buy->cost2 = layout.Get<Text>("Cost2");
+            buy->balance = layout.Get<Text>("Balance");
             layout.OnClick("BuyButton1", *buy, &UIBoosterPopup::BuyButtonClick, 1);
             layout.OnClick("BuyButton2", *buy, &UIBoosterPopup::BuyButtonClick, 2);
             layout.OnClick("CloseButton", *buy, &UIBoosterPopup::CloseButtonClick);
@@ -136,6 +152,8 @@ int UIBoosterPopup::Price(int package) const {
 }
 
 void UIBoosterPopup::Start() {
+    if (auto* label = balance.get())
+        label->text = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
     if (auto* label = cost1.get()) label->text = std::to_string(Price(1));
     if (auto* label = cost2.get()) label->text = std::to_string(Price(2));
 }

@@ -14,6 +14,7 @@ class UIBoosterPopup : public engine::Component {
 
     board::BOOSTER_TYPE booster = board::BOOSTER_TYPE::NONE;
     engine::Ref<engine::Text> cost1, cost2;
+    engine::Ref<engine::Text> balance;  // the player's coins
     bool clicking = false;
     engine::Ref<PopupOpener> shopPopup;
 

@@ -8,6 +8,7 @@
 #include "board/level_loader.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
+#include "meta/play/ui_target.h"
 #include "meta/play/ui_top.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
@@ -34,6 +35,9 @@ bool BoardUnplayable() {
 }  // namespace
 
 void UILosePopup::Start() {
+    // What was missing: the targets not met, with how many were still to go.
+    if (!UITarget::AddTargetRow(*gameObject, {0, 265}, true))
+        if (GameObject* heading = gameObject->FindChild("Missing")) heading->SetActive(false);
     if (BoardUnplayable())
         for (const char* part : {"KeepButton", "KeepCoin", "KeepCost"})
             if (GameObject* shown = gameObject->FindChild(part)) shown->SetActive(false);
@@ -93,23 +97,25 @@ void UILosePopup::SkipButtonClick() {
 namespace {
 // clang-format off
 constexpr Widget kLoseLayout[] = {
-    {.kind = Kind::Image, .name = "CoinIcon", .content = "UI/Icons/coin", .at = {-60, 250}, .size = {64, 64}},
-    {.kind = Kind::Label, .name = "CoinText", .content = "0", .at = {40, 250}, .size = {160, 70},
-     .fontSize = 48, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "KeepButton", .content = "+5 Moves", .at = {0, 120}, .size = {340, 100},
+    {.kind = Kind::Label, .name = "Missing", .content = "Still to go", .at = {0, 330}, .size = {500, 50},
+     .fontSize = 34, .skin = Skin::Frame},
+    {.kind = Kind::Image, .name = "CoinIcon", .content = "UI/Icons/coin", .at = {-50, 165}, .size = {52, 52}},
+    {.kind = Kind::Label, .name = "CoinText", .content = "0", .at = {40, 165}, .size = {160, 60},
+     .fontSize = 40, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "KeepButton", .content = "+5 Moves", .at = {0, 65}, .size = {340, 100},
      .skin = "green"},
-    {.kind = Kind::Image, .name = "KeepCoin", .content = "UI/Icons/coin", .at = {-40, 45}, .size = {48, 48}},
-    {.kind = Kind::Label, .name = "KeepCost", .at = {30, 45}, .size = {120, 60},
-     .fontSize = 38, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "SkipButton", .content = "Skip level", .at = {0, -60}, .size = {340, 100},
+    {.kind = Kind::Image, .name = "KeepCoin", .content = "UI/Icons/coin", .at = {-40, -8}, .size = {44, 44}},
+    {.kind = Kind::Label, .name = "KeepCost", .at = {30, -8}, .size = {120, 56},
+     .fontSize = 34, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "SkipButton", .content = "Skip level", .at = {0, -100}, .size = {340, 100},
      .skin = "orange"},
-    {.kind = Kind::Image, .name = "SkipCoin", .content = "UI/Icons/coin", .at = {-40, -135},
-     .size = {48, 48}},
-    {.kind = Kind::Label, .name = "SkipCost", .at = {30, -135}, .size = {120, 60},
-     .fontSize = 38, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "ReplayButton", .content = "Replay", .at = {-140, -280}, .size = {250, 90},
+    {.kind = Kind::Image, .name = "SkipCoin", .content = "UI/Icons/coin", .at = {-40, -173},
+     .size = {44, 44}},
+    {.kind = Kind::Label, .name = "SkipCost", .at = {30, -173}, .size = {120, 56},
+     .fontSize = 34, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "ReplayButton", .content = "Replay", .at = {-140, -300}, .size = {250, 90},
      .skin = "blue"},
-    {.kind = Kind::Button, .name = "ExitButton", .content = "Exit", .at = {140, -280}, .size = {250, 90},
+    {.kind = Kind::Button, .name = "ExitButton", .content = "Exit", .at = {140, -300}, .size = {250, 90},
      .skin = "red"},
 };
 // clang-format on

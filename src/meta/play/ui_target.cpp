@@ -72,6 +72,57 @@ UITarget::Icon UITarget::IconOf(TARGET_TYPE type, int color) {
     }
 }
 
+GameObject* UITarget::AddTargetRow(GameObject& parent, Vec2 at, bool remaining) {
+    const board::LevelLoader* level = board::LevelLoader::instance.get();
+    if (!level) return nullptr;
+    const board::Board* board = board::Board::Find();
+    const TARGET_TYPE types[] = {level->target1Type, level->target2Type, level->target3Type,
+                                 level->target4Type};
+    const int colors[] = {level->target1Color, level->target2Color, level->target3Color, level->target4Color};
+    const int amounts[] = {level->target1Amount, level->target2Amount, level->target3Amount,
+                           level->target4Amount};
+    const int left[] = {board ? board->target1Left : 0, board ? board->target2Left : 0,
+                        board ? board->target3Left : 0, board ? board->target4Left : 0};
+    struct Shown {
+        std::string icon;
+        int amount;
+    };
+    std::vector<Shown> shown;
+    for (std::size_t k = 0; k < std::size(types); ++k) {
+        const Icon icon = IconOf(types[k], colors[k]);
+        const int amount = remaining ? left[k] : amounts[k];
+        if (icon.path.empty() || amount <= 0) continue;
+        shown.push_back({icon.path, amount});
+    }
+    if (shown.empty()) return nullptr;
+    constexpr float kItem = 170, kIcon = 84;
+    GameObject* row = parent.AddChild("Targets");
+    row->localPosition = {at.x, at.y, 0};
+    row->size = {kItem * static_cast<float>(shown.size()), kIcon};
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const float x = (static_cast<float>(k) - (static_cast<float>(shown.size()) - 1) / 2) * kItem;
+        const Widget item[] = {
+            {.kind = Kind::Image,
+             .name = "Icon",
+             .content = shown[k].icon,
+             .at = {x - 36, 0},
+             .size = {kIcon, kIcon}},
+            {.kind = Kind::Label,
+             .name = "Amount",
+             .content = "",
+             .at = {x + 44, 0},
+             .size = {80, 60},
+             .fontSize = 40,
+             .skin = Skin::Frame},
+        };
+        const Layout built = BuildLayout(*row, item);
+        built.Get<Text>("Amount")->text = std::to_string(shown[k].amount);
+        built.Find("Icon")->name = "Icon" + std::to_string(k + 1);
+        built.Find("Amount")->name = "Amount" + std::to_string(k + 1);
+    }
+    return row;
+}
+
 UITarget* UITarget::Create(GameObject& canvas) {
     const Layout strip = BuildLayout(canvas, kTargetStrip);
     auto* targets = strip.Find("UITarget")->AddComponent<UITarget>();

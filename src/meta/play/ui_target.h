@@ -30,6 +30,12 @@ class UITarget : public board::TargetStrip {
     };
     static Icon IconOf(board::TARGET_TYPE type, int color);
 
+    // A centred row of the level's targets under `parent` (an object "Targets" at `at`):
+    // each target's icon with its amount beside it. `remaining`: what the board still
+    // needs, leaving out the targets met; otherwise the level's amounts. Null with no
+    // target to show.
+    static engine::GameObject* AddTargetRow(engine::GameObject& parent, engine::Vec2 at, bool remaining);
+
     void Awake() override;
     void Start() override;
     void LateUpdate() override;

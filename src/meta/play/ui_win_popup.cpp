@@ -47,6 +47,8 @@ void UIWinPopup::Start() {
         label->text = std::to_string(bonus);
     }
     if (auto* label = scoreText.get()) label->text = "Score: " + std::to_string(score);
+    if (auto* label = cheerText.get())
+        label->text = stars >= 3 ? "Delicious!" : stars == 2 ? "Sweet!" : "Well done!";
     if (auto* picture = cake.get(); picture && level)
         picture->sprite = Configure::Cake("cake_" + std::to_string(level->cake) + "_4");
     if (!settings) return;
@@ -100,17 +102,18 @@ void UIWinPopup::RegisterTemplate(Resources& resources) {
         const std::string gold = Configure::StarGold();
         // clang-format off
         const Widget widgets[] = {
-            {.kind = Kind::Image, .name = "Star1Slot", .content = "UI/Map/star_grey", .at = {-165, 230},
-             .size = {130, 130}},
-            {.kind = Kind::Image, .name = "Star1", .parent = "Star1Slot", .content = gold, .size = {130, 130}},
+            {.kind = Kind::Image, .name = "Star1Slot", .content = "UI/Map/star_grey", .at = {-180, 225},
+             .size = {150, 150}},
+            {.kind = Kind::Image, .name = "Star1", .parent = "Star1Slot", .content = gold, .size = {150, 150}},
             {.kind = Kind::Image, .name = "Star2Slot", .content = "UI/Map/star_grey", .at = {0, 265},
-             .size = {160, 160}},
-            {.kind = Kind::Image, .name = "Star2", .parent = "Star2Slot", .content = gold, .size = {160, 160}},
-            {.kind = Kind::Image, .name = "Star3Slot", .content = "UI/Map/star_grey", .at = {165, 230},
-             .size = {130, 130}},
-            {.kind = Kind::Image, .name = "Star3", .parent = "Star3Slot", .content = gold, .size = {130, 130}},
-            {.kind = Kind::Image, .name = "Cake", .at = {0, 40}, .size = {220, 220}},
-            {.kind = Kind::Label, .name = "ScoreText", .at = {0, -115}, .size = {560, 80}, .fontSize = 44,
+             .size = {190, 190}},
+            {.kind = Kind::Image, .name = "Star2", .parent = "Star2Slot", .content = gold, .size = {190, 190}},
+            {.kind = Kind::Image, .name = "Star3Slot", .content = "UI/Map/star_grey", .at = {180, 225},
+             .size = {150, 150}},
+            {.kind = Kind::Image, .name = "Star3", .parent = "Star3Slot", .content = gold, .size = {150, 150}},
+            {.kind = Kind::Label, .name = "Cheer", .at = {0, 105}, .size = {560, 90}, .fontSize = 64, .skin = Skin::Word},
+            {.kind = Kind::Image, .name = "Cake", .at = {0, -10}, .size = {170, 170}},
+            {.kind = Kind::Label, .name = "ScoreText", .at = {0, -120}, .size = {580, 80}, .fontSize = 56,
              .skin = Skin::Frame},
             {.kind = Kind::Image, .name = "Coin", .content = "UI/Icons/coin", .at = {-50, -190}, .size = {64, 64}},
             {.kind = Kind::Label, .name = "BonusText", .content = "0", .at = {40, -190}, .size = {140, 70},
@@ -124,6 +127,7 @@ void UIWinPopup::RegisterTemplate(Resources& resources) {
         win->star2 = layout.Get<Image>("Star2");
         win->star3 = layout.Get<Image>("Star3");
         win->cake = layout.Get<Image>("Cake");
+        win->cheerText = layout.Get<Text>("Cheer");
         win->scoreText = layout.Get<Text>("ScoreText");
         win->bonusText = layout.Get<Text>("BonusText");
         win->buttonText = layout.Find("ContinueButton")->FindChild("Text")->GetComponent<Text>();

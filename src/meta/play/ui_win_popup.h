@@ -12,6 +12,7 @@ class UIWinPopup : public engine::Component {
     static constexpr engine::Vec2 kStarBurstSize{300, 300};
 
     engine::Ref<engine::Text> levelText, scoreText, bonusText, buttonText;
+    engine::Ref<engine::Text> cheerText;  // the word that celebrates, by the stars won
     engine::Ref<engine::Image> cake, star1, star2, star3;
 
     UIWinPopup() { wantsUpdate = false; }

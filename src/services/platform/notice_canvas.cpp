@@ -11,7 +11,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr const char* kObjectName = "NoticeCanvas";
-constexpr Color kToastBack{0, 0, 0, 0.75f};
+constexpr const char* kToastPlate = "UI/Popup/toast";  // a rounded plate; a solid one where it is missing
 constexpr Color kDialogText{0.15f, 0.15f, 0.15f, 1};
 
 GameObject* AddLabel(GameObject* parent, const std::string& name, const std::string& text, float fontSize,
@@ -46,17 +46,27 @@ NoticeCanvas& NoticeCanvas::Get(engine::Engine& engine) {
 
 void NoticeCanvas::ShowToast(const std::string& text, bool isLong, bool isCenter) {
     if (auto* old = toast.get()) engine::Destroy(old);
-    float width = std::min(680.0f, 80.0f + 15.0f * static_cast<float>(text.size()));
-    auto* panel = AddPanel(gameObject, "Toast", {0, isCenter ? 0.0f : 160.0f, 0}, {width, 80}, kToastBack);
+    // Wide enough for its text (UTF-8 bytes: a CJK character counts three and is about as
+    // wide as two Latin ones), within the screen.
+    const float width = std::clamp(120.0f + 12.0f * static_cast<float>(text.size()), 360.0f, 640.0f);
+    auto* panel =
+        AddPanel(gameObject, "Toast", {0, isCenter ? 0.0f : 160.0f, 0}, {width, 84}, Color::White());
     if (!isCenter) panel->anchor = {0.5f, 0};
-    auto* label = AddLabel(panel, "Text", text, 30, {0, 0, 0}, {width - 20, 70}, Color::White());
-    toast = panel;
     auto* image = panel->GetComponent<engine::Image>();
+    if (engine::Engine::Get().resources.HasSprite(kToastPlate))
+        image->sprite = kToastPlate;
+    else
+        image->color = {0.23f, 0.1f, 0.32f, 0.94f};
+    auto* label = AddLabel(panel, "Text", text, 34, {0, 2, 0}, {width - 40, 70}, Color::White());
+    toast = panel;
     auto* caption = label->GetComponent<engine::Text>();
+    caption->bold = true;
+    caption->outline = {0.15f, 0.05f, 0.2f, 0.8f};
+    const float plateAlpha = image->color.a;
     float shown = isLong ? kLongSeconds : kShortSeconds;
     engine::Tweens().ValueTo(panel, 1, 0,
-                             [image, caption](float alpha) {
-                                 image->color.a = kToastBack.a * alpha;
+                             [image, caption, plateAlpha](float alpha) {
+                                 image->color.a = plateAlpha * alpha;
                                  caption->color.a = alpha;
                              },
                              {.time = kFadeSeconds, .delay = shown - kFadeSeconds, .onComplete = [panel] {
