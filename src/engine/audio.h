@@ -1,8 +1,9 @@
 #pragma once
 // Sound output: one-shot effects on one channel, a music channel with its own volume,
 // and a listener volume over both. Sounds are addressed by resource path ("Sounds/swap").
+#include "engine/bounded_log.h"
+
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -18,7 +19,8 @@ public:
     virtual void SetMusicIgnoresListenerVolume(bool ignore) = 0;
 };
 
-// Plays nothing and records every call, for tests, bots and the headless app.
+// Plays nothing and records the calls, for tests, bots and the headless app: the latest
+// kKeptEntries of them, so a long headless run does not grow.
 class RecordingAudioBackend final : public AudioBackend {
 public:
     struct Entry {
@@ -35,7 +37,8 @@ public:
     void SetMusicIgnoresListenerVolume(bool ignore) override {
         log.push_back({"music-ignores-listener", "", ignore ? 1.f : 0.f});
     }
-    std::vector<Entry> log;
+    static constexpr std::size_t kKeptEntries = 4096;
+    BoundedLog<Entry> log{kKeptEntries};
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounded_log.h"
 #include "engine/io/java_bridge.h"
 #include "sim/reward_receipt_signer.h"
 #include "sim/simulated_ad_screen.h"
@@ -72,7 +73,9 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     bool RewardCached() const { return cachedIn == 0; }
     bool ShowingAd() const { return shownAd.get() != nullptr; }
 
-    std::vector<Call> calls;  // every call in order
+    // The latest calls in order (a long session keeps the last kKeptCalls).
+    static constexpr std::size_t kKeptCalls = 4096;
+    engine::BoundedLog<Call> calls{kKeptCalls};
     std::vector<Call> CallsTo(const std::string& method) const;
     const std::string& CallbackObject() const { return callbackObject; }
 

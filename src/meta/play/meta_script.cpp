@@ -135,6 +135,10 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
     runner.AddDumpSection("hud", [&engine] { return Hud(engine); });
     runner.AddDumpSection("audio", [&engine] { return ClipsPlayed(engine); });
     runner.AddDumpSection("music", [&engine] { return MusicPlayed(engine); });
+    runner.AddDumpSection("audioDropped", [&engine] {
+        auto* recording = dynamic_cast<RecordingAudioBackend*>(&engine.audio());
+        return json(recording ? recording->log.dropped() : 0);
+    });
 }
 
 }  // namespace meta

@@ -85,6 +85,7 @@ TEST_F(MetaScriptTest, DumpShowsPopupsStripsAndClips) {
     EXPECT_EQ(dump["audio"], nlohmann::json::array({"Sounds/UIPopupTarget"}));
     EXPECT_EQ(dump["music"]["played"], nlohmann::json::array({"Sounds/Music/background"}));
     EXPECT_NEAR(dump["music"]["volume"].get<float>(), 0.6f, 0.05f) << "music on by default, fading in";
+    EXPECT_EQ(dump["audioDropped"], 0);
 }
 
 TEST_F(MetaScriptTest, PopupOpensATemplateOnTheCanvas) {
