@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "ads/ad_setup.h"
 #include "app/app_options.h"
@@ -13,6 +14,7 @@
 #include "board/board_script.h"
 #include "engine/engine.h"
 #include "engine/io/file_util.h"
+#include "engine/io/process_memory.h"
 #include "engine/log.h"
 #include "engine/script_runner.h"
 #include "engine/sdl/sdl_audio_backend.h"
@@ -134,6 +136,17 @@ int Run(const app::AppOptions& options) {
     app::SimulatedDevice::RegisterScriptCommands(runner, **services);
     meta::RegisterPointsScriptCommands(runner);
     meta::RegisterMapScriptCommands(runner);
+    // For soak runs: what the process holds, measured apart from any dump it writes.
+    runner.Register("memory", "memory PATH", [](const ScriptRunner::Args& a) -> Status {
+        if (a.size() != 2) return Fail("expects a file path");
+        const auto kilobytes = [](std::optional<std::int64_t> value) {
+            return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
+        };
+        const nlohmann::json memory{{"heapKb", kilobytes(HeapInUseKb())},
+                                    {"residentKb", kilobytes(ResidentMemoryKb())}};
+        std::ofstream(a[1]) << memory.dump() << '\n';
+        return Ok{};
+    });
     if (options.level || options.levelFile) {
         auto opened = options.level ? board::OpenLevel(runner, *options.level)
                                     : board::OpenLevelFile(runner, *options.levelFile);
