@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -29,12 +30,25 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 }  // namespace
 
+WindowSize FitWindow(WindowSize asked, WindowSize usable) {
+    constexpr double kRoom = 0.92;  // of the usable area, for the window's frame
+    if (asked.width <= 0 || asked.height <= 0 || usable.width <= 0 || usable.height <= 0) return asked;
+    const double scale =
+        std::min({1.0, kRoom * usable.width / asked.width, kRoom * usable.height / asked.height});
+    return {std::max(1, static_cast<int>(std::lround(asked.width * scale))),
+            std::max(1, static_cast<int>(std::lround(asked.height * scale)))};
+}
+
 Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateWindowed(AssetLocator assets,
                                                                            const WindowOptions& options) {
     auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video->ok()) return Fail(std::string("no display for a window: ") + SDL_GetError());
+    SDL_Rect usable{};
+    WindowSize size{options.width, options.height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitWindow(size, {usable.w, usable.h});
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
     WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, SDL_WINDOW_ALLOW_HIGHDPI));
+                                      size.width, size.height, flags));
     if (!window) return Fail(std::string("the window cannot be created: ") + SDL_GetError());
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));

@@ -14,11 +14,19 @@
 namespace engine {
 
 struct WindowOptions {
-    int width = 720;  // window size in screen units (portrait)
+    int width = 720;  // window size in screen units (portrait), shrunk to fit the display
     int height = 1280;
+    bool resizable = true;
     bool vsync = true;  // off for fast modes
     std::string title = "Pemmora";
 };
+
+// The window size to open: the one asked for, or scaled down with its shape kept until it
+// fits in `usable` (the display less its panels) with a little room to spare.
+struct WindowSize {
+    int width, height;
+};
+WindowSize FitWindow(WindowSize asked, WindowSize usable);
 
 class SdlRenderBackend final : public RenderBackend {
   public:

@@ -15,6 +15,24 @@ constexpr Rgba kMagenta = {255, 0, 255, 255};
 
 using RenderBackendTest = OffscreenFrame;
 
+TEST(WindowSizeTest, APhoneShapedWindowShrinksToFitTheDisplayKeepingItsShape) {
+    struct Case {
+        WindowSize asked, usable, expected;
+    };
+    const Case cases[] = {
+        {{540, 960}, {1920, 1080}, {540, 960}},     // fits as asked
+        {{720, 1280}, {1920, 1040}, {538, 957}},    // too tall for a laptop screen
+        {{1080, 2340}, {2560, 1400}, {594, 1288}},  // a 9:21 phone on a desktop
+        {{1080, 1920}, {800, 1280}, {662, 1178}},   // a portrait display
+        {{540, 960}, {0, 0}, {540, 960}},           // no display size known
+    };
+    for (const Case& c : cases) {
+        const WindowSize got = FitWindow(c.asked, c.usable);
+        EXPECT_EQ(got.width, c.expected.width) << c.asked.width << "x" << c.asked.height;
+        EXPECT_EQ(got.height, c.expected.height) << c.asked.width << "x" << c.asked.height;
+    }
+}
+
 TEST_F(RenderBackendTest, SpriteCoversExactlyItsRectangle) {
     WriteSolidPng("Pieces/red", kRed);
     auto frame = Render({DrawSprite{.texture = "Pieces/red", .dest = {10, 20, 30, 40}}});
