@@ -32,6 +32,8 @@ void Speckles(cairo_t* cr, const Shape& shape, Rgb base, double cx, double cy, d
 void DrawBreaker(cairo_t* cr, int colour, int direction) {
     DrawCookie(cr, colour, kC, kC, kR);
     DrawStripes(cr, CookieShape(colour, kC, kC, kR), kC, kC, kR, direction);
+    // The stripes must not hide the colour's silhouette.
+    Outline(cr, CookieShape(colour, kC, kC, kR), Darker(CookieColour(colour), 0.55), 0.06 * kR);
 }
 
 void DrawGingerbread(cairo_t* cr, int colour) {
@@ -114,7 +116,6 @@ void DrawChocolate(cairo_t* cr, int layers) {
     cairo_move_to(cr, kC - w / 2 + 10, y0 + faceH / 2);
     cairo_line_to(cr, kC + w / 2 - 10, y0 + faceH / 2);
     cairo_stroke(cr);
-    Label(cr, std::to_string(layers), kC + 52, y0 + faceH + slab * layers - 14, 30, Hex(0xfff1d6), true, 5);
 }
 
 void DrawRockCandy(cairo_t* cr, int colour) {
@@ -212,7 +213,6 @@ void DrawCollectible(cairo_t* cr, int n) {
             cairo_stroke(cr);
         }
     }
-    Label(cr, std::to_string(n), kC + 58, kC + 62, 28, Hex(0xffffff), true, 6);
 }
 
 void DrawMarshmallow(cairo_t* cr) {
@@ -328,9 +328,10 @@ void DrawWrapped(cairo_t* cr, Rgb colour, int silhouette, double cx, double cy, 
         SetColour(cr, Darker(colour, 0.45), 0.6);
         cairo_stroke(cr);
     }
-    Shape body = silhouette ? CookieShape(silhouette, cx, cy, 0.62 * r) : Circle(cx, cy, 0.6 * r);
+    // The colour's own silhouette, large and outlined, so the bomb reads without its colour.
+    Shape body = silhouette ? CookieShape(silhouette, cx, cy, 0.7 * r) : Circle(cx, cy, 0.6 * r);
     DropShadow(cr, body, 0, 0.06 * r, 0.25);
-    Glossy(cr, body, colour, cx, cy, 0.62 * r);
+    Glossy(cr, body, colour, cx, cy, 0.7 * r);
     cairo_save(cr);
     cairo_new_path(cr);
     body(cr);
@@ -340,10 +341,12 @@ void DrawWrapped(cairo_t* cr, Rgb colour, int silhouette, double cx, double cy, 
         cairo_new_path(cr);
         cairo_move_to(cr, cx + k * r - 0.5 * r, cy - 0.7 * r);
         cairo_line_to(cr, cx + k * r + 0.5 * r, cy + 0.7 * r);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
         cairo_stroke(cr);
     }
     cairo_restore(cr);
+    Outline(cr, body, Darker(colour, 0.6), 0.07 * r);
+    Outline(cr, body, Lighter(colour, 0.55), 0.025 * r, 0.8);
 }
 
 void DrawRainbow(cairo_t* cr, double cx, double cy, double r) {
