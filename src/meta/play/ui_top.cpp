@@ -16,7 +16,9 @@ using board::Configure;
 
 namespace {
 constexpr Vec2 kFillSize{312, 22};
-constexpr Vec3 kCakePunch{0.5f, 0.5f, 0};
+// Small enough that the cake stays inside the strip at the punch's widest.
+constexpr Vec3 kCakePunch{0.2f, 0.2f, 0};
+constexpr const char* kCakePunchTween = "CakePunch";
 constexpr float kCakePunchTime = 2.0f;
 
 // The star marks sit on the bar where their band ends.
@@ -142,7 +144,14 @@ void UITop::Greet(bool& greeting, int cakeStage, Image* mark) {
 }
 
 Routine UITop::CelebrateStar(Ref<Image> mark) {
-    if (auto* picture = cake.get()) Tweens().PunchScale(picture->gameObject, kCakePunch, {.time = kCakePunchTime});
+    // A punch still under way ends at the cake's own size first: a new one would otherwise
+    // start, and settle, from the smaller size it had reached.
+    if (auto* picture = cake.get()) {
+        Tweens().Stop(picture->gameObject, kCakePunchTween);
+        picture->gameObject->localScale = Vec3::One();
+        Tweens().PunchScale(picture->gameObject, kCakePunch,
+                            {.time = kCakePunchTime, .name = kCakePunchTween});
+    }
     co_await WaitForSeconds(duration);
     if (auto* image = mark.get()) image->sprite = Configure::ProgressGoldStar();
 }

@@ -12,7 +12,7 @@ class UITop : public board::TopStrip {
   public:
     static constexpr const char* kStarMarkSprite = "UI/Map/star_grey";
     static constexpr float kStarFills[3] = {0.4f, 0.7f, 1.0f};  // how full the bar is at each star
-    static constexpr engine::Vec2 kMovesRingSize{180, 180};
+    static constexpr engine::Vec2 kMovesRingSize{124, 124};     // inside the top strip
     static constexpr int kKeepPlayingMoves = 5;  // what Set5Moves shows and the lose popup grants
 
     engine::Ref<engine::Text> levelText, scoreText, movesText;

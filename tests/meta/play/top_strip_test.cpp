@@ -94,6 +94,31 @@ TEST_F(TopStripTest, AStarMarkTurnsGoldAfterTheAnimationAndIsCelebratedOnce) {
     EXPECT_EQ(top->cake->sprite, "marker");
 }
 
+// Two stars reached close together: the cake swells a little and settles at its own size,
+// never growing out of the strip or shrinking away.
+TEST_F(TopStripTest, TheCakeStaysInsideTheStripThroughQuickCelebrations) {
+    AnyLevel();
+    Open();
+    UITop* top = Top();
+    GameObject* cake = top->cake->gameObject;
+    const RectF strip = engine.ScreenRect(*engine.Find("UITop"));
+    top->UpdateProgressBar(1200);
+    float smallest = 1, largest = 1;
+    for (int frame = 0; frame < 240; ++frame) {
+        if (frame == 40) top->UpdateProgressBar(2200);
+        Frame();
+        smallest = std::min(smallest, cake->localScale.x);
+        largest = std::max(largest, cake->localScale.x);
+        const RectF r = engine.ScreenRect(*cake);
+        ASSERT_GE(r.y, strip.y - 1) << "frame " << frame;
+        ASSERT_LE(r.y + r.h, strip.y + strip.h + 1) << "frame " << frame;
+    }
+    EXPECT_GT(smallest, 0.8f);
+    EXPECT_LT(largest, 1.25f);
+    Run(3);
+    EXPECT_EQ(cake->localScale.x, 1);
+}
+
 TEST_F(TopStripTest, ScoreCountsUpFromTheLastShownValue) {
     AnyLevel();
     Open();
