@@ -25,11 +25,18 @@ class HintBot : public Bot {
             std::sort(colors.begin(), colors.end());
         }
         // Without a move the board reshuffles by itself once its hint check gets a look in;
-        // swapping on meanwhile would starve that check.
+        // swapping on meanwhile would starve that check. A look that finds nothing leaves the
+        // draws as they were: whether the bot looks before the board's own check does depends
+        // on how time is stepped.
+        const engine::Random drawsBefore = random;
+        const std::vector<int> colorsBefore = colors;
         HintMove move;
         std::vector<engine::Ref<Item>> items;
-        const bool hinted = board.FindHintFor(random, colors, {items, move});
-        if (!hinted) return {};
+        if (!board.FindHintFor(random, colors, {items, move})) {
+            random = drawsBefore;
+            colors = colorsBefore;
+            return {};
+        }
         return bounced ? AnySwap(board) : move;
     }
     void Played(bool taken) override { bounced = !taken; }
