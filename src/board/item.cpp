@@ -304,7 +304,11 @@ void Item::Destroy(bool forced) {
     board->destroyingItems += 1;
     engine().tweens.ScaleTo(gameObject, Vec3::Zero(),
                             {.time = Configure::instance->destroyTime, .ease = engine::Ease::LINEAR,
-                             .onStart = [this] { OnStartDestroy(); }, .onComplete = [this] { OnCompleteDestroy(); }});
+                             .onComplete = [this] { OnCompleteDestroy(); }});
+    // At once, not on the tween's first step: a chain of specials goes off in the instant its
+    // first piece does, rather than one link a frame, which would make the order of a chain
+    // and what runs beside it depend on how long a frame is.
+    OnStartDestroy();
 }
 
 engine::Routine Item::ResetDestroying() {

@@ -159,10 +159,11 @@ TEST_F(ObstaclesTest, ACageTakesTheHitAndFreesItsPiece) {
     engine.Advance(settings.destroyTime);
     EXPECT_FALSE(cookie->destroying);
     engine::Ref<Item> freed = cookie;
+    const engine::Ref<Item> marshmallow = At(1, 2);
     cookie->Destroy(false);
     RunUntil([&] { return !freed; });
     EXPECT_EQ(board->GetNode(2, 2)->waffle->type, WAFFLE_TYPE::WAFFLE_2);
-    EXPECT_TRUE(At(1, 2)->destroying || !At(1, 2)->IsMarshmallow());
+    EXPECT_TRUE(!marshmallow || marshmallow->destroying) << "the freed piece's neighbour took no hit";
 }
 
 TEST_F(ObstaclesTest, AWaffleLosesALayerOnlyUnderCookiesAndSpecials) {
