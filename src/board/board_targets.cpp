@@ -329,9 +329,16 @@ Routine Board::PreWinAutoPlay() {
             if (special->type == ITEM_TYPE::COOKIE_RAINBOW && SpecialEffects::instance)
                 SpecialEffects::instance->DestroyItemsSameColor(level().RandomColor(engine().random.engine()), *special);
             special->Destroy(false);
-            co_await WaitCounter(destroyingItems);
-            Drop();
-            co_await WaitCounter(droppingItems);
+            // What the piece set off (sweeps, the cycles they end with) runs to its end before
+            // the next pick: a pick made while they run would race them, and which came first
+            // would depend on how time is stepped.
+            while (true) {
+                co_await WaitCounter(destroyingItems);
+                Drop();
+                co_await WaitCounter(droppingItems);
+                if (IsStill()) break;
+                co_await WaitForSeconds(kPollInterval);
+            }
             specials = GetAllSpecialItems();
             // Pieces already going off are not picked again.
             std::erase_if(specials, [](Item* piece) { return piece->destroying; });
