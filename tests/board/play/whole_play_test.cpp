@@ -36,7 +36,7 @@ struct PlayRecord {
     long long earnedScore = 0;           // what those pieces earn at their cascade level
     int swapsMade = 0;                   // moves spent outside the end-of-level auto-play
     int movesLeftWhenMet = -1;           // moves left when the auto-play began; -1 without one
-    // The board each time it settled and took swaps again, as a hash, and the final board.
+    // The board each swap was made on, as a hash, and the final board.
     std::vector<std::size_t> settled;
     std::vector<std::string> finalBoard;
     int score = 0, moveLeft = 0, target1Left = 0, target2Left = 0, star = 0;
@@ -97,15 +97,13 @@ public:
         dropTime = board->dropTime;
         rate = board->autoPlaying ? settings.finishedScoreItem : settings.scoreItem;
         if (board->autoPlaying && record.movesLeftWhenMet < 0) record.movesLeftWhenMet = board->moveLeft;
-        if (!board->autoPlaying && lastMoveLeft >= 0 && board->moveLeft < lastMoveLeft)
+        if (!board->autoPlaying && lastMoveLeft >= 0 && board->moveLeft < lastMoveLeft) {
             record.swapsMade += lastMoveLeft - board->moveLeft;
-        lastMoveLeft = board->moveLeft;
-        const bool settledNow =
-            board->state == GAME_STATE::WAITING_USER_SWAP && !board->lockSwap && board->IsStill();
-        if (settledNow) {
-            const std::size_t hash = BoardHash(*board, level);
-            if (record.settled.empty() || record.settled.back() != hash) record.settled.push_back(hash);
+            record.settled.push_back(lastSettled);
         }
+        lastMoveLeft = board->moveLeft;
+        if (board->state == GAME_STATE::WAITING_USER_SWAP && !board->lockSwap && board->IsStill())
+            lastSettled = BoardHash(*board, level);
     }
 
 private:
@@ -119,6 +117,7 @@ private:
     Board* board = nullptr;
     std::vector<Seen> pieces;
     int dropTime = 0, rate = 0, lastMoveLeft = -1;
+    std::size_t lastSettled = 0;  // the board as it last took swaps
 };
 
 // One play of `spec` by the hint bot on an engine of its own with `clock`.
