@@ -224,7 +224,10 @@ void Board::FixedUpdate() {
 }
 
 void Board::AddScore(int points) {
-    score += points;
+    // A long auto-play's cascade levels can take the score past the largest int: it stays
+    // there rather than wrapping round to a negative score that would be saved.
+    constexpr int kMaxScore = std::numeric_limits<int>::max();
+    score = points > 0 && score > kMaxScore - points ? kMaxScore : score + points;
     if (UITop) {
         UITop->UpdateProgressBar(score);
         UITop->UpdateScoreAmount(score);

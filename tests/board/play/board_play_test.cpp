@@ -2,6 +2,8 @@
 #include "board/bot.h"
 #include "play_fixture.h"
 
+#include <limits>
+
 namespace board::testing {
 namespace {
 
@@ -207,6 +209,15 @@ TEST_F(PlayTest, AScoreTargetCountsTheScore) {
     RunUntilStill();
     EXPECT_EQ(board->target1Left, 0);
     EXPECT_TRUE(board->levelWon);
+}
+
+TEST_F(PlayTest, TheScoreStopsAtTheLargestNumberInsteadOfWrapping) {
+    Level(kThreeWaves);
+    OpenAndWait();
+    board->score = std::numeric_limits<int>::max() - 100;
+    Swap(6, 2, 5, 2);
+    RunUntilStill();
+    EXPECT_EQ(board->score, std::numeric_limits<int>::max());
 }
 
 TEST_F(PlayTest, StarsFollowTheThresholds) {
