@@ -4,8 +4,10 @@
 // the game and its tools run.
 #include "board/bot.h"
 #include "play_fixture.h"
+#include "support/source_assets.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace board::testing {
@@ -14,10 +16,11 @@ namespace {
 using engine::ClockMode;
 
 // The level of a play: a 9 × 9 board of random cookies with a hole and a gap, as the pack's
-// early levels, and a cookie target with a breaker target beside it.
+// early levels, and a cookie target with a breaker target beside it; or a level of the pack.
 struct PlaySpec {
     std::uint64_t seed;
-    int moves, cookies, breakers, colors;
+    int moves = 0, cookies = 0, breakers = 0, colors = 0;
+    int packLevel = 0;  // the pack's level of that number instead, when not 0
 };
 
 // A clock as the game and its tools run one.
@@ -28,6 +31,12 @@ struct Clock {
     float frameStep;
 };
 constexpr Clock kStepped60{"stepped 1/60", ClockMode::STEPPED, false, 1.0f / 60};
+constexpr Clock kClocks[] = {
+    {"stepped 1/30", ClockMode::STEPPED, false, 1.0f / 30},
+    kStepped60,
+    {"stepped 1/144", ClockMode::STEPPED, false, 1.0f / 144},
+    {"idle jump", ClockMode::FAST, true, 1.0f / 60},
+};
 
 // What a watched play did, and where it ended.
 struct PlayRecord {
@@ -120,27 +129,8 @@ private:
     std::size_t lastSettled = 0;  // the board as it last took swaps
 };
 
-// One play of `spec` by the hint bot on an engine of its own with `clock`.
-PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
-    PlayRecord record;
-    engine::Engine engine({.clock = clock.mode,
-                           .jumpWhenIdle = clock.jumpWhenIdle,
-                           .frameStep = clock.frameStep,
-                           .seed = spec.seed});
-    auto settings = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
-    EXPECT_TRUE(settings) << settings.error();
-    LevelLoader level;
-    GameData progress;
-    Configure::instance = &*settings;
-    LevelLoader::instance = &level;
-    GameData::instance = &progress;
-    struct Unbind {
-        ~Unbind() {
-            Configure::instance = nullptr;
-            LevelLoader::instance = nullptr;
-            GameData::instance = nullptr;
-        }
-    } unbind;
+// The 9 × 9 level of `spec`.
+void DrawLevel(const PlaySpec& spec, LevelLoader& level) {
     level.level = 5;
     level.row = level.column = 9;
     level.moves = spec.moves;
@@ -164,6 +154,39 @@ PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
         level.itemLayerData.push_back(cell == 40 || cell == 24 ? ITEM_TYPE::NONE : ITEM_TYPE::COOKIE_RAMDOM);
         level.waffleLayerData.push_back(WAFFLE_TYPE::NONE);
         level.cageLayerData.push_back(CAGE_TYPE::NONE);
+    }
+}
+
+// One play of `spec` by the hint bot on an engine of its own with `clock`.
+PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
+    PlayRecord record;
+    engine::Engine engine({.clock = clock.mode,
+                           .jumpWhenIdle = clock.jumpWhenIdle,
+                           .frameStep = clock.frameStep,
+                           .seed = spec.seed});
+    auto settings = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
+    EXPECT_TRUE(settings) << settings.error();
+    LevelLoader level;
+    GameData progress;
+    Configure::instance = &*settings;
+    LevelLoader::instance = &level;
+    GameData::instance = &progress;
+    struct Unbind {
+        ~Unbind() {
+            Configure::instance = nullptr;
+            LevelLoader::instance = nullptr;
+            GameData::instance = nullptr;
+        }
+    } unbind;
+    if (spec.packLevel > 0) {
+        const std::string file = "Levels/" + std::to_string(spec.packLevel) + ".json";
+        auto parsed = LevelLoader::ParseLevel(support::ReadSourceAsset(file), file);
+        EXPECT_TRUE(parsed) << parsed.error();
+        if (!parsed) return record;
+        level = std::move(*parsed);
+        level.level = spec.packLevel;
+    } else {
+        DrawLevel(spec, level);
     }
     RegisterPlayScene(engine);
     PlayWatch watch(engine, level, *settings, record);
@@ -194,15 +217,21 @@ PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
 }
 
 std::string Describe(const PlaySpec& spec) {
+    if (spec.packLevel > 0)
+        return "level " + std::to_string(spec.packLevel) + ", seed " + std::to_string(spec.seed);
     return "seed " + std::to_string(spec.seed) + ", " + std::to_string(spec.moves) + " moves, " +
            std::to_string(spec.colors) + " colours";
 }
 
+// clang-format off
 const PlaySpec kPlays[] = {
     {1, 20, 35, 1, 4},   // won with moves to spare
     {2, 12, 400, 1, 4},  // lost: the cookies are out of reach
     {3, 10, 12, 3, 6},
+    {13, 11, 21, 1, 4},
+    {8, 18, 26, 2, 3},   // won early, a long auto-play of chains and sweeps
 };
+// clang-format on
 
 TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
     for (const PlaySpec& spec : kPlays) {
@@ -228,7 +257,7 @@ TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
         EXPECT_EQ(play.result.won, met);
         // Score: what the destroyed pieces earned; stars and the saved result from it.
         EXPECT_GT(play.earnedScore, 0);
-        EXPECT_EQ(play.score, play.earnedScore);
+        EXPECT_EQ(play.score, std::min<long long>(play.earnedScore, std::numeric_limits<int>::max()));
         if (play.result.won) {
             EXPECT_EQ(play.star, play.score >= 10000  ? 3
                                  : play.score >= 5000 ? 2
@@ -249,6 +278,43 @@ TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
     // The plays are of both endings.
     EXPECT_TRUE(Play(kPlays[0], kStepped60).result.won);
     EXPECT_FALSE(Play(kPlays[1], kStepped60).result.won);
+}
+
+// The pack's levels that bring in each obstacle, and a won one of the tutorial.
+const PlaySpec kPackPlays[] = {
+    {.seed = 1, .packLevel = 1},   {.seed = 9, .packLevel = 9},   {.seed = 13, .packLevel = 13},
+    {.seed = 16, .packLevel = 16}, {.seed = 31, .packLevel = 31}, {.seed = 46, .packLevel = 46},
+    {.seed = 76, .packLevel = 76},
+};
+
+// Every seeded draw of a decision comes from the game's own stream and every wait is on the
+// board's own counters, so a play takes the same course whatever the length of the frames.
+// What gingerbread levels still leave open: the follow-up cycle after gingerbread moves
+// overlaps the move's own, both raise the one cascade level, and which does first depends on
+// where their polls fall against the frames; so no gingerbread level is among these.
+TEST(WholePlayTest, TheSameSeedAndMovesGiveTheSameGameInEveryClockMode) {
+    std::vector<PlaySpec> plays(std::begin(kPlays), std::end(kPlays));
+    plays.insert(plays.end(), std::begin(kPackPlays), std::end(kPackPlays));
+    for (const PlaySpec& spec : plays) {
+        SCOPED_TRACE(Describe(spec));
+        const PlayRecord reference = Play(spec, kStepped60);
+        ASSERT_TRUE(reference.result.ended);
+        ASSERT_GT(reference.settled.size(), 1u);
+        EXPECT_EQ(Play(spec, kStepped60).settled, reference.settled) << "the same clock twice";
+        for (const Clock& clock : kClocks) {
+            const PlayRecord play = Play(spec, clock);
+            std::size_t same = 0;
+            while (same < play.settled.size() && same < reference.settled.size() &&
+                   play.settled[same] == reference.settled[same])
+                ++same;
+            EXPECT_EQ(play.settled, reference.settled) << clock.name << ": the boards part after " << same
+                                                       << " of " << reference.settled.size() << " swaps";
+            EXPECT_EQ(play.finalBoard, reference.finalBoard) << clock.name;
+            EXPECT_EQ(play.score, reference.score) << clock.name;
+            EXPECT_EQ(play.result.movesUsed, reference.result.movesUsed) << clock.name;
+            EXPECT_EQ(play.result.won, reference.result.won) << clock.name;
+        }
+    }
 }
 
 }  // namespace
