@@ -11,6 +11,7 @@
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/popup_opener.h"
+#include "meta/ui/widgets.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
 #include "services/player_info.h"
@@ -22,8 +23,10 @@ namespace meta {
 
 namespace {
 
+using engine::Anchor;
 using engine::Color;
 using engine::GameObject;
+using engine::Widget;
 using pemmora::EventKey;
 using pemmora::EventManager;
 using pemmora::PlatformControl;
@@ -64,42 +67,59 @@ engine::Toggle* AddChoice(GameObject& parent, int index, int points, engine::Vec
     auto* object = parent.AddChild("Choice" + std::to_string(index));
     object->localPosition = at;
     object->size = {170, 90};
-    object->AddComponent<engine::Image>()->color = kField;
+    object->AddComponent<engine::Image>("UI/Popup/panel");
     auto* toggle = object->AddComponent<engine::Toggle>();
     auto* mark = object->AddChild("Checkmark");
     mark->size = {170, 90};
-    mark->AddComponent<engine::Image>()->color = {0.35f, 0.75f, 0.3f, 0.55f};
+    mark->AddComponent<engine::Image>("UI/Buttons/button_green")->color = {1, 1, 1, 0.85f};
     toggle->checkmark = mark;
     AddLabel(*object, "Text", fmt::format("{} 彩钻", points), {0, 0, 0}, 30, {170, 90});
     toggle->SetIsOn(index == 1, false);
     return toggle;
 }
 
+// The points screen: its header, the two balances on a plate, the two ad buttons, the
+// exchange choices (added by code: their number is a setting) and their button, the payee
+// inputs (code too: input fields) and the withdraw button.
+// clang-format off
+constexpr Widget kPointsScreen[] = {
+    {.kind = Kind::Image, .name = "TopBar", .content = "UI/Popup/ribbon_red", .anchor = Anchor::Top,
+     .size = {520, 114}, .margin = -24},
+    {.kind = Kind::Label, .name = "Title", .parent = "TopBar", .content = "彩钻兑换", .at = {0, 6},
+     .size = {460, 90}, .fontSize = 44},
+    {.kind = Kind::Image, .name = "BalancePanel", .content = "UI/Popup/panel", .at = {0, 285}, .size = {560, 140}},
+    {.kind = Kind::Label, .name = "PointsLabel", .content = "彩钻", .at = {-140, 315}, .size = {220, 50},
+     .fontSize = 32, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "TextPoints", .content = "0", .at = {-140, 262}, .size = {260, 70},
+     .fontSize = 52, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "MoneyLabel", .content = "余额（元）", .at = {140, 315}, .size = {220, 50},
+     .fontSize = 32, .skin = Skin::Frame},
+    {.kind = Kind::Label, .name = "TextMoney", .content = "0", .at = {140, 262}, .size = {260, 70},
+     .fontSize = 52, .skin = Skin::Frame},
+    {.kind = Kind::Button, .name = "AdCsjButton", .content = "看广告 A", .at = {-140, 150}, .size = {260, 90},
+     .skin = "orange"},
+    {.kind = Kind::Button, .name = "AdTencentButton", .content = "看广告 B", .at = {140, 150}, .size = {260, 90},
+     .skin = "purple"},
+    {.kind = Kind::Button, .name = "ExchangeButton", .content = "兑换", .at = {0, -60}, .size = {260, 90},
+     .skin = "green"},
+    {.kind = Kind::Button, .name = "WithdrawButton", .content = "提现", .at = {0, -355}, .size = {260, 90},
+     .skin = "blue"},
+    {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
+};
+// clang-format on
+
 void BuildShopPopupMap(PopupBuilder& popup, const std::vector<int>& exchangeChoices) {
     GameObject& root = popup.root;
     auto* screen = root.AddComponent<UIShopPopupMap>();
     engine::Ref<UIShopPopupMap> self = screen;
-    auto act = [self](void (UIShopPopupMap::*method)()) {
-        return [self, method] {
-            if (auto* s = self.get()) (s->*method)();
-        };
-    };
-
-    auto* topBar = root.AddChild("TopBar");
-    topBar->size = {720, 90};
-    topBar->AddComponent<engine::Image>()->color = {0.55f, 0.27f, 0.18f, 0.95f};
-    AddLabel(*topBar, "Title", "彩钻兑换", {0, -10, 0}, 44, {600, 80}, Color::White());
-    screen->topBar = topBar;
-
-    AddLabel(root, "PointsLabel", "彩钻", {-160, 310, 0}, 34, {200, 60});
-    screen->textPoints = AddLabel(root, "TextPoints", "0", {-160, 260, 0}, 52, {260, 70});
-    AddLabel(root, "MoneyLabel", "余额（元）", {160, 310, 0}, 34, {220, 60});
-    screen->textMoney = AddLabel(root, "TextMoney", "0", {160, 260, 0}, 52, {260, 70});
-
-    popup.AddButton("AdCsjButton", "看广告 A", "orange", {-150, 160}, act(&UIShopPopupMap::ButtonAdCsjClick),
-                    {260, 90});
-    popup.AddButton("AdTencentButton", "看广告 B", "purple", {150, 160},
-                    act(&UIShopPopupMap::ButtonAdTencentClick), {260, 90});
+    const engine::Layout layout = popup.Add(kPointsScreen);
+    screen->topBar = layout.Find("TopBar");
+    screen->textPoints = layout.Get<engine::Text>("TextPoints");
+    screen->textMoney = layout.Get<engine::Text>("TextMoney");
+    layout.OnClick("AdCsjButton", *screen, &UIShopPopupMap::ButtonAdCsjClick);
+    layout.OnClick("AdTencentButton", *screen, &UIShopPopupMap::ButtonAdTencentClick);
+    layout.OnClick("ExchangeButton", *screen, &UIShopPopupMap::ButtonClickExcPoint);
+    layout.OnClick("WithdrawButton", *screen, &UIShopPopupMap::ButtonClickTakeMoney);
 
     // The choices form an exclusive group: turning one on turns the others off.
     const float step = 190;
@@ -125,23 +145,13 @@ void BuildShopPopupMap(PopupBuilder& popup, const std::vector<int>& exchangeChoi
                 if (other.toggle && other.toggle.get() != mine.get()) other.toggle->SetIsOn(false, false);
         });
     }
-    popup.AddButton("ExchangeButton", "兑换", "green", {0, -60}, act(&UIShopPopupMap::ButtonClickExcPoint),
-                    {260, 90});
-
     screen->inputAcount = AddInput(root, "AccountInput", "支付宝账号（手机号）", {0, -170, 0});
     screen->inputName = AddInput(root, "NameInput", "真实姓名", {0, -255, 0});
-    popup.AddButton("WithdrawButton", "提现", "blue", {0, -355}, act(&UIShopPopupMap::ButtonClickTakeMoney),
-                    {260, 90});
-    popup.AddCloseButton();
 }
 
 }  // namespace
 
 void UIShopPopupMap::Start() {
-    if (auto* bar = topBar.get()) {
-        const engine::Vec2 screen = engine().ScreenSize();
-        bar->localPosition = {0, screen.y / screen.x * 720.0f * 0.5f, 0};
-    }
     OnUpdatePointBalance(nullptr);
     OnUpdateAliPay(nullptr);
     EventManager::AddEventListener(EventKey::UPDATE_PTS_BLAS, {this, &UIShopPopupMap::OnUpdatePointBalance});
@@ -250,8 +260,9 @@ void UIShopPopupMap::OnEditorAdComplete(const pemmora::mediation::RewardExtraInf
 }
 
 void RegisterShopPopupMap(engine::Resources& resources, std::vector<int> exchangeChoices) {
-    RegisterPopupTemplate(resources, kShopPopupMap, {.title = "彩钻"},
-                          [exchangeChoices](PopupBuilder& popup) { BuildShopPopupMap(popup, exchangeChoices); });
+    RegisterPopupTemplate(resources, kShopPopupMap, {}, [exchangeChoices](PopupBuilder& popup) {
+        BuildShopPopupMap(popup, exchangeChoices);
+    });
 }
 
 engine::GameObject* OpenShopPopupMap(engine::Engine& engine) {
