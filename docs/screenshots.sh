@@ -21,8 +21,13 @@ coins="popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer5;wait 0.3;click 
 # The level with every booster unlocked shows the whole booster bar.
 screens=(
   "01-boot|wait 1.5"
-  "02-levels|wait 1.5;start;wait 1.5"
-  "03-points|wait 1.5;start;wait 1;points;wait 1"
+  "02-map|map;wait 1"
+  "03-level-popup|map;wait 1;click \"Level 1\";wait 1"
+  "04-points|map;wait 1;points;wait 1"
+  "05-lives|map;wait 1;click LifeButton;wait 1"
+  "06-daily-rewards|map;wait 1;click DailyRewardsButton;wait 1"
+  "07-lucky-spin|map;wait 1;click LuckySpinButton;wait 1"
+  "08-package|map;wait 1;click PackageButton;wait 1"
   "10-level-start|level 25;wait 0.9"
   "11-play|level 25;wait 4"
   "12-booster-buy|level 25;wait 4;booster single;wait 1"
