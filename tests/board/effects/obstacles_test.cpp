@@ -446,5 +446,30 @@ TEST_F(ObstaclesTest, MarshmallowsEnterWhileTheBoardHoldsFewerThanNeeded) {
     }
 }
 
+// However many cells a refill fills while marshmallows may enter, one refill brings one at most.
+TEST_F(ObstaclesTest, ARefillBringsAtMostOneMarshmallow) {
+    int refillsWithOne = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        engine.random.Seed(seed);
+        levelData = LevelLoader();
+        CalmLevel(5, 5);
+        Target(TARGET_TYPE::MARSHMALLOW, 10);
+        levelData.marshmallowMoreThanTarget = 20;
+        OpenAndWait();
+        for (int i = 0; i < 3; ++i)  // fifteen empty cells open to the top
+            for (int j = 0; j < 5; ++j) {
+                engine.Destroy(At(i, j)->gameObject);
+                board->GetNode(i, j)->item.Reset();
+            }
+        ASSERT_TRUE(Rules().CheckGenerateMarshmallow());
+        board->GenerateNewItems(false, engine::Vec3::Zero());
+        int marshmallows = 0;
+        for (Item* piece : board->GetListItems()) marshmallows += piece && piece->IsMarshmallow();
+        EXPECT_LE(marshmallows, 1) << "seed " << seed;
+        refillsWithOne += marshmallows == 1;
+    }
+    EXPECT_GT(refillsWithOne, 0);
+}
+
 }  // namespace
 }  // namespace board::testing

@@ -76,14 +76,8 @@ TEST_F(GridTest, StraightFallsFillTheLowestReachableCells) {
     };
     const std::vector<Case> cases = {
         {"column 0 stacks, R falls through the gap, P stays above the hole",
-         {"BRP-",
-          "G_#O",
-          "---Y",
-          "PG-Y"},
-         {"--P-",
-          "B_#O",
-          "GR-Y",
-          "PG-Y"}},
+         {"BRP-", "G_#O", "---Y", "PG-Y"},
+         {"--P-", "B_#O", "GR-Y", "PG-Y"}},
         {"two empty stretches close up from the bottom",
          {"B", "-", "G", "-", "O", "-"},
          {"-", "-", "-", "B", "G", "O"}},
@@ -93,9 +87,9 @@ TEST_F(GridTest, StraightFallsFillTheLowestReachableCells) {
         {"an immovable piece holds the pieces above it",
          {"B", "-", "c", "-", "G", "-"},
          {"-", "B", "c", "-", "-", "G"}},
-        {"full columns and columns empty at the top stay",
-         {"-B", "BG", "GO"},
-         {"-B", "BG", "GO"}},
+        {"a hole further down stops the fall above it", {"B", "-", "#", "-"}, {"-", "B", "#", "-"}},
+        {"a gap further down is fallen through", {"B", "-", "_", "-"}, {"-", "-", "_", "B"}},
+        {"full columns and columns empty at the top stay", {"-B", "BG", "GO"}, {"-B", "BG", "GO"}},
     };
     settings.showHint = false;
     for (const Case& c : cases) {

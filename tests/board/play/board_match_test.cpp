@@ -163,7 +163,36 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"ColumnOfFive", {"PY", "PO", "PY", "PO", "PY"}, 0, 0, ITEM_TYPE::COOKIE_RAINBOW},
         ShapeCase{"Plus", {"GBG", "BBB", "GBG"}, 1, 1, ITEM_TYPE::COOKIE_1_X_BREAKER},
         ShapeCase{"L", {"BGO", "BOG", "BBB", "GOP"}, 2, 0, ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
-        ShapeCase{"TOnTheTopRow", {"BBB", "GBG", "OBO"}, 0, 1, ITEM_TYPE::COOKIE_1_BOMB_BREAKER}),
+        ShapeCase{"TOnTheTopRow", {"BBB", "GBG", "OBO"}, 0, 1, ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
+        // Every orientation of the T and the L, away from the top and bottom rows.
+        ShapeCase{
+            "TStemDown", {"GOPGO", "OBBBP", "PGBOG", "GOBPO", "OPGOP"}, 1, 2, ITEM_TYPE::COOKIE_1_X_BREAKER},
+        ShapeCase{
+            "TStemUp", {"GOPGO", "OPBOP", "PGBPG", "GBBBO", "OPGOP"}, 3, 2, ITEM_TYPE::COOKIE_1_X_BREAKER},
+        ShapeCase{
+            "TStemRight", {"GOPGO", "OBGOP", "PBBBG", "GBOPO", "OPGOP"}, 2, 1, ITEM_TYPE::COOKIE_1_X_BREAKER},
+        ShapeCase{
+            "TStemLeft", {"GOPGO", "OPGBP", "PBBBG", "GOPBO", "OPGOP"}, 2, 3, ITEM_TYPE::COOKIE_1_X_BREAKER},
+        ShapeCase{"LCornerTopLeft",
+                  {"GOPGO", "OBBBP", "PBGOG", "GBOPO", "OPGOP"},
+                  1,
+                  1,
+                  ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
+        ShapeCase{"LCornerTopRight",
+                  {"GOPGO", "OBBBP", "PGOBG", "GOPBO", "OPGOP"},
+                  1,
+                  3,
+                  ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
+        ShapeCase{"LCornerBottomRight",
+                  {"GOPGO", "OPGBP", "PGOBG", "GBBBO", "OPGOP"},
+                  3,
+                  3,
+                  ITEM_TYPE::COOKIE_1_BOMB_BREAKER},
+        ShapeCase{"TOnTheBottomRow",
+                  {"GOPGO", "OPGOP", "PGBPG", "GOBPO", "OBBBP"},
+                  4,
+                  2,
+                  ITEM_TYPE::COOKIE_1_BOMB_BREAKER}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MatchTest, TheCycleMarksEveryShapeOfAWave) {

@@ -99,6 +99,88 @@ TEST_F(PlayTest, SwapCompletingFourMarksTheMovedPiece) {
     EXPECT_EQ(board->moveLeft, 19);
 }
 
+// The run a swap completes marks the piece that made it: four in a line give the breaker
+// across the swap's direction, five the rainbow, whether the dragged piece or its partner
+// completes the run.
+TEST_F(PlayTest, ASwapMarksThePieceThatCompletesTheRun) {
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int fromI, fromJ, toI, toJ;
+        int markedI, markedJ;
+        ITEM_TYPE next;
+    } cases[] = {
+        {"row of four, dragged up",
+         {"BBPB", "GOBP", "OPOG"},
+         1,
+         2,
+         0,
+         2,
+         0,
+         2,
+         ITEM_TYPE::COOKIE_1_COLUMN_BREAKER},
+        {"row of four, partner comes up",
+         {"BBPB", "GOBP", "OPOG"},
+         0,
+         2,
+         1,
+         2,
+         0,
+         2,
+         ITEM_TYPE::COOKIE_1_COLUMN_BREAKER},
+        {"column of four, dragged left",
+         {"BGO", "BOG", "GBP", "BOG"},
+         2,
+         1,
+         2,
+         0,
+         2,
+         0,
+         ITEM_TYPE::COOKIE_1_ROW_BREAKER},
+        {"column of four, partner comes left",
+         {"BGO", "BOG", "GBP", "BOG"},
+         2,
+         0,
+         2,
+         1,
+         2,
+         0,
+         ITEM_TYPE::COOKIE_1_ROW_BREAKER},
+        {"row of five, dragged up", {"BBPBB", "GOBPG", "OPOGO"}, 1, 2, 0, 2, 0, 2, ITEM_TYPE::COOKIE_RAINBOW},
+        {"row of five, partner comes up",
+         {"BBPBB", "GOBPG", "OPOGO"},
+         0,
+         2,
+         1,
+         2,
+         0,
+         2,
+         ITEM_TYPE::COOKIE_RAINBOW},
+        {"column of five, dragged left",
+         {"BGO", "BOG", "GBP", "BOG", "BPO"},
+         2,
+         1,
+         2,
+         0,
+         2,
+         0,
+         ITEM_TYPE::COOKIE_RAINBOW},
+    };
+    for (const auto& c : cases) {
+        levelData = LevelLoader();
+        Level(c.rows);
+        OpenAndWait();
+        Swap(c.fromI, c.fromJ, c.toI, c.toJ);
+        RunUntil([&] { return board->destroyingItems > 0; });
+        EXPECT_EQ(At(c.markedI, c.markedJ)->next, c.next) << c.name;
+        int marked = 0;
+        for (Node* cell : board->nodes) marked += cell->item && cell->item->next != ITEM_TYPE::NONE;
+        EXPECT_EQ(marked, 1) << c.name;
+        EXPECT_EQ(board->moveLeft, 19) << c.name;
+        RunUntilStill();
+    }
+}
+
 // Chocolate on top keeps new pieces out, so the three waves are the board's own.
 const std::vector<std::string> kThreeWaves = {
     "cccc",
@@ -226,21 +308,67 @@ TEST_F(PlayTest, StarsFollowTheThresholds) {
     struct Case {
         int score, stars;
     };
-    for (const Case& c : {Case{0, 0}, Case{999, 0}, Case{1000, 1}, Case{1999, 1}, Case{2000, 2}, Case{3000, 3}}) {
+    for (const Case& c : {Case{0, 0}, Case{999, 0}, Case{1000, 1}, Case{1999, 1}, Case{2000, 2},
+                          Case{2999, 2}, Case{3000, 3}}) {
         board->score = c.score;
         board->SaveLevelInfo();
         EXPECT_EQ(board->star, c.stars) << c.score;
     }
 }
 
-TEST_F(PlayTest, ReplayingAnOpenedLevelOpensNoFurtherLevel) {
+// Each star count pays its own bonus, once per result, and nothing for no star.
+TEST_F(PlayTest, EachStarCountPaysItsBonus) {
     Level({"BG"});
-    progress.openedLevel = 9;
     Open();
-    board->score = 3000;
-    board->SaveLevelInfo();
-    EXPECT_EQ(progress.openedLevel, 9);
-    EXPECT_EQ(progress.GetLevelStar(5), 3);
+    const int bonus[] = {0, settings.bonus1Star, settings.bonus2Star, settings.bonus3Star};
+    for (int stars = 0; stars <= 3; ++stars) {
+        progress.playerCoin = 100;
+        board->score = stars == 0 ? 999 : 1000 * stars;
+        board->SaveLevelInfo();
+        EXPECT_EQ(board->star, stars);
+        EXPECT_EQ(progress.playerCoin, 100 + bonus[stars]) << stars << " stars";
+    }
+}
+
+// Winning the highest opened level opens the next one, but never a level past the pack.
+TEST_F(PlayTest, AWinOpensTheNextLevelUpToTheLastOne) {
+    settings.maxLevel = 100;
+    const struct {
+        int level, opened, openedAfter;
+    } cases[] = {{5, 5, 6}, {5, 9, 9}, {99, 99, 100}, {100, 100, 100}};
+    for (const auto& c : cases) {
+        levelData = LevelLoader();
+        Level({"BG"});
+        levelData.level = c.level;
+        progress = GameData();
+        progress.openedLevel = c.opened;
+        Open();
+        board->score = 3000;
+        board->SaveLevelInfo();
+        EXPECT_EQ(progress.openedLevel, c.openedAfter)
+            << "level " << c.level << " of " << c.opened << " opened";
+        EXPECT_EQ(progress.GetLevelStar(c.level), 3);
+    }
+}
+
+// A move whose cascade reaches the settings' level earns an encouragement; one short of it none.
+TEST_F(PlayTest, TheEncouragementComesAtItsCascadeLevel) {
+    struct CountingOpener : PopupOpener {
+        int opened = 0;
+        void OpenPopup() override { ++opened; }
+    };
+    for (const int threshold : {3, 4}) {  // the swap below makes three waves
+        levelData = LevelLoader();
+        Level(kThreeWaves);
+        settings.encouragingPopup = threshold;
+        OpenAndWait();
+        CountingOpener* opener = board->gameObject->AddComponent<CountingOpener>();
+        board->amazingPopup = board->excellentPopup = board->greatPopup = opener;
+        Swap(6, 2, 5, 2);
+        RunUntilStill();
+        EXPECT_EQ(board->dropTime, 3);
+        EXPECT_EQ(opener->opened, threshold <= 3 ? 1 : 0) << "encouragement at " << threshold;
+    }
 }
 
 }  // namespace

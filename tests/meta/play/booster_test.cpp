@@ -183,6 +183,42 @@ TEST_F(BoosterBarTest, BuyingWithoutTheCoinsOpensTheShopAndChangesNothing) {
     EXPECT_TRUE(IsOpen(UIBoosterPopup::TemplateOf(BOOSTER_TYPE::OVEN_BREAKER)));
 }
 
+// For every booster of the bar and both packages, exactly the price shown buys it and is
+// what is charged; one coin less buys nothing.
+TEST_F(BoosterBarTest, EachPackageCostsExactlyThePriceItShows) {
+    const std::pair<BOOSTER_TYPE, const char*> popups[] = {
+        {BOOSTER_TYPE::SINGLE_BREAKER, "SingleBoosterPopup"},
+        {BOOSTER_TYPE::ROW_BREAKER, "RowBoosterPopup"},
+        {BOOSTER_TYPE::COLUMN_BREAKER, "ColumnBoosterPopup"},
+        {BOOSTER_TYPE::RAINBOW_BREAKER, "RainbowBoosterPopup"},
+        {BOOSTER_TYPE::OVEN_BREAKER, "OvenBoosterPopup"}};
+    for (const auto& [type, name] : popups) {
+        for (const int package : {1, 2}) {
+            for (const int shortBy : {1, 0}) {
+                SCOPED_TRACE(std::string(name) + " package " + std::to_string(package) +
+                             (shortBy ? " short" : ""));
+                progress = board::GameData();
+                AnyLevel(30);
+                OpenAndWait();
+                Tap(type);
+                UIBoosterPopup* popup = BuyPopup(name);
+                ASSERT_NE(popup, nullptr);
+                const int price = std::stoi((package == 1 ? popup->cost1 : popup->cost2)->text);
+                EXPECT_GT(price, 0);
+                progress.playerCoin = price - shortBy;
+                const std::string ownedBefore = Amount(type);
+                popup->BuyButtonClick(package);
+                const int amount = package == 1 ? settings.package1Amount : settings.package2Amount;
+                EXPECT_EQ(progress.playerCoin, shortBy ? price - 1 : 0);
+                EXPECT_EQ(board->booster, shortBy ? BOOSTER_TYPE::NONE : type);
+                EXPECT_EQ(IsOpen(kShopPopup), shortBy == 1);
+                EXPECT_EQ(Amount(type), shortBy ? ownedBefore : std::to_string(amount));
+                Run(1.2);
+            }
+        }
+    }
+}
+
 TEST(BoosterPopupTemplates, EveryBoosterKindHasItsPopup) {
     const std::pair<BOOSTER_TYPE, const char*> names[] = {
         {BOOSTER_TYPE::SINGLE_BREAKER, "Prefabs/PlayScene/SingleBoosterPopup"},

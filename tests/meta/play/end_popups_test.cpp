@@ -211,6 +211,67 @@ TEST_F(EndPopupsTest, SkipChargesRecordsTheLevelAndMovesOn) {
     EXPECT_EQ(engine.ActiveScene(), kMapScene);
 }
 
+// Exactly the price is enough, and what is charged is the price the popup shows.
+TEST_F(EndPopupsTest, KeepAndSkipTakeExactlyThePriceShown) {
+    for (const char* button : {"KeepButton", "SkipButton"}) {
+        SCOPED_TRACE(button);
+        const bool keep = std::string(button) == "KeepButton";
+        const int price = keep ? settings.keepPlayingCost : settings.skipLevelCost;
+        progress = board::GameData();
+        progress.playerCoin = price;
+        progress.openedLevel = 5;
+        UILosePopup* lose = Lose();
+        const std::string shown = (keep ? lose->keepCost : lose->skipCost)->text;
+        Press("LosePopup(Clone)", button);
+        EXPECT_FALSE(IsOpen(kShopPopup));
+        const int starBonus =
+            keep || board->star == 0 ? 0 : settings.bonus1Star;  // the skip records the result
+        EXPECT_EQ(std::to_string(price - (progress.playerCoin - starBonus)), shown);
+        EXPECT_EQ(progress.playerCoin, starBonus);
+        if (keep)
+            EXPECT_EQ(board->moveLeft, 5);
+        else
+            EXPECT_EQ(settings.autoPopup, 6);
+        settings.autoPopup = 0;
+        Run(1.2);
+    }
+}
+
+// Winning with each star count: the popup shows the bonus the result paid.
+TEST_F(EndPopupsTest, TheWinPopupShowsTheBonusThatWasPaid) {
+    for (int stars = 0; stars <= 3; ++stars) {
+        SCOPED_TRACE(stars);
+        AnyLevel();
+        OpenAndWait();
+        progress.playerCoin = 0;
+        board->score = stars == 0   ? levelData.score1Star - 1
+                       : stars == 1 ? levelData.score1Star
+                       : stars == 2 ? levelData.score2Star
+                                    : levelData.score3Star;
+        board->SaveLevelInfo();
+        ASSERT_EQ(board->star, stars);
+        board->state = GAME_STATE::OPENING_POPUP;
+        board->winPopup->OpenPopup();
+        Frame();
+        UIWinPopup* win = Get<UIWinPopup>("WinPopup(Clone)");
+        ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win->bonusText->text, std::to_string(progress.playerCoin));
+    }
+}
+
+// Skipping the last level records it and opens nothing past the pack.
+TEST_F(EndPopupsTest, SkippingTheLastLevelOpensNothingPastIt) {
+    settings.maxLevel = 5;
+    progress.playerCoin = settings.skipLevelCost;
+    progress.openedLevel = 5;
+    Lose();
+    Press("LosePopup(Clone)", "SkipButton");
+    EXPECT_EQ(progress.openedLevel, 5);
+    EXPECT_EQ(progress.GetLevelScore(5), board->score);
+    Run(1.2);
+    EXPECT_EQ(engine.ActiveScene(), kMapScene);
+}
+
 TEST_F(EndPopupsTest, ReplayAsksForTheSameLevelAndExitForNone) {
     struct Case {
         const char* button;
