@@ -164,7 +164,14 @@ TEST_F(RenderBackendTest, ScreenshotWritesTheLastFrameAsPng) {
 // driver, so the window must fall back to the software renderer; "offscreen" renders with
 // OpenGL through Mesa. Mesa leaks at unload, after which LeakSanitizer cannot name it to
 // suppress it, so sanitizer builds use the dummy driver only.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // gcc
+#define UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang
+#define UNDER_ASAN 1
+#endif
+#endif
+#if defined(UNDER_ASAN)
 constexpr const char* kWindowVideoDrivers[] = {"dummy"};
 #else
 constexpr const char* kWindowVideoDrivers[] = {"dummy", "offscreen"};
