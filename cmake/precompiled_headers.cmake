@@ -1,11 +1,13 @@
 # Precompiled headers (option PEMMORA_PCH, on in the CI presets): most of a translation
 # unit's compile time goes into parsing the standard library, JSON, fmt and GoogleTest
-# headers, so every C++ target of the tree gets them precompiled. Off in the dev preset, so
-# a file that forgets an include still fails to build there.
+# headers. Two precompiled headers serve every target of the tree: one for the code, one with
+# the test libraries for the tests. Off in the dev preset, so a file that forgets an include
+# still fails to build there.
 set(PEMMORA_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map>
   <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <variant> <vector>
-  <nlohmann/json.hpp>)
+  <nlohmann/json.hpp> <fmt/format.h>)
+set(PEMMORA_TEST_PCH_HEADERS ${PEMMORA_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
 
 # True when TARGET links LIBRARY itself or gets it through the public links of the project's
 # own libraries.
@@ -39,28 +41,37 @@ function(pemmora_links target library out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The two carriers: each builds its precompiled header once from an empty source.
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/pch/empty.cpp" CONTENT "")
+add_library(pemmora_pch OBJECT "${CMAKE_BINARY_DIR}/pch/empty.cpp")
+target_link_libraries(pemmora_pch PRIVATE fmt::fmt nlohmann_json::nlohmann_json pemmora_flags)
+target_precompile_headers(pemmora_pch PRIVATE ${PEMMORA_PCH_HEADERS})
+if(PEMMORA_BUILD_TESTS)
+  add_library(pemmora_test_pch OBJECT "${CMAKE_BINARY_DIR}/pch/empty.cpp")
+  target_link_libraries(pemmora_test_pch PRIVATE fmt::fmt nlohmann_json::nlohmann_json GTest::gtest GTest::gmock
+    pemmora_flags)
+  target_precompile_headers(pemmora_test_pch PRIVATE ${PEMMORA_TEST_PCH_HEADERS})
+endif()
+
+# Every C++ target under DIR reuses one of them, except those whose compile options differ
+# from the tree's (an optimisation level or sanitizer of their own): a precompiled header only
+# serves code compiled as it was.
 function(pemmora_precompile_headers_in dir)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     get_target_property(sources ${target} SOURCES)
-    if(NOT (type STREQUAL STATIC_LIBRARY OR type STREQUAL EXECUTABLE) OR NOT sources MATCHES "\\.cpp")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(NOT (type STREQUAL STATIC_LIBRARY OR type STREQUAL EXECUTABLE) OR NOT sources MATCHES "\\.cpp"
+       OR options MATCHES "-O|-fsanitize")
       continue()
-    endif()
-    set(headers ${PEMMORA_PCH_HEADERS})
-    pemmora_links(${target} fmt::fmt uses_fmt)
-    if(uses_fmt)
-      list(APPEND headers <fmt/format.h>)
     endif()
     pemmora_links(${target} GTest::gtest uses_gtest)
     if(uses_gtest)
-      list(APPEND headers <gtest/gtest.h> <gmock/gmock.h>)
+      target_precompile_headers(${target} REUSE_FROM pemmora_test_pch)
+    else()
+      target_precompile_headers(${target} REUSE_FROM pemmora_pch)
     endif()
-    pemmora_links(${target} httplib::httplib uses_httplib)
-    if(uses_httplib)
-      list(APPEND headers <httplib.h>)
-    endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
   endforeach()
   get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)
