@@ -4,6 +4,11 @@ target_compile_options(pemmora_flags INTERFACE -Wall -Wextra -Wpedantic
   -Wnon-virtual-dtor -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   target_compile_options(pemmora_flags INTERFACE -Wshadow=local)
+  # A unity build includes each source into one file, so gcc takes every type in a source's
+  # anonymous namespace for one in a header; the warning holds in the one-file-a-unit builds.
+  if(CMAKE_UNITY_BUILD)
+    target_compile_options(pemmora_flags INTERFACE -Wno-subobject-linkage)
+  endif()
 endif()
 if(PEMMORA_WERROR)
   target_compile_options(pemmora_flags INTERFACE -Werror)
