@@ -283,6 +283,12 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes[name] = std::move(builder); }
 
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes) names.push_back(name);
+    return names;
+}
+
 void Engine::LoadScene(const std::string& name) {
     if (!scenes.count(name)) {
         Log("scene not found: \"{}\"", name);

@@ -89,6 +89,7 @@ public:
     // Runs after every scene's own builder, in the order added: what every scene has.
     void AddSceneHook(SceneBuilder hook) { sceneHooks.push_back(std::move(hook)); }
     bool HasScene(const std::string& name) const { return scenes.count(name) > 0; }
+    std::vector<std::string> SceneNames() const;  // in alphabetical order
 
     // --- frame loop ---
     void Frame();                 // one frame, its length from the clock mode

@@ -1,12 +1,48 @@
 #include "engine/script_runner.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace engine {
 
 namespace {
+
+constexpr double kLongestWait = 24 * 3600;   // game seconds: a day
+constexpr std::size_t kShownWordBytes = 40;  // longer words are cut in messages
+
+// A word as a message shows it: cut at a character boundary when long, with its length.
+std::string ShownWord(const std::string& word) {
+    if (word.size() <= kShownWordBytes) return word;
+    std::size_t cut = kShownWordBytes;
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return word.substr(0, cut) + "… (" + std::to_string(word.size()) + " bytes)";
+}
+
+// The message with every long word of the line in it cut short.
+std::string WithWordsCut(std::string message, const std::vector<std::string>& words) {
+    for (const auto& word : words) {
+        if (word.size() <= kShownWordBytes) continue;
+        const std::string shown = ShownWord(word);
+        for (auto at = message.find(word); at != std::string::npos;
+             at = message.find(word, at + shown.size()))
+            message.replace(at, word.size(), shown);
+    }
+    return message;
+}
+
+// The most words a command takes after its name, counted from its usage ("press X Y" takes
+// two); none for a usage with optional parts ("bot [random]", "name ARG...").
+std::optional<std::size_t> MostArguments(const std::string& usage) {
+    if (usage.find('[') != std::string::npos || usage.find("...") != std::string::npos) return std::nullopt;
+    std::istringstream words(usage);
+    std::size_t count = 0;
+    for (std::string word; words >> word;) ++count;
+    return count > 0 ? count - 1 : 0;
+}
 
 Result<double> ParseNumber(const std::string& word) {
     double value = 0;
@@ -99,10 +135,22 @@ Status ScriptRunner::RunLine(const std::string& line) {
     auto words = SplitScriptLine(line);
     if (!words) return Fail(words.error());
     if (words->empty()) return Ok{};
-    auto it = commands.find((*words)[0]);
-    if (it == commands.end()) return Fail("unknown command '" + (*words)[0] + "'");
-    auto status = it->second.handler(*words);
-    if (!status) return Fail(status.error() + " (usage: " + it->second.usage + ")");
+    auto status = RunWords(*words);
+    if (!status) return Fail(WithWordsCut(status.error(), *words));
+    return Ok{};
+}
+
+Status ScriptRunner::RunWords(const Args& words) {
+    auto it = commands.find(words[0]);
+    if (it == commands.end()) return Fail("unknown command '" + words[0] + "'");
+    const Command& command = it->second;
+    if (auto most = MostArguments(command.usage); most && words.size() - 1 > *most) {
+        const std::size_t extra = words.size() - 1 - *most;
+        return Fail((extra == 1 ? std::string("one word") : std::to_string(extra) + " words") +
+                    " too many, from '" + words[*most + 1] + "' (usage: " + command.usage + ")");
+    }
+    auto status = command.handler(words);
+    if (!status) return Fail(status.error() + " (usage: " + command.usage + ")");
     return Ok{};
 }
 
@@ -167,6 +215,32 @@ Result<Vec2> ScriptRunner::TapPoint(const std::string& name) const {
     return centre;
 }
 
+Vec2 ScriptRunner::ScreenToCanvas(Vec2 p) const {
+    float s = engine.CanvasScale();
+    Vec2 screen = engine.ScreenSize();
+    return {Canvas::kReferenceWidth / 2 + (p.x - screen.x / 2) / s,
+            Canvas::kReferenceHeight / 2 + (p.y - screen.y / 2) / s};
+}
+
+std::string ScriptRunner::Help() const {
+    std::string text = "script commands:\n";
+    for (const auto& [name, command] : commands) text += "  " + command.usage + "\n";
+    std::string scenes;
+    for (const auto& name : engine.SceneNames()) scenes += (scenes.empty() ? "" : ", ") + name;
+    return text + "scenes: " + scenes + "\n";
+}
+
+Status ScriptRunner::OnScreen(Vec2 canvasPoint) const {
+    const Vec2 screen = engine.ScreenSize();
+    const Vec2 at = CanvasToScreen(canvasPoint);
+    if (at.x >= 0 && at.y >= 0 && at.x <= screen.x && at.y <= screen.y) return Ok{};
+    const Vec2 topLeft = ScreenToCanvas({0, 0}), bottomRight = ScreenToCanvas(screen);
+    auto shown = [](float value) { return std::to_string(static_cast<int>(std::lround(value))); };
+    return Fail("(" + shown(canvasPoint.x) + ", " + shown(canvasPoint.y) +
+                ") is off the screen, which shows x " + shown(topLeft.x) + " to " + shown(bottomRight.x) +
+                " and y " + shown(topLeft.y) + " to " + shown(bottomRight.y));
+}
+
 nlohmann::json ScriptRunner::Dump() const {
     nlohmann::json j;
     j["scene"] = engine.ActiveScene();
@@ -185,6 +259,7 @@ void ScriptRunner::RegisterBuiltins() {
             if (a.size() != 3) return Fail("expects two coordinates");
             auto p = ParsePoint(a);
             if (!p) return Fail(p.error());
+            if (auto on = OnScreen(*p); !on) return Fail(on.error());
             engine.PushEvent({kind, CanvasToScreen(*p), {}});
             RunFrames(1);
             return Ok{};
@@ -198,6 +273,7 @@ void ScriptRunner::RegisterBuiltins() {
         auto s = ParseNumber(a[1]);
         if (!s) return Fail(s.error());
         if (*s < 0) return Fail("cannot wait a negative time");
+        if (*s > kLongestWait) return Fail("cannot wait longer than a day of game time (86400 s)");
         Wait(*s);
         return Ok{};
     });
@@ -247,7 +323,11 @@ void ScriptRunner::RegisterBuiltins() {
     });
     Register("scene", "scene NAME", [this](const Args& a) -> Status {
         if (a.size() != 2) return Fail("expects a scene name");
-        if (!engine.HasScene(a[1])) return Fail("no scene named '" + a[1] + "'");
+        if (!engine.HasScene(a[1])) {
+            std::string names;
+            for (const auto& name : engine.SceneNames()) names += (names.empty() ? "" : ", ") + name;
+            return Fail("no scene named '" + a[1] + "'; the scenes are " + names);
+        }
         engine.LoadScene(a[1]);
         RunFrames(1);
         return Ok{};
@@ -272,6 +352,10 @@ void ScriptRunner::RegisterBuiltins() {
     };
     Register("pause", "pause", lifeEvent(K::PAUSE));
     Register("resume", "resume", lifeEvent(K::RESUME));
+    Register("help", "help", [this](const Args&) -> Status {
+        std::fputs(Help().c_str(), stdout);
+        return Ok{};
+    });
     Register("quit", "quit", [this](const Args& a) -> Status {
         if (a.size() != 1) return Fail("takes no arguments");
         quit = true;

@@ -7,6 +7,10 @@ using namespace engine;
 namespace {
 
 struct ScriptTest : ::testing::Test {
+    ScriptTest() {
+        engine.RegisterScene("Play", [](Engine&) {});
+        engine.RegisterScene("Map", [](Engine&) {});
+    }
     Engine engine{{.width = 540, .height = 960, .clock = ClockMode::FAST}};
     ScriptRunner runner{engine};
 };
@@ -25,12 +29,52 @@ TEST_F(ScriptTest, ErrorsNameTheLine) {
              {"clock 60\n", "s.txt:1: expects a signed number of seconds (usage: clock +SECONDS|-SECONDS)"},
              {"clock +-60\n",
               "s.txt:1: '+-60' is not a signed number of seconds (usage: clock +SECONDS|-SECONDS)"},
-             {"pause now\n", "s.txt:1: takes no arguments (usage: pause)"},
+             {"pause now\n", "s.txt:1: one word too many, from 'now' (usage: pause)"},
+             {"wait 86400.5\n",
+              "s.txt:1: cannot wait longer than a day of game time (86400 s) (usage: wait SECONDS)"},
+             {"wait 1e300\n",
+              "s.txt:1: cannot wait longer than a day of game time (86400 s) (usage: wait SECONDS)"},
+             {"wait 1 extra\n", "s.txt:1: one word too many, from 'extra' (usage: wait SECONDS)"},
+             {"quit now please\n", "s.txt:1: 2 words too many, from 'now' (usage: quit)"},
+             {"press 99999 5\n",
+              "s.txt:1: (99999, 5) is off the screen, which shows x 0 to 720 and y 0 to 1280 (usage: press X "
+              "Y)"},
+             {"release 360 -1\n",
+              "s.txt:1: (360, -1) is off the screen, which shows x 0 to 720 and y 0 to 1280 (usage: release "
+              "X Y)"},
+             {"scene Nowhere\n",
+              "s.txt:1: no scene named 'Nowhere'; the scenes are Map, Play (usage: scene NAME)"},
          }) {
         auto status = runner.RunText(c.script, "s.txt");
         ASSERT_FALSE(status) << c.script;
         EXPECT_EQ(status.error(), c.error);
     }
+}
+
+TEST_F(ScriptTest, LongWordsAreCutInMessages) {
+    const std::string huge(1 << 20, 'x');
+    auto unknown = runner.RunLine(huge);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error(), "unknown command '" + std::string(40, 'x') + "… (1048576 bytes)'");
+    // A long word is cut where a character begins, never inside one.
+    std::string accented;
+    for (int i = 0; i < 30; ++i) accented += "é";
+    auto named = runner.RunLine("click " + accented);
+    ASSERT_FALSE(named);
+    EXPECT_EQ(named.error(),
+              "no active object named '" + accented.substr(0, 40) + "… (60 bytes)' (usage: click NAME)");
+}
+
+TEST_F(ScriptTest, PointsAreCheckedAgainstWhatATallScreenShows) {
+    // 540 x 1170 shows more of the canvas than 720 x 1280 above and below, less at the sides.
+    Engine tall{{.width = 540, .height = 1170, .clock = ClockMode::FAST}};
+    ScriptRunner script{tall};
+    EXPECT_TRUE(script.RunLine("press 360 -60"));
+    EXPECT_TRUE(script.RunLine("release 360 -60"));
+    auto off = script.RunLine("press 20 640");
+    ASSERT_FALSE(off);
+    EXPECT_EQ(off.error(),
+              "(20, 640) is off the screen, which shows x 34 to 686 and y -67 to 1347 (usage: press X Y)");
 }
 
 TEST_F(ScriptTest, WaitAdvancesGameTimeAndQuitStops) {
