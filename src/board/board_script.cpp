@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/bot.h"
+#include "board/configure.h"
 #include "board/item.h"
 #include "board/layers/cage.h"
 #include "board/layers/tile.h"
@@ -23,6 +24,7 @@ using engine::Status;
 using Args = engine::ScriptRunner::Args;
 
 constexpr double kBoardBuildSeconds = 5;   // the board is built on the scene's first frames
+constexpr double kOpeningSeconds = 5;      // a button's delay and a fade, with room to spare
 constexpr double kStillTimeoutSeconds = 120;
 constexpr int kTestLevel = 999;
 
@@ -40,12 +42,14 @@ bool TakesInput(const Board& board) {
 }
 
 Status OpenPlayScene(engine::ScriptRunner& runner) {
+    // The scene changes at the end of the frame: until then the board found is the old one.
+    const engine::Ref<Board> previous = Board::Find();
     runner.engine.LoadScene(kPlayScene);
-    // The board builds its grid when it starts and then leaves PREPARING_LEVEL.
+    // The new board builds its grid when it starts and then leaves PREPARING_LEVEL.
     return runner.RunFramesUntil(
-        [] {
+        [&previous] {
             const Board* board = Board::Find();
-            return board && board->state != GAME_STATE::PREPARING_LEVEL;
+            return !previous && board && board->state != GAME_STATE::PREPARING_LEVEL;
         },
         kBoardBuildSeconds, "the board");
 }
@@ -53,7 +57,7 @@ Status OpenPlayScene(engine::ScriptRunner& runner) {
 // The open level's board, or why there is none.
 engine::Result<Board*> OpenBoard() {
     Board* board = Board::Find();
-    if (!board) return Fail("no level is open (use level N or level-file PATH first)");
+    if (!board) return Fail("no level is open or opening (use level N or level-file PATH first)");
     return board;
 }
 
@@ -126,6 +130,10 @@ Status Tap(engine::ScriptRunner& runner, const Args& a) {
 
 Status WaitStill(engine::ScriptRunner& runner, const Args& a) {
     if (a.size() != 1) return Fail("takes no arguments");
+    // Right after a tap on a play button the level is still opening (the button's delay, the
+    // fade): wait for its board.
+    if (!Board::Find())
+        (void)runner.RunFramesUntil([] { return Board::Find() != nullptr; }, kOpeningSeconds, "");
     auto board = OpenBoard();
     if (!board) return Fail(board.error());
     engine::Ref<Board> watched = *board;
@@ -185,7 +193,11 @@ Status OpenLevel(engine::ScriptRunner& runner, int number) {
     if (!LevelLoader::instance) return Fail("the game has no level description");
     LevelLoader& level = *LevelLoader::instance;
     // Level 0 would make the board fall back to the test level: not a level of the map.
-    if (number < 1) return Fail("no level " + std::to_string(number));
+    const int last = Configure::instance ? Configure::instance->maxLevel : 0;
+    if (number < 1 || (last > 0 && number > last)) {
+        const std::string pack = last > 0 ? ": the pack has levels 1 to " + std::to_string(last) : "";
+        return Fail("no level " + std::to_string(number) + pack);
+    }
     const int previous = level.level;
     level.level = number;
     if (auto loaded = level.LoadLevel(false); !loaded) {

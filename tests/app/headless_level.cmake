@@ -1,4 +1,5 @@
-# The real program opens a level from the command line and another from a script, and dumps the board.
+# The real program opens a level from the command line, another from a script and one from
+# the level list, and dumps the board.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/s.txt "wait-still\ndump ${WORK}/before.json\nlevel 2\nwait-still\ndump ${WORK}/dump.json\nquit\n")
@@ -19,3 +20,17 @@ foreach(file_level IN ITEMS "before.json;1" "dump.json;2")
     message(FATAL_ERROR "${file} does not show level ${expected} waiting for a swap: ${scene} ${level} ${state} ${cells}")
   endif()
 endforeach()
+
+# From the level list: a tap on the play button opens level 1 through the fade, and wait-still
+# waits for it.
+file(WRITE ${WORK}/play.txt "click PlayButton\nwait-still\ndump ${WORK}/played.json\nquit\n")
+execute_process(COMMAND ${PEMMORA} --headless --seed 5 --data-dir ${WORK}/data --script ${WORK}/play.txt
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "click PlayButton, wait-still: pemmora exited with ${rc}: ${err}")
+endif()
+file(READ ${WORK}/played.json dump)
+string(JSON state GET "${dump}" board state)
+if(NOT state STREQUAL "WAITING_USER_SWAP")
+  message(FATAL_ERROR "after click PlayButton and wait-still the board is ${state}")
+endif()

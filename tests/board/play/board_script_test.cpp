@@ -78,10 +78,11 @@ TEST_F(BoardScriptTest, BadCommandsFailWithAClearLine) {
     };
     const std::string open = "level-file " + levelFile.string() + "\nwait-still\n";
     const std::vector<Case> cases = {
-        {"swap 0 0 right\n", "qa:1: no level is open (use level N or level-file PATH first)"},
+        {"swap 0 0 right\n", "qa:1: no level is open or opening (use level N or level-file PATH first)"},
         {"wait-still\n", "qa:1: no level is open"},
         {"level 0\n", "qa:1: no level 0"},
-        {"level 123456\n", "qa:1: no level 123456"},
+        {"level 123456\n", "qa:1: no level 123456: the pack has levels 1 to 100"},
+        {"level 101\n", "qa:1: no level 101: the pack has levels 1 to 100"},
         {"level three\n", "qa:1: 'three' is not a whole number"},
         {"level-file " + (folder / "missing.json").string() + "\n", "qa:1: cannot open level file"},
         {open + "swap 0 0 sideways\n", "qa:3: 'sideways' is not a direction (up, down, left or right)"},
@@ -114,6 +115,39 @@ TEST_F(BoardScriptTest, ALevelByNumberLoadsItsFileAndOpensThePlayScene) {
     ASSERT_NE(Board::Find(), nullptr);
     EXPECT_EQ(levelData.level, 1);
     EXPECT_EQ(runner.Dump()["board"]["cells"].size(), static_cast<std::size_t>(levelData.row * levelData.column));
+}
+
+TEST_F(BoardScriptTest, ALevelOpenedOverAnotherReturnsWithItsOwnBoard) {
+    ASSERT_TRUE(Run("level 1\nwait-still\n"));
+    const engine::Ref<Board> first = Board::Find();
+    auto status = Run("level 2\n");
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_FALSE(first) << "level 2 returned while the level-1 board was still there";
+    ASSERT_NE(Board::Find(), nullptr);
+    EXPECT_NE(Board::Find()->state, GAME_STATE::PREPARING_LEVEL);
+    EXPECT_EQ(runner.Dump()["board"]["level"], 2);
+}
+
+// Opens the play scene a second after it starts, as a play button and its fade do.
+class OpensThePlaySceneLater : public engine::Component {
+  public:
+    void Start() override { StartRoutine(Open()); }
+
+  private:
+    engine::Routine Open() {
+        co_await engine::WaitForSeconds(1);
+        engine().LoadScene(kPlayScene);
+    }
+};
+
+TEST_F(BoardScriptTest, WaitStillWaitsForTheLevelThatIsOpening) {
+    levelData.level = 1;
+    ASSERT_TRUE(levelData.LoadLevel(false));
+    engine.CreateObject("PlayButton")->AddComponent<OpensThePlaySceneLater>();
+    auto status = Run("wait-still\n");
+    ASSERT_TRUE(status) << status.error();
+    ASSERT_NE(Board::Find(), nullptr);
+    EXPECT_EQ(Board::Find()->state, GAME_STATE::WAITING_USER_SWAP);
 }
 
 }  // namespace
