@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -116,8 +117,9 @@ engine::Result<AppOptions> ParseAppOptions(const std::vector<std::string>& args,
                 options.seed = static_cast<std::uint64_t>(*n);
             }
             if (a == "--level") {
-                auto n = ParseInteger(a, *v, 1, 100000);
-                if (!n) return engine::Fail(n.error());
+                // The pack's range is known once its settings are read; the game checks it then.
+                auto n = ParseInteger(a, *v, 1, std::numeric_limits<int>::max());
+                if (!n) return engine::Fail("--level expects a level number, not '" + *v + "'");
                 options.level = static_cast<int>(*n);
             }
             if (a == "--level-file") options.levelFile = std::filesystem::path(*v);

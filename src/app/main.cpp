@@ -74,6 +74,12 @@ int Run(const app::AppOptions& options) {
         Log("cannot create the data folder: {}", made.error());
         return 1;
     }
+    for (const auto& dir : options.assetDirs) {
+        if (!std::filesystem::is_directory(dir, ec)) {
+            Log("cannot start: --assets {} is not a folder", dir.string());
+            return 1;
+        }
+    }
     auto assets = Assets(options);
     auto backends = MakeBackends(options, assets);
     if (!backends) {
