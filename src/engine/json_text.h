@@ -39,14 +39,20 @@ constexpr bool JsonNestingWithin(std::string_view text, int maxDepth = kMaxJsonD
     return true;
 }
 
-// The JSON value of `text`, or why it is none.
+// The JSON value of `text`, or why it is none: "not valid JSON: parse error at line 1,
+// column 2: ..." names where it fails.
 template <typename Json = nlohmann::json>
 Result<Json> ParseJson(std::string_view text) {
     if (!JsonNestingWithin(text))
         return Fail("JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-    Json value = Json::parse(text, nullptr, false);
-    if (value.is_discarded()) return Fail("not valid JSON");
-    return value;
+    try {
+        return Json::parse(text);
+    } catch (const typename Json::parse_error& error) {
+        // what() starts with the library's own tag: "[json.exception.parse_error.101] ".
+        const std::string what = error.what();
+        const auto tag = what.find("] ");
+        return Fail("not valid JSON: " + what.substr(tag == std::string::npos ? 0 : tag + 2));
+    }
 }
 
 }  // namespace engine

@@ -28,7 +28,8 @@ TEST(JsonText, ParseGivesTheValueOrWhyNot) {
     auto value = ParseJson(R"({"moves":[1,2,3]})");
     ASSERT_TRUE(value);
     EXPECT_EQ((*value)["moves"][2], 3);
-    EXPECT_EQ(ParseJson("{\"moves\":").error(), "not valid JSON");
+    EXPECT_EQ(ParseJson("{\"moves\":\n  [1,").error().rfind("not valid JSON: parse error at line 2, column 6:", 0), 0u)
+        << ParseJson("{\"moves\":\n  [1,").error();
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     auto refused = ParseJson(deep);
     ASSERT_FALSE(refused);

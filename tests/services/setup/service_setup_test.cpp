@@ -61,6 +61,16 @@ TEST(ServiceConfigTest, ReadsKnownMembersAndRefusesTypos) {
         EXPECT_FALSE(ParseServiceConfig(bad, "/").ok()) << bad;
 }
 
+TEST(ServiceConfigTest, BrokenJsonIsReportedWhereItFailsToParse) {
+    auto broken = ParseServiceConfig("{\n  not json", "/");
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.error().rfind("settings: not valid JSON: parse error at line 2, column 4:", 0), 0u)
+        << broken.error();
+    auto array = ParseServiceConfig("[]", "/");
+    ASSERT_FALSE(array.ok());
+    EXPECT_EQ(array.error(), "settings: not a JSON object");
+}
+
 TEST(ServiceConfigTest, TheCommandLineBeatsTheEnvironmentWhichBeatsTheFile) {
     ServiceConfig file{.backend = "http://file:1"};
     EXPECT_EQ(ChooseBackendUrl(std::string("http://cli:1"), "http://env:1", file), "http://cli:1");
