@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_audio_backend.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 
 #include "engine/log.h"
@@ -14,9 +16,25 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME));
 }
 
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL probes the sound devices through libasound when its audio subsystem starts, and on a
+// machine without a sound card libasound writes a handful of "ALSA lib ..." lines to stderr of
+// its own; the backend says "no audio device" itself. So libasound's message handler is set to
+// drop them first (the library stays loaded, and SDL's own load of it finds the same handler).
+Uint32 WithAlsaMessagesMuted(Uint32 flags) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        if (void* setHandler = dlsym(alsa, "snd_lib_error_set_handler"))
+            reinterpret_cast<int (*)(Handler)>(setHandler)(IgnoreAlsaMessage);
+    }
+    return flags;
+}
+
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(AssetLocator assets, AudioOptions options) : assets(std::move(assets)) {
+SdlAudioBackend::SdlAudioBackend(AssetLocator assets, AudioOptions options)
+    : audio(WithAlsaMessagesMuted(SDL_INIT_AUDIO)), assets(std::move(assets)) {
     if (!audio.ok()) {
         Log("no audio ({}); the game runs silent", SDL_GetError());
         return;

@@ -44,7 +44,7 @@ class SdlAudioBackend final : public AudioBackend {
     void ApplyChannelVolume(int channel);
     void ApplyMusicVolume();
 
-    SdlSubsystem audio{SDL_INIT_AUDIO};
+    SdlSubsystem audio;
     AssetLocator assets;
     bool open = false;
     std::unordered_map<std::string, ChunkPtr> effects;  // null for sounds that failed to load

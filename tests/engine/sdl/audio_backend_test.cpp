@@ -103,5 +103,15 @@ TEST_F(SdlAudioTest, NoAudioDeviceMeansSilence) {
     audio.StopMusic();
 }
 
+TEST_F(SdlAudioTest, TheSoundLibraryKeepsItsMessagesOffTheTerminal) {
+    // Without a sound card libasound explains at length on stderr why it found none; the
+    // backend's own line is enough.
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::testing::internal::CaptureStderr();
+    { SdlAudioBackend audio(AssetLocator({folder})); }
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stderrText.find("ALSA lib"), std::string::npos) << stderrText;
+}
+
 }  // namespace
 }  // namespace engine
