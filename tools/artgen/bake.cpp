@@ -20,13 +20,18 @@ cairo_surface_t* Render(const Picture& picture, double t, double scale) {
 
 engine::Status WritePng(cairo_surface_t* surface, const std::filesystem::path& file) {
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return engine::Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
-    // cairo un-premultiplies on the way out, so the file holds straight alpha.
-    cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
+    // cairo un-premultiplies on the way out, so the file holds straight alpha. Written beside
+    // and renamed, so a game or tool reading the folder meanwhile never sees half a picture.
+    const std::filesystem::path partial = file.string() + ".partial";
+    cairo_status_t status = cairo_surface_write_to_png(surface, partial.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
+        std::filesystem::remove(partial, ec);
         return engine::Fail("cannot write " + file.string() + ": " + cairo_status_to_string(status));
     }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) return engine::Fail("cannot write " + file.string() + ": " + ec.message());
     return engine::Ok{};
 }
 

@@ -4,6 +4,7 @@
 //   artgen --contact-sheet PNG  one sheet showing every picture with its name
 //   artgen --list               the table of every picture, for docs/art.md
 //   artgen --screen-sheet DIR --sheet-out PNG  the game's screenshots in DIR on one sheet
+//   artgen --help               the options
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -15,9 +16,21 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] [--jobs N]\n"
+    "              [--screen-sheet DIR --sheet-out PNG]\n"
+    "  --out DIR            all pictures and sounds of the game under DIR\n"
+    "  --tileset DIR        the level editor's tile pictures (one per tile name)\n"
+    "  --contact-sheet PNG  one sheet showing every picture with its name\n"
+    "  --list               the table of every picture\n"
+    "  --screen-sheet DIR --sheet-out PNG\n"
+    "                       the game's screenshots in DIR on one sheet\n"
+    "  --jobs N             worker threads (default: all cores)\n"
+    "  --help               this text\n";
+
 struct Options {
     std::optional<std::filesystem::path> out, tileset, contactSheet, screens, sheetOut;
-    bool list = false;
+    bool list = false, help = false;
     int threads = int(std::max(1u, std::thread::hardware_concurrency()));
 };
 
@@ -28,6 +41,10 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
         if (flag == "--list") {
             options.list = true;
             continue;
+        }
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            return options;
         }
         if (i + 1 >= argc) return engine::Fail("missing value after " + flag);
         const std::string value = argv[++i];
@@ -65,12 +82,12 @@ engine::Result<Options> ParseArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     engine::Result<Options> options = ParseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "artgen: %s\nusage: artgen [--out DIR] [--tileset DIR] [--contact-sheet FILE] [--list] "
-                     "[--jobs N]\n"
-                     "              [--screen-sheet DIR --sheet-out PNG]\n",
-                     options.error().c_str());
+        std::fprintf(stderr, "artgen: %s\n%s", options.error().c_str(), kUsage);
         return 2;
+    }
+    if (options->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     const artgen::Catalogue catalogue = artgen::FullCatalogue();
     if (options->list) std::fputs(artgen::CatalogueTable(catalogue).c_str(), stdout);
