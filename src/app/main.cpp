@@ -75,6 +75,7 @@ int Run(const app::AppOptions& options) {
         return 1;
     }
     for (const auto& dir : options.assetDirs) {
+        std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
             Log("cannot start: --assets {} is not a folder", dir.string());
             return 1;

@@ -23,7 +23,7 @@ endforeach()
 
 # From the level list: a tap on the play button opens level 1 through the fade, and wait-still
 # waits for it.
-file(WRITE ${WORK}/play.txt "click PlayButton\nwait-still\ndump ${WORK}/played.json\nquit\n")
+file(WRITE ${WORK}/play.txt "scene Levels\nclick PlayButton\nwait-still\ndump ${WORK}/played.json\nquit\n")
 execute_process(COMMAND ${PEMMORA} --headless --seed 5 --data-dir ${WORK}/data --script ${WORK}/play.txt
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
