@@ -1,8 +1,8 @@
-# Precompiled headers (option PEMMORA_PCH, on in the asan preset): much of a translation
-# unit's compile time goes into parsing the standard library, JSON and GoogleTest headers.
-# Two precompiled headers serve every target of the tree: one for the code, one with the test
-# libraries for the tests. Off in the other presets: in dev a file that forgets an include
-# still fails to build, and gcc at -O1 (preset ci) warns differently through one.
+# Precompiled headers (option PEMMORA_PCH, on in the clang presets ci and asan): much of a
+# translation unit's compile time goes into parsing the standard library, JSON and GoogleTest
+# headers. Two precompiled headers serve every target of the tree: one for the code, one with
+# the test libraries for the tests. Off in the dev preset, so that a file that forgets an
+# include still fails to build there.
 set(PEMMORA_PCH_HEADERS
   <algorithm> <array> <chrono> <cmath> <cstdint> <filesystem> <fstream> <functional> <map>
   <memory> <optional> <set> <sstream> <string> <string_view> <unordered_map> <variant> <vector>

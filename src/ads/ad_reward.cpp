@@ -105,8 +105,8 @@ void AdReward::Show() {
 }
 
 mediation::RewardShowListener AdReward::ShowListener(std::uint64_t viewing) {
-    auto onMain = [this](std::function<void()> action) {
-        return [this, action = std::move(action)] {
+    auto onMain = [](std::function<void()> action) {
+        return [action = std::move(action)] {
             if (AdCsjControl::OnMainThread()) action();
         };
     };

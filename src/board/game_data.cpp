@@ -17,7 +17,7 @@ namespace board {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // Serialization header (root id 1, no headers, version 1.0), then a string object record
 // with object id 1; the text's length prefix follows.
@@ -42,7 +42,7 @@ constexpr std::array<std::pair<std::string_view, int GameData::*>, 10> kCounts =
 }};
 
 // A stored integer: a JSON integer, a whole float or a text of digits, within 32 bits.
-std::optional<int> IntOf(const Json& value) {
+std::optional<int> IntOf(const OrderedJson& value) {
     std::string text;
     if (value.is_number_integer()) {
         text = value.dump();
@@ -131,9 +131,9 @@ engine::Result<std::string> GameData::DecodeRecord(std::string_view bytes) {
 }
 
 engine::Result<GameData> GameData::ParseJson(const std::string& json) {
-    auto parsed = engine::ParseJson<Json>(json);
+    auto parsed = engine::ParseJson<OrderedJson>(json);
     if (!parsed) return engine::Fail("the text is " + parsed.error());
-    const Json& root = *parsed;
+    const OrderedJson& root = *parsed;
     if (!root.is_object()) return engine::Fail("the text is not a JSON object");
     GameData result;
     for (const auto& [key, field] : kCounts) {
@@ -235,11 +235,11 @@ std::optional<std::string> GameData::LoadGameData() {
 
 std::string GameData::PrepareGameData() {
     if (openedLevel == 0) openedLevel = 1;
-    Json root = Json::object();
+    OrderedJson root = OrderedJson::object();
     for (const auto& [key, field] : kCounts) root[std::string(key)] = this->*field;
-    Json statistics = Json::array();
+    OrderedJson statistics = OrderedJson::array();
     for (const auto& record : levelStatistics) {
-        Json entry = Json::object();
+        OrderedJson entry = OrderedJson::object();
         for (const auto& [key, value] : record.entries) entry[key] = value;
         statistics.push_back(std::move(entry));
     }
