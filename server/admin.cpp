@@ -18,9 +18,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kDone = 0;
-constexpr int kRefused = 1;
-constexpr int kUsage = 2;
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
 
 constexpr const char* kUsageText =
     "usage: pemmora-server admin withdrawals [--db URL]\n"
@@ -65,10 +65,10 @@ bool ParseId(const std::string& text, int64_t& id) {
     return id > 0;
 }
 
-std::string Yuan(int64_t cents) {
+std::string MoneyText(int64_t cents) {
     return HundredthsText(cents);
 }
-std::string Points(int64_t hundredths) {
+std::string PointsText(int64_t hundredths) {
     return HundredthsText(hundredths);
 }
 std::string Time(int64_t ms) {
@@ -92,11 +92,11 @@ class Operator {
             {std::string("pending")});
         if (!rows) return Failed(rows.error());
         for (const SqlRow& row : *rows) {
-            out << row.Int(0) << " user=" << row.Int(1) << " money=" << Yuan(row.Int(2))
+            out << row.Int(0) << " user=" << row.Int(1) << " money=" << MoneyText(row.Int(2))
                 << " created=" << Time(row.Int(3)) << " account=" << EscapeForLog(row.Text(4))
                 << " name=" << EscapeForLog(row.Text(5)) << '\n';
         }
-        return kDone;
+        return kExitDone;
     }
 
     // Pays (`refund` false) or refuses an order; a refusal returns its money to the account.
@@ -128,9 +128,9 @@ class Operator {
                 });
         if (!done) return Failed(done.error());
         if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
-        out << orderId << ' ' << state << " user=" << userId << " money=" << Yuan(money)
+        out << orderId << ' ' << state << " user=" << userId << " money=" << MoneyText(money)
             << " by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason) << '\n';
-        return kDone;
+        return kExitDone;
     }
 
     int ResetSecret(int64_t userId, const std::string& by, const std::string& reason) {
@@ -154,7 +154,7 @@ class Operator {
         if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
         out << userId << " secret reset by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason)
             << '\n';
-        return kDone;
+        return kExitDone;
     }
 
     int Ledger(int64_t userId) {
@@ -169,10 +169,10 @@ class Operator {
         if (!rows) return Failed(rows.error());
         for (const SqlRow& row : *rows) {
             out << row.Int(0) << ' ' << Time(row.Int(1)) << ' ' << EscapeForLog(row.Text(2))
-                << " points=" << Points(row.Int(3)) << " money=" << Yuan(row.Int(4)) << ' '
+                << " points=" << PointsText(row.Int(3)) << " money=" << MoneyText(row.Int(4)) << ' '
                 << EscapeForLog(row.Text(5)) << '\n';
         }
-        return kDone;
+        return kExitDone;
     }
 
     // Every account's balances against the sums of its ledger, in one consistent read.
@@ -188,23 +188,23 @@ class Operator {
         for (const SqlRow& row : *rows) {
             if (row.Int(1) == row.Int(3) && row.Int(2) == row.Int(4)) continue;
             ++mismatches;
-            out << "mismatch user=" << row.Int(0) << " points=" << Points(row.Int(1))
-                << " ledger=" << Points(row.Int(3)) << " money=" << Yuan(row.Int(2))
-                << " ledger=" << Yuan(row.Int(4)) << '\n';
+            out << "mismatch user=" << row.Int(0) << " points=" << PointsText(row.Int(1))
+                << " ledger=" << PointsText(row.Int(3)) << " money=" << MoneyText(row.Int(2))
+                << " ledger=" << MoneyText(row.Int(4)) << '\n';
         }
         (mismatches ? err : out) << "audit: " << rows->size() << " accounts, " << mismatches
                                  << " mismatches\n";
-        return mismatches ? kRefused : kDone;
+        return mismatches ? kExitRefused : kExitDone;
     }
 
   private:
     int Failed(const std::string& problem) {
         err << "pemmora-server: " << problem << '\n';
-        return kRefused;
+        return kExitRefused;
     }
     int Refuse(const std::string& why) {
         err << "pemmora-server: " << why << '\n';
-        return kRefused;
+        return kExitRefused;
     }
 
     Connection& db;
@@ -219,16 +219,16 @@ int Keygen(const std::string& folder, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         err << "pemmora-server: " << folder << " is not a folder\n";
-        return kRefused;
+        return kExitRefused;
     }
     if (fs::exists(privatePath, ec) || fs::exists(publicPath, ec)) {
         err << "pemmora-server: " << folder << " already holds a key pair\n";
-        return kRefused;
+        return kExitRefused;
     }
     auto pair = NewAdReceiptKeyPair();
     if (!pair) {
         err << "pemmora-server: " << pair.error() << '\n';
-        return kRefused;
+        return kExitRefused;
     }
     // The private key is readable by its owner only, from the moment it exists.
     const mode_t previous = umask(077);
@@ -237,10 +237,10 @@ int Keygen(const std::string& folder, std::ostream& out, std::ostream& err) {
     std::ofstream(publicPath) << pair->publicKey << '\n';
     if (!fs::exists(privatePath) || !fs::exists(publicPath)) {
         err << "pemmora-server: cannot write the key files in " << folder << '\n';
-        return kRefused;
+        return kExitRefused;
     }
     out << "adReceiptPublicKey " << pair->publicKey << '\n';
-    return kDone;
+    return kExitDone;
 }
 
 }  // namespace
@@ -253,12 +253,12 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
     Arguments parsed;
     if (!ParseArguments(arguments, parsed, err)) {
         err << kUsageText;
-        return kUsage;
+        return kExitUsage;
     }
     const auto& words = parsed.words;
     const auto usage = [&] {
         err << kUsageText;
-        return kUsage;
+        return kExitUsage;
     };
     const auto option = [&](const char* name) {
         auto found = parsed.options.find(name);
@@ -293,19 +293,19 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
     if (command == "backup") {
         if (!IsSqlite(url)) {
             err << "pemmora-server: backup copies a SQLite database; back PostgreSQL up with pg_dump\n";
-            return kRefused;
+            return kExitRefused;
         }
         if (auto copied = BackupSqlite(url.substr(7), words[1]); !copied) {
             err << "pemmora-server: " << copied.error() << '\n';
-            return kRefused;
+            return kExitRefused;
         }
         out << "backup of " << url.substr(7) << " written to " << words[1] << '\n';
-        return kDone;
+        return kExitDone;
     }
     auto pool = OpenDatabase(url, {.connections = 1});
     if (!pool) {
         err << "pemmora-server: " << pool.error() << '\n';
-        return kRefused;
+        return kExitRefused;
     }
     auto lease = (*pool)->Acquire();
     Operator op(*lease, out, err);
