@@ -17,7 +17,8 @@ constexpr long long kMaxExchangeAmount = 1'000'000'000;
 
 engine::Result<ServiceConfig> ParseServiceConfig(std::string_view text, const std::filesystem::path& folder) {
     auto parsed = engine::ParseJson(text);
-    if (!parsed || !parsed->is_object()) return engine::Fail("settings: not a JSON object");
+    if (!parsed) return engine::Fail("settings: " + parsed.error());
+    if (!parsed->is_object()) return engine::Fail("settings: not a JSON object");
     auto& root = *parsed;
     ServiceConfig config;
     for (auto& [key, value] : root.items()) {
