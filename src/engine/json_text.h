@@ -47,8 +47,9 @@ Result<Json> ParseJson(std::string_view text) {
         return Fail("JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
     try {
         return Json::parse(text);
-    } catch (const typename Json::parse_error& error) {
-        // what() starts with the library's own tag: "[json.exception.parse_error.101] ".
+    } catch (const typename Json::exception& error) {
+        // A syntax error or a number out of range ("1E520"); what() starts with the library's
+        // own tag: "[json.exception.parse_error.101] ".
         const std::string what = error.what();
         const auto tag = what.find("] ");
         return Fail("not valid JSON: " + what.substr(tag == std::string::npos ? 0 : tag + 2));

@@ -30,6 +30,7 @@ TEST(JsonText, ParseGivesTheValueOrWhyNot) {
     EXPECT_EQ((*value)["moves"][2], 3);
     EXPECT_EQ(ParseJson("{\"moves\":\n  [1,").error().rfind("not valid JSON: parse error at line 2, column 6:", 0), 0u)
         << ParseJson("{\"moves\":\n  [1,").error();
+    EXPECT_EQ(ParseJson("[1E520]").error(), "not valid JSON: number overflow parsing '1E520'");
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     auto refused = ParseJson(deep);
     ASSERT_FALSE(refused);
