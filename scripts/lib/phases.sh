@@ -37,11 +37,17 @@ _phase_progress() {
     printf '\r\033[K'
 }
 
-# The lines of a failed phase's log that say why, short enough to read.
+# The lines of a failed phase's log that say why, short enough to read: the tests that failed,
+# else the compiler's errors, else the log's last lines.
 _phase_excerpt() {
     local log=$1
-    grep -E 'error|Error|FAILED|Failed|failed|\*\*\*|ERROR|Assertion|Sanitizer|cannot|not found' "$log" \
-        | grep -vE '^\s*[0-9]+/[0-9]+ Test .* Passed' | head -n 25 | cut -c 1-160 | sed 's/^/    /'
+    if grep -q 'The following tests FAILED:' "$log"; then
+        sed -n '/The following tests FAILED:/,/^$/p' "$log" | sed '1d;/^$/d'
+    elif grep -q 'error:' "$log"; then
+        grep 'error:' "$log" | awk '!seen[$0]++'
+    else
+        tail -n 15 "$log"
+    fi | head -n 20 | cut -c 1-120 | sed 's/^[[:space:]]*/    /'
 }
 
 phase() {
@@ -121,15 +127,15 @@ phase_ctest() {
     local name=$1 title=$2 preset=$3
     phase "$name" "$title" _phase_run_ctest "$preset"
     local rc=$?
-    # Skipped tests are named, so a skipped half of the suite cannot go unseen.
-    local junit="$PHASE_LOGS/$preset-junit.xml" skipped
+    # Skipped tests are named, so a skipped part of the suite cannot go unseen.
+    local junit="$PHASE_LOGS/$preset-junit.xml" skipped count
     if [ -f "$junit" ]; then
-        skipped=$(grep -B0 -A2 'status="notrun"' "$junit" | sed -n 's/.*<testcase name="\([^"]*\)".*/\1/p')
+        skipped=$(sed -n 's/.*<testcase name="\([^"]*\)".*status="notrun".*/\1/p' "$junit")
         if [ -n "$skipped" ]; then
-            local count
             count=$(printf '%s\n' "$skipped" | wc -l)
-            printf '    skipped (%d): %s\n' "$count" "$(printf '%s\n' "$skipped" | head -n 4 | cut -c 1-70 | paste -sd ' ' | sed 's/ /, /g')"
-            [ "$count" -gt 4 ] && printf '    … and %d more; why: "Skipped" in %s\n' $((count - 4)) "$PHASE_LOGS/$name.log"
+            printf '    skipped (%d; the reasons are in %s):\n' "$count" "$PHASE_LOGS/$name.log"
+            printf '%s\n' "$skipped" | sed 's/  # GetParam.*//' | head -n 5 | cut -c 1-90 | sed 's/^/      /'
+            [ "$count" -gt 5 ] && printf '      … and %d more\n' $((count - 5))
         fi
     fi
     return "$rc"
