@@ -112,7 +112,8 @@ _phase_run_ctest() {
     local preset=$1 junit
     junit="$(pwd)/$PHASE_LOGS/$preset-junit.xml"
     local rc=0
-    ctest --preset "$preset" --output-junit "$junit" || rc=$?
+    # As many tests at once as there are cores: more would starve the ones that time answers.
+    ctest --preset "$preset" -j "$(nproc)" --output-junit "$junit" || rc=$?
     if [ -f "$junit" ]; then
         local run fail notrun
         run=$(grep -c 'status="run"' "$junit" || true)
