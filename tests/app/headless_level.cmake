@@ -1,5 +1,5 @@
 # The real program opens a level from the command line, another from a script and one from
-# the level list, and dumps the board.
+# the map, and dumps the board.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/s.txt "wait-still\ndump ${WORK}/before.json\nlevel 2\nwait-still\ndump ${WORK}/dump.json\nquit\n")
@@ -21,9 +21,9 @@ foreach(file_level IN ITEMS "before.json;1" "dump.json;2")
   endif()
 endforeach()
 
-# From the level list: a tap on the play button opens level 1 through the fade, and wait-still
-# waits for it.
-file(WRITE ${WORK}/play.txt "scene Levels\nclick PlayButton\nwait-still\ndump ${WORK}/played.json\nquit\n")
+# From the map: a tap on the level popup's play button opens level 1 through the fade, and
+# wait-still waits for it.
+file(WRITE ${WORK}/play.txt "map\nwait 0.5\nclick \"Level 1\"\nwait 1\nclick PlayButton\nwait-still\ndump ${WORK}/played.json\nquit\n")
 execute_process(COMMAND ${PEMMORA} --headless --seed 5 --data-dir ${WORK}/data --script ${WORK}/play.txt
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
