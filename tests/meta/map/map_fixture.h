@@ -19,6 +19,8 @@ namespace meta::testing {
 // 2024-05-01 08:00:00 UTC.
 class MapFixture : public HudFixture {
   protected:
+    using HudFixture::HudFixture;
+
     void SetUp() override {
         HudFixture::SetUp();
         engine.wallClock.Set(engine::TicksOf(2024, 5, 1, 8));

@@ -1,0 +1,85 @@
+#pragma once
+// Checks of a screen's layout at the shapes phones come in, from 3:4 to 9:21: whatever a
+// finger can press lies inside the screen, a safe margin from its edges, and no two overlap.
+// What scrolls (the map's level buttons) is left out: it is meant to pass under the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace meta::testing {
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+
+inline const auto kPhoneShapes =
+    ::testing::Values(Shape{"3:4", 768, 1024}, Shape{"9:16", 720, 1280}, Shape{"9:21", 1080, 2340});
+
+inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& shape) {
+    return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
+}
+
+constexpr float kSafeMargin = 4;  // reference units
+
+struct Pressable {
+    std::string name;
+    const engine::GameObject* object;
+    engine::RectF rect;
+};
+
+// Every active object under `root` that takes a press, with its screen rectangle; nothing
+// inside a scroll view.
+inline std::vector<Pressable> PressablesUnder(const engine::Engine& engine, const engine::GameObject& root) {
+    std::vector<Pressable> found;
+    std::vector<const engine::GameObject*> open{&root};
+    while (!open.empty()) {
+        const engine::GameObject* o = open.back();
+        open.pop_back();
+        if (!o->activeInHierarchy() || o->IsPendingDestroy()) continue;
+        if (o->GetComponent<engine::ScrollView>()) continue;
+        for (const auto& c : o->components())
+            if (c->enabled && c->HandlesPointer()) {
+                found.push_back({o->name, o, engine.ScreenRect(*o)});
+                break;
+            }
+        for (const auto& child : o->children()) open.push_back(child.get());
+    }
+    return found;
+}
+
+inline bool Contains(const engine::GameObject* outer, const engine::GameObject* inner) {
+    for (const engine::GameObject* o = inner; o; o = o->parent())
+        if (o == outer) return true;
+    return false;
+}
+
+// Failures: pressables off the screen's safe area, and pairs that overlap.
+inline void ExpectLaidOut(const engine::Engine& engine, const std::vector<Pressable>& pressables,
+                          const std::string& screen) {
+    const engine::Vec2 size = engine.ScreenSize();
+    const float margin = kSafeMargin * engine.CanvasScale();
+    const std::string where =
+        screen + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    for (const Pressable& p : pressables) {
+        const engine::RectF& r = p.rect;
+        EXPECT_TRUE(r.x >= margin - 0.5f && r.y >= margin - 0.5f && r.x + r.w <= size.x - margin + 0.5f &&
+                    r.y + r.h <= size.y - margin + 0.5f)
+            << where << ": " << p.name << " (" << r.x << ", " << r.y << ", " << r.w << " × " << r.h
+            << ") is not inside the screen";
+    }
+    for (std::size_t a = 0; a < pressables.size(); ++a)
+        for (std::size_t b = a + 1; b < pressables.size(); ++b) {
+            const Pressable &p = pressables[a], &q = pressables[b];
+            if (Contains(p.object, q.object) || Contains(q.object, p.object)) continue;
+            const float w = std::min(p.rect.x + p.rect.w, q.rect.x + q.rect.w) - std::max(p.rect.x, q.rect.x);
+            const float h = std::min(p.rect.y + p.rect.h, q.rect.y + q.rect.h) - std::max(p.rect.y, q.rect.y);
+            EXPECT_FALSE(w > 0.5f && h > 0.5f) << where << ": " << p.name << " and " << q.name << " overlap";
+        }
+}
+
+}  // namespace meta::testing
