@@ -11,7 +11,7 @@
 namespace artgen {
 namespace {
 
-constexpr double kThumbHeight = 300, kGap = 12, kRowLabel = 190, kHeader = 40;
+constexpr double kThumbHeight = 240, kGap = 10, kRowLabel = 180, kHeader = 36;
 
 struct Shot {
     std::string row, column;
