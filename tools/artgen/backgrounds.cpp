@@ -81,6 +81,16 @@ void AddBackgrounds(Catalogue& out) {
                               .note = std::string("play background, levels ") + std::to_string(n * 20 + 1) +
                                       "–" + std::to_string(n * 20 + 20) + " (" + theme.name + ")"});
     }
+    out.push_back(Picture{.path = "Backgrounds/board_plate",
+                          .width = 512,
+                          .height = 512,
+                          .draw =
+                              [](cairo_t* cr, double) {
+                                  Shape plate = RoundedRect(8, 8, 496, 496, 56);
+                                  FillVertical(cr, plate, Hex(0x1a1030), Hex(0x0c0818), 8, 504, 0.42);
+                                  Outline(cr, plate, Hex(0xffffff), 6, 0.28);
+                              },
+                          .note = "soft plate framing the board's area, stretched to it"});
     static const Theme kBoot{"boot", Hex(0xffb15c), Hex(0xd8563c), Hex(0xfff0b0), Hex(0xffe0a0)};
     out.push_back(Picture{.path = "Backgrounds/boot",
                           .width = kWidth,

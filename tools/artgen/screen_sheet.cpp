@@ -27,6 +27,14 @@ std::optional<Shot> ShotOf(const std::filesystem::path& file) {
     return Shot{stem.substr(0, split), stem.substr(split + 2), file};
 }
 
+// A column's name as shown: without the number that only orders it ("1-768x1024").
+std::string Shown(const std::string& name) {
+    const auto dash = name.find('-');
+    const bool numbered =
+        dash != std::string::npos && dash > 0 && name.find_first_not_of("0123456789") == dash;
+    return numbered ? name.substr(dash + 1) : name;
+}
+
 }  // namespace
 
 engine::Status WriteScreenSheet(const std::filesystem::path& folder, const std::filesystem::path& file) {
@@ -63,7 +71,7 @@ engine::Status WriteScreenSheet(const std::filesystem::path& folder, const std::
     cairo_paint(cr);
     double x = kRowLabel + kGap;
     for (const auto& column : columns) {
-        Label(cr, column, x + columnWidth[column] / 2, kHeader / 2, 18, Hex(0xf0e8ff), true);
+        Label(cr, Shown(column), x + columnWidth[column] / 2, kHeader / 2, 16, Hex(0xf0e8ff), true);
         double y = kHeader;
         for (const auto& row : rows) {
             auto it = pictures.find({row, column});

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 constexpr int kLevelsPerBackground = 20, kBackgrounds = 5;
-constexpr int kBackgroundOrder = -1000;  // behind the tiles
+constexpr int kBackgroundOrder = -1000, kPlateOrder = -500;  // behind the tiles
 
 // The board's cells and frame, world units, and their centre.
 struct BoardArea {
@@ -41,6 +41,11 @@ BoardView* BoardView::Create(Engine& engine, int level) {
     auto* sprite = picture->AddComponent<SpriteRenderer>(BackgroundOf(level));
     sprite->sortingOrder = kBackgroundOrder;
     view->background = sprite;
+    GameObject* frame = object->AddChild("BoardPlate");
+    auto* plate = frame->AddComponent<SpriteRenderer>("Backgrounds/board_plate");
+    plate->sortingOrder = kPlateOrder;
+    plate->enabled = false;  // until the board's size is known
+    view->plate = plate;
     return view;
 }
 
@@ -64,6 +69,11 @@ void BoardView::LateUpdate() {
         const float ppu = std::max(1.f, std::min({designed, bandWidth / area.size.x,
                                                   std::max(1.f, bandBottom - bandTop) / area.size.y}));
         camera.orthographicSize = screen.y / (2 * ppu);
+        if (SpriteRenderer* frame = plate.get()) {
+            frame->enabled = true;
+            frame->size = area.size + Vec2{2 * kPlateMargin, 2 * kPlateMargin};
+            frame->gameObject->SetPosition({area.centre.x, area.centre.y, 0});
+        }
         // The board's centre at the band's middle.
         camera.position = {area.centre.x, area.centre.y + ((bandTop + bandBottom) / 2 - screen.y / 2) / ppu};
     }

@@ -16,6 +16,8 @@ class BoardView : public engine::Component {
     engine::Ref<engine::GameObject> top;     // the lowest strip above the board
     engine::Ref<engine::GameObject> bottom;  // the bar below it
     engine::Ref<engine::SpriteRenderer> background;
+    engine::Ref<engine::SpriteRenderer> plate;    // frames the board's area, whatever its size
+    static constexpr float kPlateMargin = 0.35f;  // world units around the board's frame
     engine::Vec2 pictureSize{720, 1280};  // the background's, for its aspect
 
     // The view, with the background of the level's block of levels.

@@ -151,9 +151,13 @@ int UIBoosterPopup::Price(int package) const {
     return Configure::instance.get()->*(package == 1 ? offer->price1 : offer->price2);
 }
 
-void UIBoosterPopup::Start() {
+void UIBoosterPopup::LateUpdate() {
     if (auto* label = balance.get())
         label->text = std::to_string(GameData::instance ? GameData::instance->playerCoin : 0);
+}
+
+void UIBoosterPopup::Start() {
+    LateUpdate();
     if (auto* label = cost1.get()) label->text = std::to_string(Price(1));
     if (auto* label = cost2.get()) label->text = std::to_string(Price(2));
 }

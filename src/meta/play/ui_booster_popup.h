@@ -18,8 +18,9 @@ class UIBoosterPopup : public engine::Component {
     bool clicking = false;
     engine::Ref<PopupOpener> shopPopup;
 
-    UIBoosterPopup() { wantsUpdate = false; }
     void Start() override;
+    // The balance follows coins taken in the shop opened over this popup.
+    void LateUpdate() override;
     void BuyButtonClick(int package);
     void CloseButtonClick();
     engine::Routine ResetButtonClick();
