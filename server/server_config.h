@@ -19,7 +19,7 @@ struct EcpmRules {
     int64_t dayStartUtcOffsetMinutes = 480;  // the day turns at midnight UTC+8
     int64_t maxPointsPerReport = 100;        // one report credits at most this
     // App ids of the ad networks the game shows ads of; a report of another is refused.
-    std::vector<std::string> appIds = {"5001121", "1200000001"};
+    std::vector<std::string> appIds = {"5184736", "1203947561"};
 };
 
 // Signed reward receipts of the ad networks (Ed25519).

@@ -183,10 +183,13 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
                                  {"fromInviteCode", ""}});
         userId = login["data"]["userId"];
         const std::string token = login["data"]["token"];
-        EXPECT_EQ(
-            Post("/api/user/adn/detail/callback",
-                 {{"appId", "5001121"}, {"transId", 13}, {"ecpm", 50}, {"userId", userId}}, token)["code"],
-            0);
+        EXPECT_EQ(Post("/api/user/adn/detail/callback",
+                       {{"appId", pemmora::server::EcpmRules{}.appIds.front()},
+                        {"transId", 13},
+                        {"ecpm", 50},
+                        {"userId", userId}},
+                       token)["code"],
+                  0);
         EXPECT_EQ(Post("/api/user/account/pointToMoney", {{"point", 50}, {"userId", userId}}, token)["code"],
                   0);
         EXPECT_EQ(Post("/api/app/user/base/update",

@@ -7,6 +7,7 @@
 
 #include "server/server.h"
 #include "services/tool/prefs_manager.h"
+#include "services/web/ad_config.h"
 #include "support/event_recorder.h"
 #include "support/service_test_support.h"
 
@@ -59,7 +60,7 @@ class BackendExchangeTest : public testing::ServiceFixture {
         ASSERT_EQ(events.Count(EventKey::LOGIN_SUCCESS), 1);
     }
     void Earn(int ecpm) {
-        web->SendAdEcpm("5001121", 13, ecpm);
+        web->SendAdEcpm(AdConfig::CSJ_APP_ID, 13, ecpm);
         SettleChannels();
     }
     std::vector<std::string> Lines() const { return services->Log()->Lines(); }
@@ -185,7 +186,7 @@ TEST_F(BackendExchangeTest, RefusalsShowTheBackendsMessageAndChangeNothing) {
         {"exchange beyond the points", [](WebControl& w) { w.RequestExchangePoint(1000); },
          "收到->兑换消息:", nullptr},
         {"exchange of nothing", [](WebControl& w) { w.RequestExchangePoint(0); }, "收到->兑换消息:", nullptr},
-        {"eCPM out of range", [](WebControl& w) { w.SendAdEcpm("5001121", 13, 5000); },
+        {"eCPM out of range", [](WebControl& w) { w.SendAdEcpm(AdConfig::CSJ_APP_ID, 13, 5000); },
          "收到->广告Ecpm消息:", nullptr},
         {"payee too short", [](WebControl& w) { w.RequestSaveAlipay("1380013", kName); },
          "收到->保存账号消息:", "收款账号长度不够"},
