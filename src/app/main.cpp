@@ -139,7 +139,7 @@ int Run(const app::AppOptions& options) {
     ScriptRunner runner(engine);
     board::RegisterBoardScriptCommands(runner);
     meta::RegisterMetaScriptCommands(runner);
-    pemmora::RegisterServiceScriptCommands(runner);
+    pemmora::RegisterServiceScriptCommands(runner, {.adsBusy = app::SimulatedDevice::AdsBusy(**services)});
     app::SimulatedDevice::RegisterScriptCommands(runner, **services);
     meta::RegisterPointsScriptCommands(runner);
     meta::RegisterMapScriptCommands(runner);

@@ -77,6 +77,14 @@ sim::SimulatedMediationSdk* SimulatedDevice::Simulator() {
     return control ? dynamic_cast<sim::SimulatedMediationSdk*>(control->Sdk()) : nullptr;
 }
 
+std::function<bool()> SimulatedDevice::AdsBusy(const pemmora::Services& services) {
+    return [&services] {
+        auto* simulator = Simulator();
+        auto* plugin = Plugin(services);
+        return (simulator && simulator->Busy()) || (plugin && plugin->Busy());
+    };
+}
+
 void SimulatedDevice::RegisterScriptCommands(engine::ScriptRunner& runner, pemmora::Services& services) {
     engine::Engine& engine = runner.engine;
     runner.Register(

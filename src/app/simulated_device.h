@@ -34,6 +34,9 @@ class SimulatedDevice {
     // The SDK the primary ad network runs on (null without the ad layer).
     static sim::SimulatedMediationSdk* Simulator();
 
+    // Whether either simulated network has an ad on its way or on the screen (false without them).
+    static std::function<bool()> AdsBusy(const pemmora::Services& services);
+
     // ad ready|watch|skip|close|again|fail STEP and plugin CODE, for the services started here;
     // the dump's "ads" gains both simulators' states.
     static void RegisterScriptCommands(engine::ScriptRunner& runner, pemmora::Services& services);

@@ -355,6 +355,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     Engine* previous = current;
     current = this;
     busy = false;
+    waitingOnWorld = false;
     time.deltaTime = deltaTime;
     time.unscaledDeltaTime = unscaledDeltaTime;
     time.time += deltaTime;

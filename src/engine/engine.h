@@ -159,6 +159,10 @@ public:
     void AddFrameHook(std::function<void()> hook);
     // Marks this frame as having motion the idle jump must not skip (animations).
     void MarkBusy() { busy = true; }
+    // Marks this frame as waiting on the world outside (an HTTP answer), which takes real time
+    // however fast the frames run: a script's `wait` then lasts as long in real time.
+    void MarkWaitingOnWorld() { waitingOnWorld = true; }
+    bool WaitingOnWorld() const { return waitingOnWorld; }
 
     // Focus of text input, set by input fields.
     void Focus(InputField* field);
@@ -230,6 +234,7 @@ private:
     Vec2 pressPosition;
     bool drawFrames = true;
     bool busy = false;
+    bool waitingOnWorld = false;
     double fixedAccumulator = 0;
     double lastWallClock = -1;
 };

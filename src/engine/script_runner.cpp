@@ -1,11 +1,13 @@
 #include "engine/script_runner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace engine {
 
@@ -156,7 +158,14 @@ Status ScriptRunner::RunWords(const Args& words) {
 
 void ScriptRunner::Wait(double seconds) {
     double target = engine.time.unscaledTime + seconds;
-    while (engine.time.unscaledTime < target - 1e-9 && !engine.quitRequested) engine.Frame();
+    while (engine.time.unscaledTime < target - 1e-9 && !engine.quitRequested) {
+        const auto started = std::chrono::steady_clock::now();
+        const double before = engine.time.unscaledTime;
+        engine.Frame();
+        // What waits on the world outside gets the frame's time in real time too.
+        if (engine.WaitingOnWorld())
+            std::this_thread::sleep_until(started + std::chrono::duration<double>(engine.time.unscaledTime - before));
+    }
 }
 
 void ScriptRunner::RunFrames(int count) {

@@ -5,6 +5,8 @@
 #include <random>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/io/database_file.h"
 #include "engine/io/file_util.h"
 #include "engine/log.h"
@@ -21,8 +23,8 @@
 namespace pemmora {
 namespace {
 
-constexpr int kPluginAnswerFrames = 3;  // the plug-in answers on a later frame
-constexpr auto kLoginTimeOut = std::chrono::seconds(30);
+constexpr int kPluginAnswerFrames = 3;    // the plug-in answers on a later frame
+constexpr double kAdsSettleSeconds = 60;  // game time for the ads of the start to end
 
 // A handful of players at a time on one machine: a few workers are plenty.
 server::ServerConfig EmbeddedServerDefaults() {
@@ -180,32 +182,82 @@ Services::~Services() {
     if (server) server->Stop();
 }
 
-void RegisterServiceScriptCommands(engine::ScriptRunner& runner) {
+namespace {
+
+// Frames until `done`, for `limit` of wall-clock time at most: the backend's answers take real
+// time, however fast the frames run.
+bool FramesUntil(engine::Engine& engine, const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        engine.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+std::string InSeconds(std::chrono::milliseconds limit) {
+    return fmt::format("{:g} s", std::chrono::duration<double>(limit).count());
+}
+
+SplashScene* ShownSplashScene(engine::Engine& engine) {
+    auto* object = engine.Find("SplashScene");
+    return object ? object->GetComponent<SplashScene>() : nullptr;
+}
+
+// Until the boot scene's switch request has been answered, or has failed: from then on the
+// start control does what a player who waited would see.
+engine::Status WaitForSwitches(engine::Engine& engine, std::chrono::milliseconds limit) {
+    if (!ShownSplashScene(engine)) return engine::Fail("the boot scene is not shown");
+    auto answered = [&engine] {
+        auto* scene = ShownSplashScene(engine);
+        auto* web = WebControl::Instance.get();
+        return !scene || scene->isGetSwitchAd || (web && web->getExchangesEnded > 0);
+    };
+    if (!FramesUntil(engine, answered, limit))
+        return engine::Fail("the switch request had no answer in " + InSeconds(limit) +
+                            " (is the network up and the backend running?)");
+    return engine::Ok{};
+}
+
+}  // namespace
+
+void RegisterServiceScriptCommands(engine::ScriptRunner& runner, ServiceScriptOptions options) {
     engine::Engine& engine = runner.engine;
-    runner.Register("start", "start", [&runner, &engine](const engine::ScriptRunner::Args& a) -> engine::Status {
-        if (a.size() != 1) return engine::Fail("takes no arguments");
-        if (!engine.Find("StartButton")) return engine::Fail("no start control: the boot scene is not shown");
-        if (auto tapped = runner.RunLine("click StartButton"); !tapped) return tapped;
-        // Settled: the boot scene is leaving, or nothing was in flight for a few frames.
-        int idleFrames = 0;
-        auto settled = [&engine, &idleFrames] {
-            auto* object = engine.Find("SplashScene");
-            auto* scene = object ? object->GetComponent<SplashScene>() : nullptr;
-            auto* web = WebControl::Instance.get();
-            bool idle = !web || (web->webPosState == WebState::InIdle && web->webGetState == WebState::InIdle);
-            idleFrames = idle ? idleFrames + 1 : 0;
-            return !scene || scene->Leaving() || idleFrames > kPluginAnswerFrames;
-        };
-        // Bounded by the wall clock: the backend's answers take real time, however fast the
-        // frames run.
-        const auto deadline = std::chrono::steady_clock::now() + kLoginTimeOut;
-        while (!settled()) {
-            if (std::chrono::steady_clock::now() > deadline) return engine::Fail("the login did not end in 30 s");
-            engine.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return engine::Ok{};
-    });
+    runner.Register(
+        "wait-switches", "wait-switches",
+        [&engine, limit = options.answerLimit](const engine::ScriptRunner::Args& a) -> engine::Status {
+            if (a.size() != 1) return engine::Fail("takes no arguments");
+            return WaitForSwitches(engine, limit);
+        });
+    runner.Register(
+        "start", "start", [&runner, &engine, options](const engine::ScriptRunner::Args& a) -> engine::Status {
+            if (a.size() != 1) return engine::Fail("takes no arguments");
+            if (!engine.Find("StartButton"))
+                return engine::Fail("no start control: the boot scene is not shown");
+            if (auto answered = WaitForSwitches(engine, options.answerLimit); !answered) return answered;
+            // The splash ad covers the start control until it ends by itself.
+            if (options.adsBusy)
+                if (auto ended = runner.RunFramesUntil(
+                        [&busy = options.adsBusy] { return !busy(); }, kAdsSettleSeconds,
+                        "the ads shown at the start to end ('ad skip' ends one)");
+                    !ended)
+                    return ended;
+            if (auto tapped = runner.RunLine("click StartButton"); !tapped) return tapped;
+            // Settled: the boot scene is leaving, or nothing was in flight for a few frames.
+            int idleFrames = 0;
+            auto settled = [&engine, &idleFrames] {
+                auto* scene = ShownSplashScene(engine);
+                auto* web = WebControl::Instance.get();
+                bool idle =
+                    !web || (web->webPosState == WebState::InIdle && web->webGetState == WebState::InIdle);
+                idleFrames = idle ? idleFrames + 1 : 0;
+                return !scene || scene->Leaving() || idleFrames > kPluginAnswerFrames;
+            };
+            if (!FramesUntil(engine, settled, options.answerLimit))
+                return engine::Fail("the login did not end in " + InSeconds(options.answerLimit));
+            return engine::Ok{};
+        });
     runner.AddDumpSection("playerInfo", [] {
         return nlohmann::json{{"Points", PlayerInfo::Points},
                               {"Money", PlayerInfo::Money},

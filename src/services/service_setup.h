@@ -3,6 +3,7 @@
 // embedded backend on loopback), and the long-lived controllers PlatformControl, WebControl
 // and DebugControl as objects that survive scene loads. The Android platform's Java plug-in
 // is handed in by the app (the simulated one on desktop), so the services link none.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -90,9 +91,19 @@ class Services {
 
 engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, ServiceOptions options);
 
-// `start` (the boot scene's start control, then until the login chain has settled); adds to
-// `dump`: the PlayerInfo fields, both channels' states and the on-screen log lines.
-void RegisterServiceScriptCommands(engine::ScriptRunner& runner);
+struct ServiceScriptOptions {
+    // Whether an ad is on its way to the screen or on it (an android-sim run's simulated
+    // networks): `start` lets it end first, so the tap reaches the start control. None: no ads.
+    std::function<bool()> adsBusy;
+    // How long `wait-switches` and `start` wait, by the wall clock, for the backend's answers.
+    std::chrono::milliseconds answerLimit{30'000};
+};
+
+// `wait-switches` (until the boot scene's switch request has been answered) and `start` (that
+// wait, then the ads shown at the start, then the start control, then until the login chain
+// has settled); adds to `dump`: the PlayerInfo fields, both channels' states and the on-screen
+// log lines.
+void RegisterServiceScriptCommands(engine::ScriptRunner& runner, ServiceScriptOptions options = {});
 
 // This installation's device identifier, kept in <dataDir>/device-id (created on first use).
 engine::Result<std::string> InstallationDeviceId(const std::filesystem::path& dataDir);

@@ -72,6 +72,8 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     bool FinishCaching();
     bool RewardCached() const { return cachedIn == 0; }
     bool ShowingAd() const { return shownAd.get() != nullptr; }
+    // Answers on their way, a video caching or an ad on the screen: all end by themselves.
+    bool Busy() const { return !scheduled.empty() || cachedIn > 0 || ShowingAd(); }
 
     // The latest calls in order (a long session keeps the last kKeptCalls).
     static constexpr std::size_t kKeptCalls = 4096;

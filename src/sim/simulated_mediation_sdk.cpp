@@ -361,6 +361,10 @@ void SimulatedMediationSdk::Tick(double seconds) {
     for (auto& finish : finished) finish();
 }
 
+bool SimulatedMediationSdk::Busy() const {
+    return !loads.empty() || !outbox.empty() || screen.get() != nullptr;
+}
+
 bool SimulatedMediationSdk::Ready() {
     if (loads.empty()) return false;
     Tick(1e9);

@@ -52,6 +52,8 @@ class SimulatedMediationSdk final : public pemmora::mediation::MediationSdk {
     bool Ready();
     // Runs frames' worth of delivery: answers that are due reach the game.
     void Tick(double seconds);
+    // Loads under way, callbacks not yet delivered or an ad on the screen.
+    bool Busy() const;
 
     const pemmora::mediation::SdkConfig& Config() const { return config; }
     // Loads under way, the ad showing and the steps armed to fail, for the dump.

@@ -134,16 +134,61 @@ TEST_F(BootAnswersTest, TheDesktopAsksTheBackendDirectly) {
     EXPECT_EQ(AdCsjControl::Instance->AdReward, nullptr);  // no ad SDK on the desktop
 }
 
-TEST_F(BootAnswersTest, TheStartCommandPressesAndWaitsForTheLogin) {
+// The fast clock would pass a script's wait in a few milliseconds; an answer on its way gets
+// the wait's time in real time.
+TEST_F(BootAnswersTest, AScriptsWaitGivesTheBackendRealTime) {
+    backend.AnswerAll({.body = R"({"code":0,"msg":"","data":{"sysAdvSwitch":"1","sysLogSwitch":"1"}})",
+                       .delay = std::chrono::milliseconds(100)});
     Start("android-sim", backend.Url());
     Boot();
-    ASSERT_TRUE(Until([&] { return Splash()->isGetSwitchAd; }));
-    Run(simulator->splashLoadSeconds + simulator->splashSeconds + 0.5);  // the splash ad covers the start
+    engine::ScriptRunner runner(engine);
+    auto status = runner.RunLine("wait 2");
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_TRUE(Splash()->isGetSwitchAd);
+}
+
+// A script's start comes whenever the script gets there: it waits for the switch answer (real
+// time) and for the splash ad to end by itself, then taps the control, not the ad.
+TEST_F(BootAnswersTest, TheStartCommandWaitsForTheSwitchesAndTheSplashAd) {
+    Start("android-sim", backend.Url());
+    Boot();
+    engine::ScriptRunner runner(engine);
+    RegisterServiceScriptCommands(runner, {.adsBusy = app::SimulatedDevice::AdsBusy(*services)});
+    auto status = runner.RunLine("start");
+    ASSERT_TRUE(status.ok()) << status.error();
+    EXPECT_EQ(fadedTo, "Game");
+    EXPECT_THAT(Alerts(), IsEmpty());
+    EXPECT_EQ(sim::SimulatedAdScreen::Showing(engine), nullptr);
+    EXPECT_THAT(LogLines(), Contains("Splash OnAdDidShow"));
+}
+
+TEST_F(BootAnswersTest, WithoutASwitchAnswerTheStartCommandFailsInItsBound) {
+    Start("android-sim", backend.Url());
+    plugin->failInit = true;  // the switch request is never sent
+    Boot();
+    engine::ScriptRunner runner(engine);
+    RegisterServiceScriptCommands(runner, {.answerLimit = std::chrono::milliseconds(200)});
+    for (const char* command : {"wait-switches", "start"}) {
+        auto status = runner.RunLine(command);
+        ASSERT_FALSE(status.ok()) << command;
+        EXPECT_THAT(status.error(), ::testing::HasSubstr("the switch request had no answer in 0.2 s"))
+            << command;
+    }
+    EXPECT_THAT(Alerts(), IsEmpty());
+    EXPECT_EQ(Logins(), 0);
+}
+
+// A switch request that failed is answered too: the start shows the player's alert.
+TEST_F(BootAnswersTest, AfterAFailedSwitchRequestTheStartCommandShowsTheAlert) {
+    backend.AnswerAll({.body = "not an answer"});
+    Start("android-sim", backend.Url());
+    Boot();
     engine::ScriptRunner runner(engine);
     RegisterServiceScriptCommands(runner);
     auto status = runner.RunLine("start");
     ASSERT_TRUE(status.ok()) << status.error();
-    EXPECT_EQ(fadedTo, "Game");
+    EXPECT_THAT(Alerts(), ElementsAre("获取Switch失败请重启App或检查网络"));
+    EXPECT_TRUE(fadedTo.empty());
 }
 
 }  // namespace

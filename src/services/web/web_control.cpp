@@ -19,7 +19,9 @@ void WebControl::Awake() {
 }
 
 void WebControl::Update() {
-    if (http) http->Poll();
+    if (!http) return;
+    http->Poll();
+    if (!http->Idle()) engine().MarkWaitingOnWorld();
 }
 
 void WebControl::Disconnect() {
@@ -96,15 +98,17 @@ void WebControl::WebRequestPost(const std::string& url, const std::string& postD
         .method = "POST", .url = url, .body = postData, .headers = std::move(headers)};
     request.headers.emplace_back("Content-Type", "application/json");
     request.timeoutSeconds = postTimeOutSeconds;
-    StartExchange(std::move(request),
-                  {&webPosState, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
-                  std::move(callback));
+    StartExchange(
+        std::move(request),
+        {&webPosState, &postExchangesEnded, "Post数据请求为空，再试一次", "Post数据请求失败，再试一次"},
+        std::move(callback));
 }
 
 void WebControl::WebRequestGet(const std::string& url, AnswerCallback callback) {
-    StartExchange({.method = "GET", .url = url, .timeoutSeconds = postTimeOutSeconds},
-                  {&webGetState, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"},
-                  std::move(callback));
+    StartExchange(
+        {.method = "GET", .url = url, .timeoutSeconds = postTimeOutSeconds},
+        {&webGetState, &getExchangesEnded, "Get数据请求为空，再试一次", "Get数据请求失败，再试一次"},
+        std::move(callback));
 }
 
 void WebControl::StartExchange(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
@@ -119,7 +123,10 @@ void WebControl::StartExchange(engine::HttpRequest request, Channel channel, Ans
 
 engine::Routine WebControl::Exchange(engine::HttpRequest request, Channel channel, AnswerCallback callback) {
     auto* platform = PlatformControl::Instance.get();
-    if (!http || !platform || !platform->IsNetConnectTips()) co_return;
+    if (!http || !platform || !platform->IsNetConnectTips()) {
+        ++*channel.ended;
+        co_return;
+    }
     *channel.state = WebState::Requesting;
     // Shared with the completion, which may outlive this routine if the object goes first.
     auto response = std::make_shared<engine::HttpResponse>();
@@ -130,6 +137,7 @@ engine::Routine WebControl::Exchange(engine::HttpRequest request, Channel channe
     co_await engine::WaitUntil([answer] { return answer->result != engine::HttpResult::IN_PROGRESS; });
     // Cleared before the callback, so a handler may chain the next request on this channel.
     *channel.state = WebState::InIdle;
+    ++*channel.ended;
     if (response->result != engine::HttpResult::SUCCESS) {
         ShowShortToast(channel.failToast);
         engine::Log("{}: {}", channel.failToast, response->error);

@@ -34,6 +34,9 @@ class WebControl : public engine::Component {
 
     WebState webPosState = WebState::InIdle;
     WebState webGetState = WebState::InIdle;
+    // Exchanges ended on each channel: answered (whatever the answer) or failed.
+    int postExchangesEnded = 0;
+    int getExchangesEnded = 0;
     HandleLogin handleLogin;
     HandleSwitchAd handleSwitchAd;
     HandlePointMoney handlePointMoney;
@@ -87,6 +90,7 @@ class WebControl : public engine::Component {
   private:
     struct Channel {
         WebState* state;
+        int* ended;
         const char* emptyToast;
         const char* failToast;
     };
