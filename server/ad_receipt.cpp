@@ -1,7 +1,10 @@
 #include "server/ad_receipt.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -67,6 +70,34 @@ struct ContextFree {
 using Key = std::unique_ptr<EVP_PKEY, KeyFree>;
 using DigestContext = std::unique_ptr<EVP_MD_CTX, ContextFree>;
 
+// Base64 of both raw halves of an Ed25519 key.
+engine::Result<AdReceiptKeyPair> PairOf(const Key& key) {
+    AdReceiptKey publicKey{}, seed{};
+    size_t publicSize = publicKey.size(), seedSize = seed.size();
+    if (!key || EVP_PKEY_get_raw_public_key(key.get(), publicKey.data(), &publicSize) != 1 ||
+        EVP_PKEY_get_raw_private_key(key.get(), seed.data(), &seedSize) != 1) {
+        return Fail("cannot read the key");
+    }
+    return AdReceiptKeyPair{EncodeBase64(publicKey.data(), publicSize, false),
+                            EncodeBase64(seed.data(), seedSize, false)};
+}
+
+// Creates `path` with `mode` (never over an existing file) holding `text`.
+bool WriteNewFile(const std::filesystem::path& path, const std::string& text, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return ::close(fd) == 0 && written;
+}
+
+// A key file's one line.
+engine::Result<std::string> ReadKeyLine(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::string line;
+    if (!file || !std::getline(file, line)) return Fail("cannot read " + path.string());
+    return line;
+}
+
 bool PrintableId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
     for (const char c : id)
@@ -115,15 +146,43 @@ engine::Result<AdReceiptKeyPair> NewAdReceiptKeyPair() {
         EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), EVP_PKEY_CTX_free);
     if (!context || EVP_PKEY_keygen_init(context.get()) != 1 || EVP_PKEY_keygen(context.get(), &raw) != 1)
         return Fail("cannot generate an Ed25519 key");
-    Key key(raw);
-    AdReceiptKey publicKey{}, seed{};
-    size_t publicSize = publicKey.size(), seedSize = seed.size();
-    if (EVP_PKEY_get_raw_public_key(key.get(), publicKey.data(), &publicSize) != 1 ||
-        EVP_PKEY_get_raw_private_key(key.get(), seed.data(), &seedSize) != 1) {
-        return Fail("cannot read the generated key");
+    return PairOf(Key(raw));
+}
+
+engine::Result<AdReceiptKeyPair> WriteAdReceiptKeyFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return Fail(folder.string() + " is not a folder");
+    const fs::path privatePath = folder / kAdReceiptPrivateKeyFile,
+                   publicPath = folder / kAdReceiptPublicKeyFile;
+    if (fs::exists(privatePath, ec) || fs::exists(publicPath, ec))
+        return Fail(folder.string() + " already holds a key pair");
+    auto pair = NewAdReceiptKeyPair();
+    if (!pair) return pair;
+    // The private key is readable by its owner only from the moment it exists.
+    if (!WriteNewFile(privatePath, pair->privateKey + "\n", 0600) ||
+        !WriteNewFile(publicPath, pair->publicKey + "\n", 0644)) {
+        return Fail("cannot write the key files in " + folder.string());
     }
-    return AdReceiptKeyPair{EncodeBase64(publicKey.data(), publicSize, false),
-                            EncodeBase64(seed.data(), seedSize, false)};
+    return pair;
+}
+
+engine::Result<AdReceiptKeyPair> ReadAdReceiptKeyFiles(const std::filesystem::path& folder) {
+    const std::filesystem::path privatePath = folder / kAdReceiptPrivateKeyFile;
+    const std::filesystem::path publicPath = folder / kAdReceiptPublicKeyFile;
+    auto privateText = ReadKeyLine(privatePath);
+    if (!privateText) return Fail(privateText.error());
+    auto publicText = ReadKeyLine(publicPath);
+    if (!publicText) return Fail(publicText.error());
+    auto seed = DecodeAdReceiptKey(*privateText);
+    if (!seed) return Fail(privatePath.string() + ": " + seed.error());
+    if (auto key = DecodeAdReceiptKey(*publicText); !key)
+        return Fail(publicPath.string() + ": " + key.error());
+    auto pair =
+        PairOf(Key(EVP_PKEY_new_raw_private_key(EVP_PKEY_ED25519, nullptr, seed->data(), seed->size())));
+    if (pair && pair->publicKey != *publicText)
+        return Fail(publicPath.string() + " is not the public key of " + privatePath.string());
+    return pair;
 }
 
 engine::Result<std::string> SignAdReceipt(const AdReceipt& receipt, std::string_view privateKeyBase64) {

@@ -7,6 +7,7 @@
 // and the signature covers exactly the payload's bytes. Keys are Base64 of the raw 32 bytes.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,15 @@ struct AdReceiptKeyPair {
 
 engine::Result<AdReceiptKey> DecodeAdReceiptKey(std::string_view base64);
 engine::Result<AdReceiptKeyPair> NewAdReceiptKeyPair();
+
+// A key pair kept in a folder (`pemmora-server keygen DIR`, and the simulated ad networks'
+// own): the private key, readable by its owner only, and the public key, each Base64 on a line.
+inline constexpr const char* kAdReceiptPrivateKeyFile = "ad-receipt-private.key";
+inline constexpr const char* kAdReceiptPublicKeyFile = "ad-receipt-public.key";
+// A new pair written into `folder`, which must exist and hold no key file yet.
+engine::Result<AdReceiptKeyPair> WriteAdReceiptKeyFiles(const std::filesystem::path& folder);
+// The pair kept in `folder`, checked: both keys decode and the public one is the private one's.
+engine::Result<AdReceiptKeyPair> ReadAdReceiptKeyFiles(const std::filesystem::path& folder);
 
 // The receipt's text, signed with the private key (the ad network's side).
 engine::Result<std::string> SignAdReceipt(const AdReceipt& receipt, std::string_view privateKeyBase64);

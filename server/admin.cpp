@@ -1,9 +1,5 @@
 #include "server/admin.h"
 
-#include <sys/stat.h>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -213,30 +209,9 @@ class Operator {
 };
 
 int Keygen(const std::string& folder, std::ostream& out, std::ostream& err) {
-    namespace fs = std::filesystem;
-    const fs::path privatePath = fs::path(folder) / "ad-receipt-private.key";
-    const fs::path publicPath = fs::path(folder) / "ad-receipt-public.key";
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        err << "pemmora-server: " << folder << " is not a folder\n";
-        return kExitRefused;
-    }
-    if (fs::exists(privatePath, ec) || fs::exists(publicPath, ec)) {
-        err << "pemmora-server: " << folder << " already holds a key pair\n";
-        return kExitRefused;
-    }
-    auto pair = NewAdReceiptKeyPair();
+    auto pair = WriteAdReceiptKeyFiles(folder);
     if (!pair) {
         err << "pemmora-server: " << pair.error() << '\n';
-        return kExitRefused;
-    }
-    // The private key is readable by its owner only, from the moment it exists.
-    const mode_t previous = umask(077);
-    std::ofstream(privatePath) << pair->privateKey << '\n';
-    umask(previous);
-    std::ofstream(publicPath) << pair->publicKey << '\n';
-    if (!fs::exists(privatePath) || !fs::exists(publicPath)) {
-        err << "pemmora-server: cannot write the key files in " << folder << '\n';
         return kExitRefused;
     }
     out << "adReceiptPublicKey " << pair->publicKey << '\n';

@@ -1,12 +1,16 @@
 #include "app/simulated_device.h"
 
 #include <charconv>
+#include <chrono>
+#include <random>
 
 #include "ads/ad_csj_control.h"
 #include "ads/ad_script.h"
 #include "ads/ad_setup.h"
 #include "ads/ecpm_text.h"
+#include "engine/io/file_util.h"
 #include "engine/log.h"
+#include "server/ad_receipt.h"
 #include "services/platform/notice_canvas.h"
 #include "sim/simulated_ad_screen.h"
 #include "sim/simulated_kiln_plugin.h"
@@ -22,14 +26,52 @@ using engine::Status;
 
 constexpr int kAnswerFrames = 3;  // an answer reaches the game on a later frame
 
+// 128 random bits in hex: unique per reward.
+std::string NewReceiptId() {
+    std::random_device entropy;
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += "0123456789abcdef"[entropy() % 16];
+    return id;
+}
+
+// Signs each reward as paid now, with the private key (Base64) of the networks' key pair.
+sim::SignReward ReceiptSigner(std::string privateKey) {
+    return [privateKey](int userId, const std::string& appId, int ecpm) {
+        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        auto receipt = pemmora::server::SignAdReceipt({userId, appId, ecpm, NewReceiptId(), now}, privateKey);
+        if (receipt) return *receipt;
+        engine::Log("ad receipt: {}", receipt.error());
+        return std::string();
+    };
+}
+
 }  // namespace
 
-std::filesystem::path SimulatedDevice::ReceiptKeyFile(const std::filesystem::path& dataDir) {
-    return dataDir / "sim" / "ad-receipt.key";
+std::filesystem::path SimulatedDevice::ReceiptKeyFolder(const std::filesystem::path& dataDir) {
+    return dataDir / "sim";
 }
 
 void SimulatedDevice::Configure(pemmora::ServiceOptions& options) {
+    signReward = nullptr;
     options.androidPlugin = [this](const pemmora::PluginContext& context) { return MakePlugin(context); };
+    options.adReceiptKey = [this](const std::filesystem::path& dataDir) { return LoadReceiptKeys(dataDir); };
+}
+
+// The key pair kept in the data folder, or a new one there on the first start.
+engine::Result<std::string> SimulatedDevice::LoadReceiptKeys(const std::filesystem::path& dataDir) {
+    const auto folder = ReceiptKeyFolder(dataDir);
+    std::error_code ec;
+    const bool kept = std::filesystem::exists(folder / pemmora::server::kAdReceiptPrivateKeyFile, ec) ||
+                      std::filesystem::exists(folder / pemmora::server::kAdReceiptPublicKeyFile, ec);
+    if (!kept)
+        if (auto made = engine::MakePrivateFolder(folder); !made) return engine::Fail(made.error());
+    auto keys = kept ? pemmora::server::ReadAdReceiptKeyFiles(folder)
+                     : pemmora::server::WriteAdReceiptKeyFiles(folder);
+    if (!keys) return engine::Fail(keys.error());
+    signReward = ReceiptSigner(keys->privateKey);
+    return keys->publicKey;
 }
 
 // The ad layer comes up after the platform, so the receipt key is known by then.
@@ -37,18 +79,12 @@ void SimulatedDevice::AddAdLayer(pemmora::ServiceOptions& options) {
     options.addAdControllers = [this](engine::Engine& engine, pemmora::Services& services) {
         auto sdk = std::make_unique<sim::SimulatedMediationSdk>(engine);
         sdk->ecpm = services.Settings().simulatedEcpm;
-        sdk->signer = signer;
+        sdk->signReward = signReward;
         pemmora::AddAdControllers(engine, std::move(sdk));
     };
 }
 
 engine::Result<pemmora::AndroidPlugin> SimulatedDevice::MakePlugin(const pemmora::PluginContext& context) {
-    signer.reset();
-    if (context.settings.adReceipts) {
-        auto loaded = sim::RewardReceiptSigner::LoadOrCreate(ReceiptKeyFile(context.dataDir));
-        if (!loaded) return Fail("ad receipts: " + loaded.error());
-        signer = std::move(*loaded);
-    }
     engine::Engine& engine = context.engine;
     auto plugin = std::make_unique<sim::SimulatedKilnPlugin>(context.deviceId);
     plugin->showToast = [&engine](const std::string& text, bool isLong, bool isCenter) {
@@ -61,7 +97,7 @@ engine::Result<pemmora::AndroidPlugin> SimulatedDevice::MakePlugin(const pemmora
     plugin->showAd = [&engine](sim::SimulatedAdScreen::Options ad) {
         return sim::SimulatedAdScreen::Show(engine, std::move(ad));
     };
-    plugin->signer = signer;
+    plugin->signReward = signReward;
     plugin->adEcpm = pemmora::mediation::EcpmFromText(context.settings.simulatedEcpm);
     sim::SimulatedKilnPlugin* answering = plugin.get();
     return pemmora::AndroidPlugin{.bridge = std::move(plugin),

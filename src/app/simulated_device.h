@@ -1,16 +1,16 @@
 #pragma once
 // What an android-sim run has instead of a phone: the simulated Java plug-in behind the Android
 // platform and the simulated mediation SDK behind the primary ad network, both signing rewards
-// with one receipt key when the settings ask for receipts, and the script commands that drive
-// them. The app hands them to the services and the ad layer; a real Android build would hand in
-// its own plug-in and SDK and link none of this.
+// with one receipt key pair when the settings ask for receipts, and the script commands that
+// drive them. The app hands them to the services and the ad layer; a real Android build would
+// hand in its own plug-in and SDK and link none of this.
 #include <filesystem>
+#include <functional>
 #include <memory>
-#include <optional>
 
 #include "engine/script_runner.h"
 #include "services/service_setup.h"
-#include "sim/reward_receipt_signer.h"
+#include "sim/reward_signing.h"
 
 namespace sim {
 class SimulatedKilnPlugin;
@@ -21,11 +21,13 @@ namespace app {
 
 class SimulatedDevice {
   public:
-    // Where the simulated networks keep their reward-receipt key (the public key beside it).
-    static std::filesystem::path ReceiptKeyFile(const std::filesystem::path& dataDir);
+    // Where the simulated networks keep their reward-receipt key pair, in the files
+    // `pemmora-server keygen` writes (made on the first start with receipts on).
+    static std::filesystem::path ReceiptKeyFolder(const std::filesystem::path& dataDir);
 
-    // Makes `options` start the services' platform on this device's plug-in, and (AddAdLayer)
-    // the ad layer on its mediation SDK. The device must live until the services have started.
+    // Makes `options` start the services' platform on this device's plug-in, with the
+    // networks' receipt key handed to the backend, and (AddAdLayer) the ad layer on its
+    // mediation SDK. The device must live until the services have started.
     void Configure(pemmora::ServiceOptions& options);
     void AddAdLayer(pemmora::ServiceOptions& options);
 
@@ -42,9 +44,10 @@ class SimulatedDevice {
     static void RegisterScriptCommands(engine::ScriptRunner& runner, pemmora::Services& services);
 
   private:
+    engine::Result<std::string> LoadReceiptKeys(const std::filesystem::path& dataDir);
     engine::Result<pemmora::AndroidPlugin> MakePlugin(const pemmora::PluginContext& context);
 
-    std::optional<sim::RewardReceiptSigner> signer;  // once the plug-in is made, with receipts on
+    sim::SignReward signReward;  // with receipts on, once the key pair is loaded
 };
 
 }  // namespace app

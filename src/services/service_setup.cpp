@@ -35,8 +35,10 @@ server::ServerConfig EmbeddedServerDefaults() {
     return config;
 }
 
+// `adReceiptKey`: the ad networks' public key when they sign their rewards ("" when none does).
 engine::Result<std::unique_ptr<server::Server>> StartEmbeddedBackend(const std::filesystem::path& dataDir,
-                                                                     const ServiceConfig& settings) {
+                                                                     const ServiceConfig& settings,
+                                                                     const std::string& adReceiptKey) {
     server::ServerConfig config = EmbeddedServerDefaults();
     if (settings.embeddedServerConfig) {
         auto text = engine::ReadFile(*settings.embeddedServerConfig);
@@ -44,6 +46,10 @@ engine::Result<std::unique_ptr<server::Server>> StartEmbeddedBackend(const std::
         auto parsed = server::ParseServerConfig(*text);
         if (!parsed) return engine::Fail(settings.embeddedServerConfig->string() + ": " + parsed.error());
         config = *parsed;
+    }
+    if (!adReceiptKey.empty()) {
+        config.adReceipt.required = true;
+        config.adReceipt.publicKey = adReceiptKey;
     }
     const auto database = dataDir / "backend.db";
     if (auto damage = engine::DatabaseDamage(database)) {
@@ -99,8 +105,14 @@ engine::Result<std::unique_ptr<Services>> StartServices(engine::Engine& engine, 
         services->store = services->ownStore.get();
     }
 
+    std::string adReceiptKey;
+    if (settings->adReceipts && options.adReceiptKey) {
+        auto key = options.adReceiptKey(options.dataDir);
+        if (!key) return engine::Fail("ad receipts: " + key.error());
+        adReceiptKey = *key;
+    }
     if (!chosen) {
-        auto server = StartEmbeddedBackend(options.dataDir, *settings);
+        auto server = StartEmbeddedBackend(options.dataDir, *settings, adReceiptKey);
         if (!server) return engine::Fail("embedded backend: " + server.error());
         services->server = std::move(*server);
         chosen = "http://127.0.0.1:" + std::to_string(services->server->Port());

@@ -56,6 +56,10 @@ struct ServiceOptions {
     // Creates the ad controllers, after WebControl and before DebugControl (the ad layer
     // sits above the services, so the app hands it in).
     std::function<void(engine::Engine&, Services&)> addAdControllers;
+    // With the setting `adReceipts` on, asked once before the backend starts: the public key
+    // (Base64) the ad networks sign their rewards with. The embedded backend then credits
+    // only rewards with a receipt that verifies with it. None: no network signs.
+    std::function<engine::Result<std::string>(const std::filesystem::path& dataDir)> adReceiptKey;
 };
 
 class Services {

@@ -107,8 +107,8 @@ void SimulatedKilnPlugin::AnswerAd(int adCode, const std::string& errorMsg) {
         {"adCode", adCode}, {"adEcpm", watched ? adEcpm : 0}, {"adErrorMsg", errorMsg}};
     int userId = 0;
     auto [end, ec] = std::from_chars(rewardUser.data(), rewardUser.data() + rewardUser.size(), userId);
-    if (adCode == 1 && signer && !rewardUser.empty() && ec == std::errc())
-        answer["adReceipt"] = signer->Sign(userId, tencentAppId, adEcpm);
+    if (adCode == 1 && signReward && !rewardUser.empty() && ec == std::errc())
+        answer["adReceipt"] = signReward(userId, tencentAppId, adEcpm);
     // A watched video is used up; the next one is cached as the real plug-in does.
     if (adCode == 1) cachedIn = cacheFrames;
     Answer(tencentMethod.empty() ? "ReceiveTencentAd" : tencentMethod, answer.dump());

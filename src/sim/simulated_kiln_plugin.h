@@ -6,13 +6,12 @@
 // the game on a later frame. Tests can take the network down, delay answers, make the login
 // SDK fail or send any of the ad network's answers.
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/bounded_log.h"
 #include "engine/io/java_bridge.h"
-#include "sim/reward_receipt_signer.h"
+#include "sim/reward_signing.h"
 #include "sim/simulated_ad_screen.h"
 
 namespace sim {
@@ -64,7 +63,7 @@ class SimulatedKilnPlugin final : public engine::JavaBridge {
     int cacheFrames = 30;
     std::function<SimulatedAdScreen*(SimulatedAdScreen::Options)> showAd;
     // Signs each reward for the user named by "setTencentRewardUser"; none = no receipts.
-    std::optional<RewardReceiptSigner> signer;
+    SignReward signReward;
     // Sends the ad network's answer with this code now (ending the ad it shows, if any):
     // 1 and 6 carry adEcpm, 2 and 5 an error text.
     void SendAdAnswer(int adCode);

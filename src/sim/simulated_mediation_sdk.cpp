@@ -1,5 +1,6 @@
 #include "sim/simulated_mediation_sdk.h"
 
+#include <charconv>
 #include <thread>
 
 #include "ads/ecpm_text.h"
@@ -251,8 +252,8 @@ void SimulatedMediationSdk::ShowReward(int id) {
         int userId = 0;
         auto [end, ec] =
             std::from_chars(ad->rewardUser.data(), ad->rewardUser.data() + ad->rewardUser.size(), userId);
-        if (valid && signer && !ad->rewardUser.empty() && ec == std::errc())
-            extra.adReceipt = signer->Sign(userId, config.appId, mediation::EcpmFromText(ecpm));
+        if (valid && signReward && !ad->rewardUser.empty() && ec == std::errc())
+            extra.adReceipt = signReward(userId, config.appId, mediation::EcpmFromText(ecpm));
         Post([this, id, valid, extra] {
             if (auto* shown = RewardNamed(id))
                 if (auto callback = shown->show.onRewardArrived) callback(valid, 0, extra);

@@ -16,7 +16,7 @@
 
 #include "ads/mediation_sdk.h"
 #include "engine/engine.h"
-#include "sim/reward_receipt_signer.h"
+#include "sim/reward_signing.h"
 
 namespace sim {
 
@@ -43,7 +43,7 @@ class SimulatedMediationSdk final : public pemmora::mediation::MediationSdk {
     double splashSeconds = 3;     // a splash ad's countdown
     bool offerPlayAgain = false;  // ask for a second viewing after the first reward
     // Signs each reward for the user the game names (SetRewardUser); none = no receipts.
-    std::optional<RewardReceiptSigner> signer;
+    SignReward signReward;
 
     // The next such step fails (start failure, load error, render failure, show error,
     // reward with valid = false) or its callback comes on another thread.

@@ -1,5 +1,6 @@
 // The pemmora-server program: its first line, its options, its configuration errors and
 // the operator commands.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -16,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/ad_receipt.h"
 #include "server/database.h"
 #include "server/server.h"
 
@@ -314,6 +316,49 @@ TEST_F(ServerProgramTest, KeygenWritesAKeyPairOnce) {
     EXPECT_TRUE(fs::exists(directory / "ad-receipt-public.key"));
     EXPECT_EQ(RunToEnd("keygen " + directory.string()).exitCode, 1);
     EXPECT_EQ(RunToEnd("keygen").exitCode, 2);
+
+    // The files read back as the printed key, and what their private key signs verifies.
+    auto keys = pemmora::server::ReadAdReceiptKeyFiles(directory);
+    ASSERT_TRUE(keys.ok()) << keys.error();
+    EXPECT_EQ(keygen.output, "adReceiptPublicKey " + keys->publicKey + "\n");
+    auto receipt = pemmora::server::SignAdReceipt({7, "5184736", 12, "r1", 1'700'000'000}, keys->privateKey);
+    ASSERT_TRUE(receipt.ok());
+    auto verified =
+        pemmora::server::VerifyAdReceipt(*receipt, *pemmora::server::DecodeAdReceiptKey(keys->publicKey));
+    ASSERT_TRUE(verified.ok()) << verified.error();
+    EXPECT_EQ(verified->userId, 7);
+}
+
+TEST_F(ServerProgramTest, DamagedKeyFilesAreRefusedWithTheirName) {
+    ASSERT_EQ(RunToEnd("keygen " + directory.string()).exitCode, 0);
+    auto other = pemmora::server::NewAdReceiptKeyPair();
+    ASSERT_TRUE(other.ok());
+    const struct {
+        const char* name;
+        const char* file;
+        std::string text;  // "" removes the file
+        const char* error;
+    } cases[] = {
+        {"garbage", "ad-receipt-private.key", "not a key\n",
+         "ad-receipt-private.key: not Base64 of 32 bytes"},
+        {"missing", "ad-receipt-public.key", "", "cannot read"},
+        {"another pair's", "ad-receipt-public.key", other->publicKey + "\n", "is not the public key of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path kept = directory / "kept";
+        fs::remove_all(kept);
+        fs::create_directory(kept);
+        for (const char* file : {"ad-receipt-private.key", "ad-receipt-public.key"})
+            fs::copy_file(directory / file, kept / file);
+        if (c.text.empty())
+            fs::remove(kept / c.file);
+        else
+            std::ofstream(kept / c.file) << c.text;
+        auto read = pemmora::server::ReadAdReceiptKeyFiles(kept);
+        ASSERT_FALSE(read.ok());
+        EXPECT_THAT(read.error(), ::testing::HasSubstr(c.error));
+    }
 }
 
 }  // namespace
