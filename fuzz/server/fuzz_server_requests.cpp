@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const AdReceiptKey key = *DecodeAdReceiptKey("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=");
     if (auto ecpm = ParseEcpmRequest(body); ecpm.ok()) (void)VerifyAdReceipt(ecpm->adReceipt, key);
     (void)VerifyAdReceipt(body, key);
+    (void)DecodeAdReceiptKey(body);  // a key file's line, a configured key
     (void)ParseExchangeRequest(body);
     if (auto payee = ParseSavePayeeRequest(body); payee.ok()) {
         (void)CheckPayee(payee->alipayAccount, payee->alipayName);
