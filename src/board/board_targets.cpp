@@ -6,6 +6,7 @@
 #include "board/game_data.h"
 #include "board/item.h"
 #include "board/level_loader.h"
+#include "board/play_scene.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 
@@ -67,7 +68,7 @@ void Board::FlyToTarget(int order, Vec3 position, const char* flyingName, const 
     flying->SetPosition(position);
     flying->localScale = Vec3(scale, scale, 1);
     auto* sprite = flying->AddComponent<engine::SpriteRenderer>(picture);
-    sprite->sortingLayer = engine().SortingLayer("On Top UI");
+    sprite->sortingLayer = engine().SortingLayer(kFlightLayer);
     CollectItemAnim(flying, order);
 }
 

@@ -109,6 +109,7 @@ void RegisterBoardTemplates(Engine& engine) {
 
 void RegisterPlayScene(Engine& engine, PlaySceneDecorator decorate) {
     RegisterBoardTemplates(engine);
+    engine.DrawOverInterface(kFlightLayer);
     engine.RegisterScene(kPlayScene, [decorate = std::move(decorate)](Engine& scene) {
         BuildPlayScene(scene);
         if (decorate) decorate(scene);

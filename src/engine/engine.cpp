@@ -614,6 +614,16 @@ int Engine::SortingLayer(std::string_view name) {
     return static_cast<int>(known - sortingLayers.begin());
 }
 
+void Engine::DrawOverInterface(std::string_view layer) {
+    const int number = SortingLayer(layer);
+    if (!DrawnOverInterface(number)) overInterfaceLayers.push_back(number);
+}
+
+bool Engine::DrawnOverInterface(int layer) const {
+    return std::find(overInterfaceLayers.begin(), overInterfaceLayers.end(), layer) !=
+           overInterfaceLayers.end();
+}
+
 namespace {
 // True when `a` comes after `b` in a depth-first walk of the tree, parents first.
 bool ComesAfterInTree(const GameObject& a, const GameObject& b) {

@@ -116,6 +116,11 @@ public:
     float CanvasScale() const;
     // The number of a named sorting layer; a name asked for the first time gets the next one.
     int SortingLayer(std::string_view name);
+    // World sprites of this layer are drawn over the scene's interface (its canvases of
+    // sorting order 0 and below) rather than under it: pictures flying onto an interface
+    // element land on top of it. Canvases ordered higher (fades, notices) still cover them.
+    void DrawOverInterface(std::string_view layer);
+    bool DrawnOverInterface(int layer) const;
 
     // Delivers a text message to every component of the named object that registered
     // the method (the platform bridge's way back in). False if nobody took it.
@@ -224,6 +229,7 @@ private:
     std::vector<SceneBuilder> sceneHooks;
     std::string activeScene, pendingScene;
     std::vector<std::string> sortingLayers;  // layer names by number; few, so a scan finds one
+    std::vector<int> overInterfaceLayers;
     std::vector<PlatformEvent> eventQueue;
     Ref<Component> pointerTarget;
     Vec2 lastPointer;

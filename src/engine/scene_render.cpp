@@ -172,9 +172,15 @@ RenderList Engine::BuildRenderList() const {
         if (a.z != b.z) return a.z > b.z;  // further from the camera first
         return a.sequence < b.sequence;
     });
-    // A masked sprite is drawn once for each mask rectangle it reaches, clipped to it.
+    // A masked sprite is drawn once for each mask rectangle it reaches, clipped to it. The
+    // layers drawn over the interface wait for the scene's canvases.
     masks = MergeMasks(std::move(masks));
+    std::vector<DrawCommand> overInterface;
     for (auto& item : world) {
+        if (DrawnOverInterface(item.layer)) {
+            overInterface.emplace_back(std::move(item.draw));
+            continue;
+        }
         if (!item.masked) {
             list.commands.emplace_back(std::move(item.draw));
             continue;
@@ -215,11 +221,17 @@ RenderList Engine::BuildRenderList() const {
         for (auto& child : o.children())
             if (child->activeSelf()) draw(*child, ChildFrame(resources, *child, inner));
     };
+    const auto drawOverInterface = [&] {
+        for (auto& command : overInterface) list.commands.emplace_back(std::move(command));
+        overInterface.clear();
+    };
     for (auto* canvas : canvases) {
+        if (canvas->GetComponent<Canvas>()->sortingOrder > 0) drawOverInterface();
         UiFrame root{{0, 0, screen.x, screen.y}, {s * canvas->localScale.x, s * canvas->localScale.y}, std::nullopt};
         for (auto& child : canvas->children())
             if (child->activeSelf()) draw(*child, ChildFrame(resources, *child, root));
     }
+    drawOverInterface();
     return list;
 }
 

@@ -149,6 +149,28 @@ TEST_F(UiFixture, RenderListDrawsWorldByLayerThenTheCanvas) {
     EXPECT_EQ(order, (std::vector<std::string>{"C", "A", "B", "Pemmora"}));
 }
 
+// A layer drawn over the interface: after the scene's canvas, before a canvas ordered above it.
+TEST_F(UiFixture, ALayerOverTheInterfaceDrawsBetweenTheSceneCanvasAndHigherOnes) {
+    engine.DrawOverInterface("Flights");
+    auto* flying = engine.CreateObject("flying")->AddComponent<SpriteRenderer>("Flying");
+    flying->sortingLayer = engine.SortingLayer("Flights");
+    engine.CreateObject("ground")->AddComponent<SpriteRenderer>("Ground");
+    auto* label = canvas->AddChild("Strip");
+    label->size = {400, 100};
+    label->AddComponent<Text>("Targets");
+    auto* fade = engine.CreateObject("Fade");
+    fade->AddComponent<Canvas>()->sortingOrder = 1000;
+    auto* cover = fade->AddChild("Cover");
+    cover->size = {100, 100};
+    cover->AddComponent<Text>("Cover");
+    std::vector<std::string> order;
+    for (auto& cmd : engine.BuildRenderList().commands) {
+        if (auto* s = std::get_if<DrawSprite>(&cmd)) order.push_back(s->texture);
+        if (auto* t = std::get_if<DrawText>(&cmd)) order.push_back(t->utf8);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Ground", "Targets", "Flying", "Cover"}));
+}
+
 TEST(SortingLayerTest, NamesAreNumberedInTheOrderFirstAskedEachEngineItsOwn) {
     Engine engine;
     struct Ask {
