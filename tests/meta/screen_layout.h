@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,20 @@ inline void ExpectLaidOut(const engine::Engine& engine, const std::vector<Pressa
             const float h = std::min(p.rect.y + p.rect.h, q.rect.y + q.rect.h) - std::max(p.rect.y, q.rect.y);
             EXPECT_FALSE(w > 0.5f && h > 0.5f) << where << ": " << p.name << " and " << q.name << " overlap";
         }
+}
+
+// Opens each popup template on the scene's canvas, lets it open and show what it reveals
+// (`run` advances the game), and checks it as above.
+inline void ExpectPopupsLaidOut(engine::Engine& engine, const std::vector<std::string>& paths,
+                                const std::function<void(double)>& run) {
+    for (const std::string& path : paths) {
+        engine::GameObject* opened = engine.Instantiate(path, engine.Find("Canvas"));
+        ASSERT_NE(opened, nullptr) << path;
+        run(3);
+        ExpectLaidOut(engine, PressablesUnder(engine, *opened), path);
+        engine.Destroy(opened);
+        run(0);
+    }
 }
 
 }  // namespace meta::testing

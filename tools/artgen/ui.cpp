@@ -88,6 +88,16 @@ void SpeakerIcon(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
+// Strokes the current path twice: a wide outer line, then a narrower inner one over it.
+void DoubleStroke(cairo_t* cr, Rgb outer, double outerWidth, Rgb inner, double innerWidth) {
+    cairo_set_line_width(cr, outerWidth);
+    SetColour(cr, outer);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, innerWidth);
+    SetColour(cr, inner);
+    cairo_stroke(cr);
+}
+
 void Toggle(cairo_t* cr, bool music, bool on) {
     const double size = 160, cx = 80, cy = 80;
     RoundButton(cr, size, on ? Hex(0x2f8cff) : Hex(0x8a93a6), false);
@@ -98,12 +108,7 @@ void Toggle(cairo_t* cr, bool music, bool on) {
         cairo_move_to(cr, cx - 44, cy + 44);
         cairo_line_to(cr, cx + 44, cy - 44);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_width(cr, 16);
-        SetColour(cr, Hex(0xffffff));
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 9);
-        SetColour(cr, Hex(0xe8203a));
-        cairo_stroke(cr);
+        DoubleStroke(cr, Hex(0xffffff), 16, Hex(0xe8203a), 9);
     }
 }
 
@@ -467,12 +472,7 @@ void ArmedRing(cairo_t* cr) {
     cairo_pattern_destroy(halo);
     cairo_new_path(cr);
     cairo_arc(cr, c, c, 104, 0, 2 * kPi);
-    cairo_set_line_width(cr, 14);
-    SetColour(cr, Hex(0xffd23a));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 5);
-    SetColour(cr, Hex(0xfffbe0));
-    cairo_stroke(cr);
+    DoubleStroke(cr, Hex(0xffd23a), 14, Hex(0xfffbe0), 5);
 }
 
 // A rounded pill with a light rim, for counts over a button's corner.

@@ -24,14 +24,9 @@ TEST_P(MapLayoutTest, TheMapAndEveryPopupFitAndNothingOverlaps) {
     const auto pressables = testing::PressablesUnder(engine, *engine.Find("Canvas"));
     EXPECT_GE(pressables.size(), 4u) << "the top bar's and the side buttons";
     testing::ExpectLaidOut(engine, pressables, "map");
-    for (const char* path : {kLifePopup, kDailyRewardsPopup, kLuckySpinPopup, kPackagePopup, kShopPopupMap}) {
-        GameObject* opened = engine.Instantiate(path, engine.Find("Canvas"));
-        ASSERT_NE(opened, nullptr) << path;
-        Run(1.5);
-        testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *opened), path);
-        engine.Destroy(opened);
-        Frame();
-    }
+    testing::ExpectPopupsLaidOut(
+        engine, {kLifePopup, kDailyRewardsPopup, kLuckySpinPopup, kPackagePopup, kShopPopupMap},
+        [this](double seconds) { seconds > 0 ? Run(seconds) : Frame(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MapLayoutTest, testing::kPhoneShapes, testing::ShapeName);

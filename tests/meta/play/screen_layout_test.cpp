@@ -48,14 +48,8 @@ TEST_P(ScreenLayoutTest, EveryPopupFitsAndNothingInItOverlaps) {
     for (auto type : {board::BOOSTER_TYPE::SINGLE_BREAKER, board::BOOSTER_TYPE::ROW_BREAKER,
                       board::BOOSTER_TYPE::BEGIN_FIVE_MOVES})
         popups.push_back(UIBoosterPopup::TemplateOf(type));
-    for (const std::string& path : popups) {
-        GameObject* opened = engine.Instantiate(path, engine.Find("Canvas"));
-        ASSERT_NE(opened, nullptr) << path;
-        Run(3);  // opened, and whatever it reveals after a while
-        testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *opened), path);
-        engine.Destroy(opened);
-        Frame();
-    }
+    testing::ExpectPopupsLaidOut(engine, popups,
+                                 [this](double seconds) { seconds > 0 ? Run(seconds) : Frame(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutTest, testing::kPhoneShapes, testing::ShapeName);
