@@ -342,57 +342,69 @@ engine::Result<Flagged> ReadFlagged(const Properties& properties, const std::str
 
 }  // namespace
 
-engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, const std::string& file) {
-    auto parsed = engine::ParseJson<Json>(text);
-    if (!parsed) return engine::Fail(file + ": " + parsed.error());
-    const Json& root = *parsed;
-    if (!root.is_object()) return engine::Fail(file + ": the top level must be an object");
+namespace {
 
-    LevelLoader result;
-    for (const auto& [key, side] : {std::pair{"width", &result.column}, std::pair{"height", &result.row}}) {
-        if (!root.contains(key) || !root[key].is_number_integer() || root[key].get<long long>() < 1 ||
-            root[key].get<long long>() > kMaxSide) {
-            return engine::Fail(file + ": \"" + key + "\" must be a whole number in 1 … " +
-                                std::to_string(kMaxSide));
-        }
-        *side = root[key].get<int>();
-    }
-    const std::size_t cells = static_cast<std::size_t>(result.column) * static_cast<std::size_t>(result.row);
+// The error of a failed read, passed on as the caller's own.
+template <typename T>
+engine::Error Passed(const engine::Result<T>& failed) {
+    return engine::Fail(failed.error());
+}
 
-    // Tileset: the first one, embedded, with its tiles' images.
-    if (!root.contains("tilesets") || !root["tilesets"].is_array() || root["tilesets"].empty() ||
-        !root["tilesets"][0].is_object()) {
-        return engine::Fail(file + ": \"tilesets\" must be a list whose first entry is a tileset");
-    }
-    const Json& tileset = root["tilesets"][0];
-    if (!tileset.contains("tiles")) {
-        return engine::Fail(file + ": the tileset is not embedded (export with --embed-tilesets)");
-    }
-    long long firstGid = 1;
-    if (tileset.contains("firstgid")) {
-        if (!tileset["firstgid"].is_number_integer() || tileset["firstgid"].get<long long>() < 1 ||
-            tileset["firstgid"].get<long long>() > INT32_MAX) {
-            return engine::Fail(file + ": the tileset's \"firstgid\" must be a positive whole number");
-        }
-        firstGid = tileset["firstgid"].get<long long>();
-    }
-    auto names = ReadTileNames(tileset["tiles"], file);
-    if (!names) return engine::Fail(names.error());
-    result.names = std::move(names).value();
+// The first failure among reads made in order, or success: the reads of one part of a level
+// are listed together and answered once. A read after a failed one writes only into a
+// description that is thrown away.
+engine::Status FirstFailure(std::initializer_list<engine::Status> reads) {
+    for (const engine::Status& read : reads)
+        if (!read) return Passed(read);
+    return engine::Ok{};
+}
 
-    // Layers: the four cell layers by name, each one value per cell.
-    if (!root.contains("layers") || !root["layers"].is_array()) {
-        return engine::Fail(file + ": \"layers\" must be a list");
-    }
-    std::map<std::string, std::vector<int>> layers;
-    for (const auto& layer : root["layers"]) {
-        if (!layer.is_object() || !layer.contains("name") || !layer["name"].is_string()) {
-            return engine::Fail(file + ": every layer needs a \"name\"");
+}  // namespace
+
+// Reads the parts of one level file into a description: the grid (its size and the tileset's
+// words), the four cell layers, the rules (colours in play, gingerbread, moves, stars, markers
+// and limits) and the four target slots.
+struct LevelFileReader {
+    const Json& root;
+    const std::string& file;
+    LevelLoader level;
+    long long firstGid = 1;  // the tileset's first global tile id
+    std::size_t cells = 0;
+
+    engine::Status Grid() {
+        for (const auto& [key, side] : {std::pair{"width", &level.column}, std::pair{"height", &level.row}}) {
+            if (!root.contains(key) || !root[key].is_number_integer() || root[key].get<long long>() < 1 ||
+                root[key].get<long long>() > kMaxSide) {
+                return engine::Fail(file + ": \"" + key + "\" must be a whole number in 1 … " +
+                                    std::to_string(kMaxSide));
+            }
+            *side = root[key].get<int>();
         }
-        const std::string name = layer["name"].get<std::string>();
-        if (name != "tile_layer" && name != "waffle_layer" && name != "item_layer" && name != "cage_layer")
-            continue;
-        if (layers.contains(name)) return engine::Fail(file + ": layer \"" + name + "\" appears twice");
+        cells = static_cast<std::size_t>(level.column) * static_cast<std::size_t>(level.row);
+        // Tileset: the first one, embedded, with its tiles' images.
+        if (!root.contains("tilesets") || !root["tilesets"].is_array() || root["tilesets"].empty() ||
+            !root["tilesets"][0].is_object()) {
+            return engine::Fail(file + ": \"tilesets\" must be a list whose first entry is a tileset");
+        }
+        const Json& tileset = root["tilesets"][0];
+        if (!tileset.contains("tiles")) {
+            return engine::Fail(file + ": the tileset is not embedded (export with --embed-tilesets)");
+        }
+        if (tileset.contains("firstgid")) {
+            if (!tileset["firstgid"].is_number_integer() || tileset["firstgid"].get<long long>() < 1 ||
+                tileset["firstgid"].get<long long>() > INT32_MAX) {
+                return engine::Fail(file + ": the tileset's \"firstgid\" must be a positive whole number");
+            }
+            firstGid = tileset["firstgid"].get<long long>();
+        }
+        auto names = ReadTileNames(tileset["tiles"], file);
+        if (!names) return Passed(names);
+        level.names = std::move(names).value();
+        return engine::Ok{};
+    }
+
+    // One value per cell, as a global id of a tileset starting at 1 (0: empty).
+    engine::Result<std::vector<int>> LayerValues(const Json& layer, const std::string& name) const {
         if (!layer.contains("data") || !layer["data"].is_array()) {
             return engine::Fail(file + ": layer \"" + name + "\" needs its \"data\" as a list of tile ids");
         }
@@ -401,7 +413,7 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
                                 std::to_string(layer["data"].size()) + " cells, the map " +
                                 std::to_string(cells));
         }
-        auto& values = layers[name];
+        std::vector<int> values;
         for (std::size_t cell = 0; cell < cells; ++cell) {
             const Json& value = layer["data"][cell];
             if (!value.is_number_integer() || value.get<long long>() < 0 ||
@@ -415,134 +427,170 @@ engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, con
                 continue;
             }
             const long long local = gid - firstGid;
-            if (local < 0 || !result.names.contains(std::to_string(local))) {
+            if (local < 0 || !level.names.contains(std::to_string(local))) {
                 return engine::Fail(file + ": layer \"" + name + "\" cell " + std::to_string(cell) +
                                     " uses tile id " + std::to_string(gid) +
                                     ", which the tileset does not have");
             }
-            values.push_back(static_cast<int>(local + 1));  // as a global id of a tileset starting at 1
+            values.push_back(static_cast<int>(local + 1));
         }
-    }
-    for (const char* required : {"tile_layer", "item_layer"}) {
-        if (!layers.contains(required)) return engine::Fail(file + ": layer \"" + required + "\" is missing");
-    }
-    for (const char* optional : {"waffle_layer", "cage_layer"}) {
-        layers.try_emplace(optional, std::vector<int>(cells, 0));  // absent: no waffles or cages
-    }
-    for (const int v : layers["tile_layer"]) result.tileLayerData.push_back(result.DataToTileType(v));
-    for (const int v : layers["waffle_layer"]) result.waffleLayerData.push_back(result.DataToWaffleType(v));
-    for (const int v : layers["item_layer"]) result.itemLayerData.push_back(result.DataToItemType(v));
-    for (const int v : layers["cage_layer"]) result.cageLayerData.push_back(result.DataToCageType(v));
-
-    // Properties: the level's rules.
-    if (!root.contains("properties")) return engine::Fail(file + ": \"properties\" is missing");
-    auto read = Properties::From(root["properties"], file);
-    if (!read) return engine::Fail(read.error());
-    const Properties& properties = *read;
-
-    auto cookies = ReadFlagged(properties, "cookies", "cookies_weight");
-    if (!cookies) return engine::Fail(cookies.error());
-    for (std::size_t i = 0; i < cookies->colors.size(); ++i) {
-        result.usingCookies.push_back(ItemRules::CookieOfColor(cookies->colors[i]));
-        result.usingColors.push_back(cookies->colors[i]);
-        result.cookieWeight.push_back(cookies->weights[i]);
+        return values;
     }
 
-    if (properties.HasValue("gingerbread")) {
+    // The four cell layers by name; the waffle and cage layers may be absent.
+    engine::Status Layers() {
+        if (!root.contains("layers") || !root["layers"].is_array()) {
+            return engine::Fail(file + ": \"layers\" must be a list");
+        }
+        std::map<std::string, std::vector<int>> layers;
+        for (const auto& layer : root["layers"]) {
+            if (!layer.is_object() || !layer.contains("name") || !layer["name"].is_string()) {
+                return engine::Fail(file + ": every layer needs a \"name\"");
+            }
+            const std::string name = layer["name"].get<std::string>();
+            if (name != "tile_layer" && name != "waffle_layer" && name != "item_layer" &&
+                name != "cage_layer")
+                continue;
+            if (layers.contains(name)) return engine::Fail(file + ": layer \"" + name + "\" appears twice");
+            auto values = LayerValues(layer, name);
+            if (!values) return Passed(values);
+            layers[name] = std::move(values).value();
+        }
+        for (const char* required : {"tile_layer", "item_layer"}) {
+            if (!layers.contains(required))
+                return engine::Fail(file + ": layer \"" + required + "\" is missing");
+        }
+        for (const char* optional : {"waffle_layer", "cage_layer"}) {
+            layers.try_emplace(optional, std::vector<int>(cells, 0));  // absent: no waffles or cages
+        }
+        for (const int v : layers["tile_layer"]) level.tileLayerData.push_back(level.DataToTileType(v));
+        for (const int v : layers["waffle_layer"]) level.waffleLayerData.push_back(level.DataToWaffleType(v));
+        for (const int v : layers["item_layer"]) level.itemLayerData.push_back(level.DataToItemType(v));
+        for (const int v : layers["cage_layer"]) level.cageLayerData.push_back(level.DataToCageType(v));
+        return engine::Ok{};
+    }
+
+    engine::Status Int(const Properties& properties, const std::string& key, int& field, bool required) {
+        auto value = required ? properties.RequiredInt(key) : properties.OptionalInt(key);
+        if (!value) return Passed(value);
+        field = *value;
+        return engine::Ok{};
+    }
+    engine::Status Markers(const Properties& properties, const std::string& key, std::vector<int>& field) {
+        auto value = properties.OptionalMarkers(key);
+        if (!value) return Passed(value);
+        field = std::move(value).value();
+        return engine::Ok{};
+    }
+    engine::Status Text(const Properties& properties, const std::string& key, std::string& field) {
+        auto value = properties.RequiredText(key);
+        if (!value) return Passed(value);
+        field = std::move(value).value();
+        return engine::Ok{};
+    }
+
+    // The cookies in play with their weights, and the gingerbread colours if any.
+    engine::Status Colors(const Properties& properties) {
+        auto cookies = ReadFlagged(properties, "cookies", "cookies_weight");
+        if (!cookies) return Passed(cookies);
+        for (std::size_t i = 0; i < cookies->colors.size(); ++i) {
+            level.usingCookies.push_back(ItemRules::CookieOfColor(cookies->colors[i]));
+            level.usingColors.push_back(cookies->colors[i]);
+            level.cookieWeight.push_back(cookies->weights[i]);
+        }
+        if (!properties.HasValue("gingerbread")) return engine::Ok{};
         auto flags = properties.IntList("gingerbread", false);
-        if (!flags) return engine::Fail(flags.error());
+        if (!flags) return Passed(flags);
         bool anyInPlay = false;
         for (std::size_t i = 0; i < flags->size() && i < 6; ++i) anyInPlay |= (*flags)[i] == 1;
         // An empty weight list leaves the gingerbread out of play, as flags without a 1 do.
         const bool weightsEmpty =
             properties.Has("gingerbread_weight") && !properties.HasValue("gingerbread_weight");
-        if (anyInPlay && !weightsEmpty) {
-            auto gingerbread = ReadFlagged(properties, "gingerbread", "gingerbread_weight");
-            if (!gingerbread) return engine::Fail(gingerbread.error());
-            for (std::size_t i = 0; i < gingerbread->colors.size(); ++i) {
-                result.usingGingerbreads.push_back(ItemRules::GingerbreadOfColor(gingerbread->colors[i]));
-                result.gingerbreadWeight.push_back(gingerbread->weights[i]);
+        if (!anyInPlay || weightsEmpty) return engine::Ok{};
+        auto gingerbread = ReadFlagged(properties, "gingerbread", "gingerbread_weight");
+        if (!gingerbread) return Passed(gingerbread);
+        for (std::size_t i = 0; i < gingerbread->colors.size(); ++i) {
+            level.usingGingerbreads.push_back(ItemRules::GingerbreadOfColor(gingerbread->colors[i]));
+            level.gingerbreadWeight.push_back(gingerbread->weights[i]);
+        }
+        return engine::Ok{};
+    }
+
+    engine::Status Rules(const Properties& properties) {
+        if (auto colors = Colors(properties); !colors) return colors;
+        if (auto status = FirstFailure({
+                Int(properties, "gingerbread_max_on_board", level.maxGingerbread, false),
+                Markers(properties, "gingerbread_generate_marker", level.gingerbreadMarkers),
+                Int(properties, "moves", level.moves, true),
+            });
+            !status)
+            return status;
+        // A level without a move to make never ends.
+        if (level.moves < 1) return properties.Error("moves", "must be at least 1");
+        return FirstFailure({
+            Int(properties, "score_1_star", level.score1Star, true),
+            Int(properties, "score_2_star", level.score2Star, true),
+            Int(properties, "score_3_star", level.score3Star, true),
+            Int(properties, "cake", level.cake, true),
+            Text(properties, "target_text", level.targetText),
+            Markers(properties, "collectible_collect_marker", level.collectibleCollectColumnMarkers),
+            Markers(properties, "collectible_collect_node_marker", level.collectibleCollectNodeMarkers),
+            Markers(properties, "collectible_generate_marker", level.collectibleGenerateMarkers),
+            Int(properties, "collectible_max_on_board", level.collectibleMaxOnBoard, false),
+            Int(properties, "marshmallow_more_than_target", level.marshmallowMoreThanTarget, false),
+        });
+    }
+
+    // "target_1" … "target_4": "type,amount" or "type,amount,colour"; "0" or "" for none.
+    engine::Status Targets(const Properties& properties) {
+        struct Slot {
+            TARGET_TYPE* type;
+            int* amount;
+            int* color;
+        };
+        const Slot slots[] = {{&level.target1Type, &level.target1Amount, &level.target1Color},
+                              {&level.target2Type, &level.target2Amount, &level.target2Color},
+                              {&level.target3Type, &level.target3Amount, &level.target3Color},
+                              {&level.target4Type, &level.target4Amount, &level.target4Color}};
+        for (int n = 1; n <= 4; ++n) {
+            const std::string key = "target_" + std::to_string(n);
+            auto target = properties.RequiredText(key);
+            if (!target) return Passed(target);
+            const auto items = Split(*target);
+            if (items.size() < 2) continue;  // an empty slot ("0" or "")
+            if (items.size() > 3)
+                return properties.Error(key, "must be \"type,amount\" or \"type,amount,colour\"");
+            int numbers[3] = {0, 0, 0};
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const auto number = ParseInt(items[i]);
+                if (!number)
+                    return properties.Error(
+                        key, "has the item \"" + std::string(items[i]) + "\", which is not a whole number");
+                numbers[i] = *number;
             }
+            if (numbers[1] < 0) return properties.Error(key, "asks for a negative amount");
+            *slots[n - 1].type = LevelLoader::DataToTargetType(numbers[0]);
+            *slots[n - 1].amount = numbers[1];
+            *slots[n - 1].color = numbers[2];
         }
-    }
-
-    const auto readInt = [&](const std::string& key, int& field, bool required) -> engine::Status {
-        auto value = required ? properties.RequiredInt(key) : properties.OptionalInt(key);
-        if (!value) return engine::Fail(value.error());
-        field = *value;
         return engine::Ok{};
-    };
-    const auto readMarkers = [&](const std::string& key, std::vector<int>& field) -> engine::Status {
-        auto value = properties.OptionalMarkers(key);
-        if (!value) return engine::Fail(value.error());
-        field = std::move(value).value();
-        return engine::Ok{};
-    };
-    if (auto s = readInt("gingerbread_max_on_board", result.maxGingerbread, false); !s)
-        return engine::Fail(s.error());
-    if (auto s = readMarkers("gingerbread_generate_marker", result.gingerbreadMarkers); !s) {
-        return engine::Fail(s.error());
     }
-    if (auto s = readInt("moves", result.moves, true); !s) return engine::Fail(s.error());
-    // A level without a move to make never ends.
-    if (result.moves < 1) return properties.Error("moves", "must be at least 1");
+};
 
-    struct Slot {
-        TARGET_TYPE* type;
-        int* amount;
-        int* color;
-    };
-    const Slot slots[] = {{&result.target1Type, &result.target1Amount, &result.target1Color},
-                          {&result.target2Type, &result.target2Amount, &result.target2Color},
-                          {&result.target3Type, &result.target3Amount, &result.target3Color},
-                          {&result.target4Type, &result.target4Amount, &result.target4Color}};
-    for (int n = 1; n <= 4; ++n) {
-        const std::string key = "target_" + std::to_string(n);
-        auto target = properties.RequiredText(key);
-        if (!target) return engine::Fail(target.error());
-        const auto items = Split(*target);
-        if (items.size() < 2) continue;  // an empty slot ("0" or "")
-        if (items.size() > 3)
-            return properties.Error(key, "must be \"type,amount\" or \"type,amount,colour\"");
-        int numbers[3] = {0, 0, 0};
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const auto number = ParseInt(items[i]);
-            if (!number)
-                return properties.Error(
-                    key, "has the item \"" + std::string(items[i]) + "\", which is not a whole number");
-            numbers[i] = *number;
-        }
-        if (numbers[1] < 0) return properties.Error(key, "asks for a negative amount");
-        *slots[n - 1].type = DataToTargetType(numbers[0]);
-        *slots[n - 1].amount = numbers[1];
-        *slots[n - 1].color = numbers[2];
-    }
-
-    for (const auto& [key, field] :
-         {std::pair{"score_1_star", &result.score1Star}, std::pair{"score_2_star", &result.score2Star},
-          std::pair{"score_3_star", &result.score3Star}, std::pair{"cake", &result.cake}}) {
-        if (auto s = readInt(key, *field, true); !s) return engine::Fail(s.error());
-    }
-    auto targetText = properties.RequiredText("target_text");
-    if (!targetText) return engine::Fail(targetText.error());
-    result.targetText = std::move(targetText).value();
-
-    if (auto s = readMarkers("collectible_collect_marker", result.collectibleCollectColumnMarkers); !s) {
-        return engine::Fail(s.error());
-    }
-    if (auto s = readMarkers("collectible_collect_node_marker", result.collectibleCollectNodeMarkers); !s) {
-        return engine::Fail(s.error());
-    }
-    if (auto s = readMarkers("collectible_generate_marker", result.collectibleGenerateMarkers); !s) {
-        return engine::Fail(s.error());
-    }
-    if (auto s = readInt("collectible_max_on_board", result.collectibleMaxOnBoard, false); !s) {
-        return engine::Fail(s.error());
-    }
-    if (auto s = readInt("marshmallow_more_than_target", result.marshmallowMoreThanTarget, false); !s) {
-        return engine::Fail(s.error());
-    }
-    return result;
+engine::Result<LevelLoader> LevelLoader::ParseLevel(const std::string& text, const std::string& file) {
+    auto parsed = engine::ParseJson<Json>(text);
+    if (!parsed) return engine::Fail(file + ": " + parsed.error());
+    const Json& root = *parsed;
+    if (!root.is_object()) return engine::Fail(file + ": the top level must be an object");
+    LevelFileReader reader{root, file};
+    if (auto grid = reader.Grid(); !grid) return Passed(grid);
+    if (auto layers = reader.Layers(); !layers) return Passed(layers);
+    if (!root.contains("properties")) return engine::Fail(file + ": \"properties\" is missing");
+    auto properties = Properties::From(root["properties"], file);
+    if (!properties) return Passed(properties);
+    if (auto rules = reader.Rules(*properties); !rules) return Passed(rules);
+    if (auto targets = reader.Targets(*properties); !targets) return Passed(targets);
+    return std::move(reader.level);
 }
 
 }  // namespace board

@@ -35,6 +35,7 @@ class LevelLoader {
     std::vector<CAGE_TYPE> cageLayerData;
 
   private:
+    friend struct LevelFileReader;
     std::map<std::string, std::string> names;  // local tile id → tile word, of the last file
 
   public:
