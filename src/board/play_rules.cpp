@@ -2,8 +2,8 @@
 
 #include "board/booster.h"
 #include "board/effect_visuals.h"
-#include "board/obstacle_rules.h"
-#include "board/special_effects.h"
+#include "board/obstacles.h"
+#include "board/special_piece_effects.h"
 #include "engine/engine.h"
 
 namespace board {

@@ -8,8 +8,8 @@
 #include "board/bot.h"
 #include "board/layers/cage.h"
 #include "board/layers/waffle.h"
-#include "board/obstacle_rules.h"
-#include "board/special_effects.h"
+#include "board/obstacles.h"
+#include "board/special_piece_effects.h"
 #include "play_fixture.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "board/effect_visuals.h"
 #include "board/item.h"
 #include "board/level_loader.h"
-#include "board/obstacle_rules.h"
+#include "board/obstacles.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 

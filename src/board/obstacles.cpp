@@ -1,4 +1,4 @@
-#include "board/obstacle_rules.h"
+#include "board/obstacles.h"
 
 #include "board/board.h"
 #include "board/configure.h"

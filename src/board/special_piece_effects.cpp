@@ -1,4 +1,4 @@
-#include "board/special_effects.h"
+#include "board/special_piece_effects.h"
 
 #include "board/board.h"
 #include "board/board_areas.h"

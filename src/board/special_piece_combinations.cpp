@@ -2,7 +2,7 @@
 // which effect the dragged piece takes over, what becomes of its partner.
 #include "board/board.h"
 #include "board/item.h"
-#include "board/special_effects.h"
+#include "board/special_piece_effects.h"
 
 namespace board {
 namespace {
