@@ -3,12 +3,14 @@
 // when it ends, and the same seed and the same moves give the same game in every clock mode
 // the game and its tools run.
 #include "board/bot.h"
+#include "board/play_state_scope.h"
 #include "play_fixture.h"
 #include "support/source_assets.h"
 
 #include <functional>
 #include <limits>
 #include <map>
+#include <thread>
 
 namespace board::testing {
 namespace {
@@ -168,16 +170,7 @@ PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
     EXPECT_TRUE(settings) << settings.error();
     LevelLoader level;
     GameData progress;
-    Configure::instance = &*settings;
-    LevelLoader::instance = &level;
-    GameData::instance = &progress;
-    struct Unbind {
-        ~Unbind() {
-            Configure::instance = nullptr;
-            LevelLoader::instance = nullptr;
-            GameData::instance = nullptr;
-        }
-    } unbind;
+    const PlayStateScope bound(*settings, level, progress);
     if (spec.packLevel > 0) {
         const std::string file = "Levels/" + std::to_string(spec.packLevel) + ".json";
         auto parsed = LevelLoader::ParseLevel(support::ReadSourceAsset(file), file);
@@ -300,8 +293,7 @@ TEST(WholePlayTest, TheSameSeedAndMovesGiveTheSameGameInEveryClockMode) {
         const PlayRecord reference = Play(spec, kStepped60);
         ASSERT_TRUE(reference.result.ended);
         ASSERT_GT(reference.settled.size(), 1u);
-        EXPECT_EQ(Play(spec, kStepped60).settled, reference.settled) << "the same clock twice";
-        for (const Clock& clock : kClocks) {
+        for (const Clock& clock : kClocks) {  // stepped 1/60 s among them: the same clock twice
             const PlayRecord play = Play(spec, clock);
             std::size_t same = 0;
             while (same < play.settled.size() && same < reference.settled.size() &&
@@ -314,6 +306,26 @@ TEST(WholePlayTest, TheSameSeedAndMovesGiveTheSameGameInEveryClockMode) {
             EXPECT_EQ(play.result.movesUsed, reference.result.movesUsed) << clock.name;
             EXPECT_EQ(play.result.won, reference.result.won) << clock.name;
         }
+    }
+}
+
+// Engines on threads of their own, each with its own settings, level and progress bound on
+// its thread, play side by side as each does alone.
+TEST(WholePlayTest, PlaysOnSeveralThreadsAtOnceAreThoseOfOneAfterAnother) {
+    std::vector<PlaySpec> plays(std::begin(kPlays), std::end(kPlays));
+    plays.insert(plays.end(), std::begin(kPackPlays), std::begin(kPackPlays) + 3);
+    std::vector<PlayRecord> alone, together(plays.size());
+    for (const PlaySpec& spec : plays) alone.push_back(Play(spec, kClocks[3]));
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < plays.size(); ++k)
+        threads.emplace_back([&, k] { together[k] = Play(plays[k], kClocks[3]); });
+    for (std::thread& thread : threads) thread.join();
+    for (std::size_t k = 0; k < plays.size(); ++k) {
+        SCOPED_TRACE(Describe(plays[k]));
+        EXPECT_EQ(together[k].settled, alone[k].settled);
+        EXPECT_EQ(together[k].finalBoard, alone[k].finalBoard);
+        EXPECT_EQ(together[k].score, alone[k].score);
+        EXPECT_EQ(together[k].savedScore, alone[k].savedScore);
     }
 }
 
