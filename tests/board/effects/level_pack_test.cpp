@@ -1,5 +1,5 @@
 // Every level of the pack played to its end by the bot, headless: no crash, no hang, and
-// no destroy, drop, flight or match still counted when the level is decided.
+// no destroy, drop, flight, match or sweep still counted when the level is decided.
 #include "board/bot.h"
 #include "board/configure.h"
 #include "board/game_data.h"
@@ -48,6 +48,7 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
         EXPECT_EQ(board.droppingItems, 0) << "level " << level;
         EXPECT_EQ(board.flyingItems, 0) << "level " << level;
         EXPECT_EQ(board.matching, 0) << "level " << level;
+        EXPECT_EQ(board.sweeping, 0) << "level " << level;
         EXPECT_GT(result.movesUsed, 0) << "level " << level;
         EXPECT_LE(result.movesUsed, description.moves) << "level " << level;
         wins += result.won;
