@@ -274,6 +274,8 @@ private:
     };
     static void ClosePopup(const char* name);
     engine::Routine Regenerate();
+    // Until the player may swap: the board waits for a swap and no move holds the lock.
+    engine::Routine WaitForPlayerTurn();
 
     LevelLoader& level() const { return *LevelLoader::instance; }
     const Configure& configure() const;

@@ -53,6 +53,12 @@ void Board::NoMoveRegenerate() {
     }
 }
 
+// The state and the lock are awaited together: a move that resolves meanwhile may have
+// moved the level on (to the end-of-level auto-play, or a popup) by the time the lock lifts.
+Routine Board::WaitForPlayerTurn() {
+    while (state != GAME_STATE::WAITING_USER_SWAP || lockSwap) co_await WaitForSeconds(kPollInterval);
+}
+
 Routine Board::CheckHint() {
     checkHintCall += 1;
     if (checkHintCall >= 2) {
@@ -61,8 +67,7 @@ Routine Board::CheckHint() {
     }
     if (!configure().showHint || moveLeft < 1) co_return;
     HideHint();
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitForSeconds(0.1);
-    while (lockSwap) co_await WaitForSeconds(0.1);
+    co_await WaitForPlayerTurn();
     if (FindHint()) {
         StartRoutine(ShowHint());
         checkHintCall -= 1;
@@ -115,8 +120,7 @@ Routine Board::ShowHint() {
     }
     if (!configure().showHint) co_return;
     co_await WaitForSeconds(configure().hintDelay);
-    while (state != GAME_STATE::WAITING_USER_SWAP) co_await WaitForSeconds(0.1);
-    while (lockSwap) co_await WaitForSeconds(0.1);
+    co_await WaitForPlayerTurn();
     for (Node* cell : nodes) {
         Item* piece = cell->item.get();
         if (!piece) continue;

@@ -7,6 +7,9 @@ namespace {
 
 class HintTest : public PlayFixture {
 protected:
+  void Frames(int count) {
+      for (int k = 0; k < count; ++k) engine.Step(1.0f / 60);
+  }
     std::vector<std::pair<int, int>> HintCells() const {
         std::vector<std::pair<int, int>> cells;
         for (const auto& piece : board->hintItems) cells.emplace_back(piece->node->i, piece->node->j);
@@ -347,6 +350,23 @@ TEST_F(HintTest, DeadBoardIsRecolouredAndPlayGoesOn) {
     EXPECT_NEAR(board->gameObject->localPosition.x, 0, 1e-4);
     EXPECT_FALSE(board->levelLost);
     EXPECT_FALSE(board->unplayable);
+}
+
+// A search waiting for the lock, as one started at the end of the move before the last, must
+// not run once the level has moved on meanwhile (here, to the end-of-level auto-play): on a
+// board without a move it would regenerate it and hand the finished level back to the player.
+TEST_F(HintTest, ASearchWaitingForTheLockStaysAwayFromTheAutoPlay) {
+    Level({"BGO", "OBG", "GOB"}, {1, 2, 3});
+    Open();
+    board->lockSwap = true;  // a move still resolving when the search starts
+    RunUntil([&] { return board->state == GAME_STATE::WAITING_USER_SWAP; });
+    Frames(3);
+    ASSERT_EQ(board->checkHintCall, 1) << "the search waits";
+    board->state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    board->lockSwap = false;
+    Frames(120);
+    EXPECT_EQ(board->state, GAME_STATE::PRE_WIN_AUTO_PLAYING);
+    EXPECT_NEAR(board->gameObject->localPosition.x, 0, 1e-4) << "the board slid out to be recoloured";
 }
 
 TEST_F(HintTest, ABoardThatNoRecolouringCanSaveEndsInsteadOfLooping) {
