@@ -1,5 +1,6 @@
-// Every level of the pack played to its end by the bot, headless: no crash, no hang, and
-// no destroy, drop, flight, match or sweep still counted when the level is decided.
+// Every level of the pack played to its end by the bot, headless: no crash, no hang, one
+// decision with the final score saved, and no destroy, drop, flight, match or sweep still
+// counted when the level is decided.
 #include "board/bot.h"
 #include "board/configure.h"
 #include "board/game_data.h"
@@ -16,6 +17,13 @@ namespace {
 
 constexpr int kLevels = 100;
 constexpr double kGameSecondsPerLevel = 3600;  // far beyond any level's length: reaching it is a hang
+constexpr double kAfterTheEnd = 10;  // game seconds played on after the decision: a second one shows
+
+// Counts the popups the board opens through it.
+struct PopupCount : PopupOpener {
+    int opened = 0;
+    void OpenPopup() override { ++opened; }
+};
 
 TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
     auto settings = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
@@ -37,9 +45,14 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
         RegisterPlayScene(engine);
         engine.LoadScene(kPlayScene);
         engine.Frame();
-        ASSERT_NE(Board::Find(), nullptr);
+        Board* played = Board::Find();
+        ASSERT_NE(played, nullptr);
+        auto* winPopups = played->gameObject->AddComponent<PopupCount>();
+        auto* losePopups = played->gameObject->AddComponent<PopupCount>();
+        played->winPopup = winPopups;
+        played->losePopup = losePopups;
         const BotResult result = PlayToEnd(engine, kGameSecondsPerLevel);
-        const Board& board = *Board::Find();
+        const Board& board = *played;
         EXPECT_TRUE(result.ended) << "level " << level << " did not end: state " << ToString(board.state)
                                   << ", lockSwap " << board.lockSwap << ", moves left " << board.moveLeft
                                   << ", targets left " << board.target1Left << " " << board.target2Left << " "
@@ -49,6 +62,11 @@ TEST(LevelPack, TheBotPlaysEveryLevelToItsEnd) {
         EXPECT_EQ(board.flyingItems, 0) << "level " << level;
         EXPECT_EQ(board.matching, 0) << "level " << level;
         EXPECT_EQ(board.sweeping, 0) << "level " << level;
+        for (const double until = engine.time.time + kAfterTheEnd; engine.time.time < until;) engine.Frame();
+        EXPECT_EQ(winPopups->opened + losePopups->opened, 1) << "level " << level;
+        if (result.won) {
+            EXPECT_EQ(progress.GetLevelScore(level), board.score) << "level " << level;
+        }
         EXPECT_GT(result.movesUsed, 0) << "level " << level;
         EXPECT_LE(result.movesUsed, description.moves) << "level " << level;
         wins += result.won;
