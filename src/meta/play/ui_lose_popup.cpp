@@ -27,6 +27,7 @@ int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance
 }  // namespace
 
 namespace {
+constexpr const char* kNoMoveTitle = "No move left";
 // A board no recolouring can give a move: five more moves would be charged for nothing.
 bool BoardUnplayable() {
     const board::Board* board = board::Board::Find();
@@ -38,9 +39,12 @@ void UILosePopup::Start() {
     // What was missing: the targets not met, with how many were still to go.
     if (!UITarget::AddTargetRow(*gameObject, {0, 265}, true))
         if (GameObject* heading = gameObject->FindChild("Missing")) heading->SetActive(false);
-    if (BoardUnplayable())
+    if (BoardUnplayable()) {
         for (const char* part : {"KeepButton", "KeepCoin", "KeepCost"})
             if (GameObject* shown = gameObject->FindChild(part)) shown->SetActive(false);
+        // The moves are not what ran out: say why the level ends.
+        if (auto* label = title.get()) label->text = kNoMoveTitle;
+    }
     if (auto* label = coinText.get()) label->text = std::to_string(Coins());
     if (!Configure::instance) return;
     if (auto* label = keepCost.get()) label->text = std::to_string(Configure::instance->keepPlayingCost);
@@ -124,6 +128,7 @@ constexpr Widget kLoseLayout[] = {
 void UILosePopup::RegisterTemplate(Resources& resources) {
     RegisterPopupTemplate(resources, kLosePopup, {.title = "Out of moves"}, [](PopupBuilder& popup) {
         auto* lose = popup.root.AddComponent<UILosePopup>();
+        lose->title = popup.title;
         auto* transition = popup.root.AddComponent<SceneTransition>();
         transition->scene = kMapScene;
         lose->toMap = transition;

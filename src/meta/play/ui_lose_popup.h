@@ -11,6 +11,7 @@ class UILosePopup : public engine::Component {
   public:
     engine::Ref<SceneTransition> toMap;
     engine::Ref<engine::Text> keepCost, coinText, skipCost;
+    engine::Ref<engine::Text> title;  // the ribbon's text
     engine::Ref<PopupOpener> shopPopup;
 
     UILosePopup() { wantsUpdate = false; }

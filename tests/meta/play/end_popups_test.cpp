@@ -131,6 +131,7 @@ TEST_F(EndPopupsTest, LosingOpensTheLosePopupWithCoinsAndPrices) {
     EXPECT_EQ(lose->coinText->text, "123");
     EXPECT_EQ(lose->keepCost->text, std::to_string(settings.keepPlayingCost));
     EXPECT_EQ(lose->skipCost->text, std::to_string(settings.skipLevelCost));
+    EXPECT_EQ(lose->title->text, "Out of moves");
     EXPECT_EQ(CountEffects("Sounds/UIPopupLose"), 1);
 }
 
@@ -173,6 +174,7 @@ TEST_F(EndPopupsTest, ABoardWithoutAnyMoveOffersNoPaidMoves) {
         EXPECT_FALSE(popup->FindChild(part)->activeSelf()) << part;
     }
     EXPECT_TRUE(popup->FindChild("SkipButton")->activeSelf());
+    EXPECT_EQ(Get<UILosePopup>("LosePopup(Clone)")->title->text, "No move left");
     Get<UILosePopup>("LosePopup(Clone)")->KeepButtonClick();  // even if something presses it
     EXPECT_EQ(progress.playerCoin, settings.keepPlayingCost * 2);
     EXPECT_EQ(board->moveLeft, 20);
