@@ -67,8 +67,10 @@ public:
     int Width() const override { return width; }
     int Height() const override { return height; }
     const RenderList& LastFrame() const { return last; }
+    // As a window being resized: the next frames lay out for the new size.
+    void Resize(int newWidth, int newHeight) { width = newWidth, height = newHeight; }
 
-private:
+  private:
     int width, height;
     RenderList last;
 };

@@ -52,6 +52,23 @@ TEST_P(ScreenLayoutTest, EveryPopupFitsAndNothingInItOverlaps) {
                                  [this](double seconds) { seconds > 0 ? Run(seconds) : Frame(); });
 }
 
+// A window resized from 9:16 to this shape while a popup is open: the next frames lay the
+// screen out for its new shape.
+TEST_P(ScreenLayoutTest, TheLayoutFollowsAResizedScreen) {
+    auto& screen = dynamic_cast<NullRenderBackend&>(engine.render());
+    screen.Resize(720, 1280);
+    OpenPlayScene();
+    GameObject* shop = engine.Instantiate(kShopPopup, engine.Find("Canvas"));
+    Run(1);
+    screen.Resize(GetParam().width, GetParam().height);
+    Run(0.1);
+    testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *shop), "shop after a resize");
+    engine.Destroy(shop);
+    Run(0.1);
+    testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *engine.Find("Canvas")),
+                           "play screen after a resize");
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutTest, testing::kPhoneShapes, testing::ShapeName);
 
 }  // namespace
