@@ -44,13 +44,16 @@ class LogDrag : public engine::Component {
     float carried = 0;
 };
 
-bool StartsCodePoint(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool StartsCodePoint(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 }  // namespace
 
 DebugControl* DebugControl::Create(engine::Engine& engine, const std::string& objectName) {
     auto* root = engine.CreateObject(objectName);
-    auto* canvas = root->AddChild("LogoCanvas");
+    // A canvas of its own at the root, as every canvas a finger can press on must be.
+    auto* canvas = engine.CreateObject("LogoCanvas");
     canvas->AddComponent<engine::Canvas>()->sortingOrder = 900;
     auto* panel = canvas->AddChild("Panel");
     panel->size = {700, 900};
@@ -76,6 +79,7 @@ void DebugControl::Awake() {
     if (information) OnClickClaer();
     ApplyVisibility();
     engine().DontDestroyOnLoad(gameObject);
+    engine().DontDestroyOnLoad(objLogoCanvas.get());
 }
 
 void DebugControl::Start() {
@@ -86,6 +90,7 @@ void DebugControl::OnDestroy() {
     EventManager::RemoveEventListener(EventKey::SWITCH_AD_LOG_SUCCESS,
                                       {this, &DebugControl::OnSwitchAdLogSucs});
     if (Instance == this) Instance = nullptr;
+    if (auto* canvas = objLogoCanvas.get()) engine().Destroy(canvas);
 }
 
 void DebugControl::OnSwitchAdLogSucs(EventMessageArgs*) {
@@ -145,7 +150,8 @@ void DebugControl::ShowVisible() {
     std::string shown;
     for (int i = first; i < last; ++i) {
         if (i > first) shown += '\n';
-        shown.append(stringBuilder, lines[static_cast<std::size_t>(i)].start, lines[static_cast<std::size_t>(i)].length);
+        shown.append(stringBuilder, lines[static_cast<std::size_t>(i)].start,
+                     lines[static_cast<std::size_t>(i)].length);
     }
     information->text = std::move(shown);
 }

@@ -32,7 +32,8 @@ class DebugControl : public engine::Component {
     int strBudIndex = 0;                            // entries written so far
     std::string stringBuilder;                      // the whole log
 
-    // A new object holding the log canvas: an open button, the panel with close and clear.
+    // A new object with its log canvas (a root object beside it, kept and destroyed with it):
+    // an open button, the panel with close and clear.
     static DebugControl* Create(engine::Engine& engine, const std::string& objectName = "DebugControl");
 
     void Awake() override;

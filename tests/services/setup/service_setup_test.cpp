@@ -218,13 +218,24 @@ TEST_F(ServiceSetupTest, TheOnScreenLogNumbersEntriesOnlyWhileSwitchedOn) {
     EXPECT_EQ(log->information->text, "[1]:one\n[2]:two\n[9]:x");
     EXPECT_THAT(log->Lines(), ::testing::ElementsAre("one", "two\n[9]:x"));
 
-    log->OnClickOpen();
+    // Its buttons take a finger's tap.
+    const auto tap = [this](const char* name) {
+        engine::GameObject* button = engine.Find(name);
+        ASSERT_TRUE(button) << name;
+        const engine::RectF r = engine.ScreenRect(*button);
+        const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_DOWN, centre, {}});
+        engine.PushEvent({engine::PlatformEvent::Kind::POINTER_UP, centre, {}});
+        engine.Frame();  // the press
+        engine.Frame();  // the release
+    };
+    tap("OpenButton");
     EXPECT_TRUE(log->objPanel->activeSelf());
-    log->OnClickClaer();
+    tap("ClearButton");
     EXPECT_EQ(log->information->text, "");
     ShowLogoInfo("again");
     EXPECT_EQ(log->information->text, "[1]:again");
-    log->OnClickClose();
+    tap("CloseButton");
     EXPECT_FALSE(log->objPanel->activeSelf());
 
     // The controllers survive a scene load.
