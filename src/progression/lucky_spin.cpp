@@ -20,8 +20,11 @@ std::optional<std::int64_t> LuckySpin::StoredTicks() const {
 }
 
 void LuckySpin::PrepareFirstTurn(DateTime now) {
-    if (!StoredTicks())
+    const auto stored = StoredTicks();
+    if (!stored)
         store.SetString(kLastFreeTurnKey, std::to_string(now.AddSeconds(-kFirstOpenBack).ticks));
+    else if (*stored > now.ticks)
+        StampFreeTurn(now);
 }
 
 DateTime LuckySpin::NextFreeTurnTime(DateTime now) const {

@@ -55,7 +55,9 @@ class LuckySpin {
 
     explicit LuckySpin(engine::KeyValueStore& store) : store(store) {}
 
-    // On opening: with no free turn stored yet, one a week ago is, so a free turn is ready.
+    // On opening: with no free turn stored yet (or one that does not read), one a week ago
+    // is, so a free turn is ready. One stored in the future (the clock was set back) is
+    // stored as taken now, so the next comes a day from now, not a day after that future.
     void PrepareFirstTurn(engine::DateTime now);
     // When the next free turn comes: 24 hours after the last. A stored time that does not
     // read counts as none; one in the future (the clock was set back) as a turn now.

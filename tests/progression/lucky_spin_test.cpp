@@ -38,6 +38,9 @@ TEST_F(LuckySpinTest, AStoredTurnThatIsWrongWaitsNoMoreThanADay) {
     EXPECT_EQ(LuckySpin::FreeTurnTimerText(SecondsToFreeTurn(spin, 0)), "  Ready!");
     spin.StampFreeTurn(At(48 * 3600.0));  // then the clock is set back two days
     EXPECT_EQ(SecondsToFreeTurn(spin, 0), 24 * 3600.0);
+    // Opening then counts the turn as taken now: a day later the next one is ready.
+    spin.PrepareFirstTurn(At(0));
+    EXPECT_EQ(LuckySpin::FreeTurnTimerText(SecondsToFreeTurn(spin, 24 * 3600.0)), "  Ready!");
 }
 
 // Each sector's turn ends on the sector the table gives it: angle 30 on Sector12, …, angle
