@@ -17,6 +17,8 @@ void DailyRewards::Tick(double deltaTime, DateTime now) {
 
 void DailyRewards::CheckRewards() {
     lastReward = store.GetInt(kLastRewardKey, 0);
+    // A day outside the cycle (a damaged store) would leave no day to claim: none claimed.
+    if (lastReward < 0 || lastReward > static_cast<int>(rewards.size())) lastReward = 0;
     const std::string stored = store.GetString(kLastRewardTimeKey);
     auto parsed =
         stored.empty() ? engine::Result<DateTime>(engine::Fail("none")) : engine::ParseDateTime(stored);

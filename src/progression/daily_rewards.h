@@ -60,7 +60,7 @@ class DailyRewards {
     void Tick(double deltaTime, engine::DateTime now);
     // Works out `availableReward` from the store and the clock. A stored time that does not
     // read is taken as no claim at all; one in the future (the clock was set back) as a
-    // claim now.
+    // claim now; a stored day outside the cycle as none claimed yet.
     void CheckRewards();
     // Claims `day` if it is the available one: stores it, adds its coins to the balance
     // (saved) and tells `onClaimPrize`; a day claimed before tells `onPrizeAlreadyClaimed`.

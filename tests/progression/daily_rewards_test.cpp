@@ -110,6 +110,13 @@ TEST_F(DailyRewardsTest, AStoredTimeThatIsWrongLosesNothingAndWaitsNoMoreThanADa
     EXPECT_EQ(setBack.TimeDueText(), "Return in 24:00:00 to claim your reward");
     DailyRewards dayOn = Make(-12 * kHour);
     EXPECT_EQ(dayOn.availableReward, 4);  // a day after the claim as the clock now counts
+
+    // A claimed day outside the cycle: the cycle starts again, a day after that claim.
+    for (int day : {-3, 8, 99}) {
+        Claimed(day);
+        EXPECT_EQ(Make(30 * kHour).availableReward, 1) << day;
+        EXPECT_EQ(Make(2 * kHour).availableReward, 0) << day;
+    }
 }
 
 }  // namespace
