@@ -129,6 +129,15 @@ void FortuneWheelManager::Update() {
     hideDelta = StartRoutine(HideCoinsDelta());
 }
 
+void FortuneWheelManager::OnDestroy() {
+    GameData* data = GameData::instance.get();
+    if (!_isStarted || !data) return;
+    _isStarted = false;
+    if (auto sector = LuckySpin::SectorAtRotation(std::fmod(_finalAngle, 360.0f)))
+        LuckySpin::GiveAward(sectors[static_cast<std::size_t>(*sector - 1)], *data, boosterRewardCount);
+    CoinCounter::Refresh();
+}
+
 void FortuneWheelManager::ShowTurnButtons() {
     if (_isFreeTurnAvailable) {
         Show(FreeTurnButton, true);

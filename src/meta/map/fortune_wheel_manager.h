@@ -37,6 +37,8 @@ class FortuneWheelManager : public engine::Component {
 
     void Start() override;
     void Update() override;
+    // A wheel closed while it turns still gives what it stops on.
+    void OnDestroy() override;
 
     void TurnWheelButtonClick();
     void TurnWheelForFree() { TurnWheel(true); }

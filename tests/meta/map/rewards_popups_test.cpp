@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "map_fixture.h"
 #include "meta/map/daily_rewards_popup.h"
 #include "meta/map/fortune_wheel_manager.h"
@@ -136,6 +138,31 @@ TEST_F(RewardsPopupsTest, ASpinAddsToTheBalanceAsItIsThen) {
     EXPECT_EQ(progress.playerCoin, 100 - 25 + 500 + coins);
     Run(0.6);
     EXPECT_EQ(wheel->CurrentCoinsText->text, std::to_string(progress.playerCoin));
+}
+
+// Closing the wheel while it turns loses neither the paid coins' turn nor its prize.
+TEST_F(RewardsPopupsTest, AWheelClosedWhileItTurnsStillGivesItsPrize) {
+    store->SetString(LuckySpin::kLastFreeTurnKey, std::to_string(Now().ticks));
+    progress.playerCoin = 100;
+    FortuneWheelManager* wheel = OpenSpin();
+    Run(0.4);
+    Tap("PaidTurnButton");
+    const auto sector = LuckySpin::SectorAtRotation(std::fmod(wheel->_finalAngle, 360.0f));
+    ASSERT_TRUE(sector);
+    const auto award = wheel->sectors[static_cast<std::size_t>(*sector - 1)];
+    const auto boosters = [this] {
+        return progress.singleBreaker + progress.rowBreaker + progress.columnBreaker +
+               progress.rainbowBreaker + progress.ovenBreaker + progress.beginFiveMoves +
+               progress.beginRainbow + progress.beginBombBreaker;
+    };
+    const int boostersBefore = boosters();
+    Run(1.0);
+    Tap("CloseButton");
+    Run(1.0);
+    ASSERT_EQ(OpenPopup<FortuneWheelManager>(kLuckySpinPopup), nullptr);
+    EXPECT_EQ(progress.playerCoin, 75 + LuckySpin::CoinsOf(award));
+    EXPECT_EQ(boosters() - boostersBefore, LuckySpin::CoinsOf(award) > 0 ? 0 : 2);
+    EXPECT_EQ(MapScene::Find()->coinText->text, std::to_string(progress.playerCoin));
 }
 
 TEST_F(RewardsPopupsTest, ThePackageListsWhatIsOwned) {
