@@ -90,16 +90,24 @@ void LifePopup::Start() {
 }
 
 void LifePopup::Update() {
-    Text* label = nextLife.get();
     auto lives = Lives::ForRun();
-    if (!label || !lives) return;
+    if (!lives) return;
     const DateTime now = Lives::Now();
-    std::string text =
-        lives->UntilNext(now) > 0 ? "Next life in " + lives->CountdownText(now) : "Lives are full";
+    const bool full = LivesFull(*lives);
+    // Lives that came back while it is open leave nothing to refill.
+    if (full && !shownFull) ShowFull();
+    Text* label = nextLife.get();
+    if (!label) return;
+    std::string text = full ? "Lives are full" : "Next life in " + lives->CountdownText(now);
     if (label->text != text) label->text = std::move(text);
 }
 
+bool LifePopup::LivesFull(Lives& lives) {
+    return Configure::instance && lives.Count(Lives::Now()) >= Configure::instance->maxLife;
+}
+
 void LifePopup::ShowFull() {
+    shownFull = true;
     const int maxLife = Configure::instance ? Configure::instance->maxLife : 0;
     if (auto* label = lifeRemain.get())
         label->text = "Life: " + std::to_string(maxLife) + "/" + std::to_string(maxLife);
@@ -116,7 +124,12 @@ void LifePopup::OkButtonClick() {
 // One refill per popup: a second press finds the button gone and lives full.
 void LifePopup::RecoveryButtonClick() {
     GameData* data = GameData::instance.get();
-    if (refilled || !data || !Configure::instance) return;
+    auto lives = Lives::ForRun();
+    if (refilled || !data || !Configure::instance || !lives) return;
+    if (LivesFull(*lives)) {
+        ShowFull();  // nothing to pay for
+        return;
+    }
     if (data->playerCoin < cost) {
         if (MapScene* map = MapScene::Find()) map->CoinButtonClick();
         return;
@@ -127,7 +140,7 @@ void LifePopup::RecoveryButtonClick() {
     CoinCounter::Refresh();
     if (Life* bar = Life::Find())
         bar->AddLife(Configure::instance->maxLife);
-    else if (auto lives = Lives::ForRun())
+    else
         lives->AddLife(Configure::instance->maxLife, Lives::Now());
     ShowFull();
 }

@@ -2,8 +2,8 @@
 // The map's life counter ("LifeBar"): the number of lives and the countdown to the next,
 // or the full count, kept up to date every frame from the run's lives. The life popup
 // ("LifePopup") shows what is missing and refills it for coins, at the price of the moment
-// it opened. The run's life keeper stores the lives when the game pauses or quits and
-// reads them back on resume.
+// it opened (while lives are still missing: once they are all back it offers no refill). The run's life
+// keeper stores the lives when the game pauses or quits and reads them back on resume.
 #include "engine/engine.h"
 #include "meta/ui/popup_opener.h"
 #include "progression/lives.h"
@@ -33,8 +33,8 @@ class LifePopup : public engine::Component {
     engine::Ref<engine::Text> nextLife;      // when the next life comes
     engine::Ref<engine::Text> recoveryCost;  // the price; its parent is the price tag
     engine::Ref<engine::GameObject> recoveryButton;
-    engine::Ref<engine::GameObject> okButton;    // in its place once lives are full
-    int cost = 0;  // fixed when the popup opens
+    engine::Ref<engine::GameObject> okButton;  // in its place once lives are full
+    int cost = 0;                              // fixed when the popup opens
 
     void Start() override;
     void Update() override;
@@ -45,8 +45,10 @@ class LifePopup : public engine::Component {
     static void RegisterTemplate(engine::Resources& resources);
 
   private:
+    static bool LivesFull(progression::Lives& lives);
     void ShowFull();
     bool refilled = false;
+    bool shownFull = false;
 };
 
 // On the run's surviving object: saves the lives on pause and quit, reloads them on resume.

@@ -85,6 +85,25 @@ TEST_F(LivesOnTheMapTest, TooFewCoinsOpenTheShopAndChangeNothingElse) {
     EXPECT_EQ(Lives().Count(Now()), settings.maxLife - 1);
 }
 
+// The last missing life coming back while the popup is open leaves nothing to pay for.
+TEST_F(LivesOnTheMapTest, LivesFilledWhileThePopupIsOpenAreNotChargedFor) {
+    progress.playerCoin = 200;
+    OpenMap();
+    Spend(1);
+    Tap("LifeButton");
+    auto* popup = OpenPopup<LifePopup>(kLifePopup);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->recoveryButton->activeSelf());
+    engine.wallClock.Advance(20 * 60 + 1);
+    Run(0.5);
+    EXPECT_EQ(popup->lifeRemain->text, "Life: 5/5");
+    EXPECT_FALSE(popup->recoveryButton->activeSelf());
+    EXPECT_TRUE(popup->okButton->activeSelf());
+    EXPECT_EQ(popup->nextLife->text, "Lives are full");
+    popup->RecoveryButtonClick();  // a press that reached the button before it hid
+    EXPECT_EQ(progress.playerCoin, 200);
+}
+
 TEST_F(LivesOnTheMapTest, FullLivesOfferNoRefill) {
     OpenMap();
     Tap("LifeButton");
