@@ -13,9 +13,6 @@ namespace pemmora::server {
 // what will be paid.
 engine::Status CheckPayee(std::string_view account, std::string_view name);
 
-// Control characters, bidirectional overrides and zero-width characters.
-bool HasHiddenCharacters(std::string_view utf8);
-
 // Length of UTF-8 text in UTF-16 code units, as the game counts it.
 size_t Utf16Length(std::string_view utf8);
 

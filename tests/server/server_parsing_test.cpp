@@ -8,6 +8,7 @@
 #include "server/server_config.h"
 #include "server/server_log.h"
 #include "server/session_token.h"
+#include "server/text_forms.h"
 
 namespace pemmora::server {
 namespace {
@@ -82,8 +83,13 @@ TEST(PayeeRulesTest, SameVerdictsAsTheWithdrawalScreen) {
         {"1381234567张", "张三", "收款账号不合法"},             // 11 UTF-16 units, not all digits
         {"13812345678", "王\xe2\x80\xae五", "真实姓名不合法"},  // right-to-left override
         {"13812345678", "王\n五", "真实姓名不合法"},
-        {"13812345678", "王\xe2\x80\x8b五", "真实姓名不合法"},  // zero-width space
-        {"13812345678", "\xc2\x85", "真实姓名不合法"},          // a C1 control
+        {"13812345678", "王\xe2\x80\x8b五", "真实姓名不合法"},      // zero-width space
+        {"13812345678", "\xc2\x85", "真实姓名不合法"},              // a C1 control
+        {"13812345678", "王\xe2\x80\xa8五", "真实姓名不合法"},      // line separator
+        {"13812345678", "王\xc2\xad五", "真实姓名不合法"},          // soft hyphen
+        {"13812345678", "王\xf3\xa0\x81\x81五", "真实姓名不合法"},  // a tag character
+        {"13812345678", "王\xff五", "真实姓名不合法"},              // not UTF-8
+        {"13812345678", "王\xe4\xba", "真实姓名不合法"},            // cut short
         {"13812345678", "Ana María", nullptr},
     };
     for (const auto& c : cases) {
@@ -185,6 +191,22 @@ TEST(SessionTokenTest, TokensAreRandomAndOnlyTheirHashIsKept) {
     EXPECT_EQ(BearerToken("Basic abc"), "");
     EXPECT_EQ(BearerToken("Bearer "), "");
     EXPECT_EQ(BearerToken(""), "");
+}
+
+// The operators' listings show a payee's name as it reads, and only what hides as bytes.
+TEST(OperatorTextTest, KeepsWhatIsVisibleAndShowsWhatHidesAsBytes) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"张三", "张三"},
+        {"Ana María, ref 42", "Ana María, ref 42"},
+        {"王\xe2\x80\xae五", "王\\xe2\\x80\\xae五"},
+        {"a\nb\x1b[2J", "a\\x0ab\\x1b[2J"},
+        {"a\\x0a", "a\\x5cx0a"},  // a backslash cannot pass for an escape
+        {"\xff张\xe4\xba", "\\xff张\\xe4\\xba"},
+        {"\xc0\xaf", "\\xc0\\xaf"},  // an overlong "/"
+    };
+    for (const auto& c : cases) EXPECT_EQ(OperatorText(c.text), c.shown) << c.text;
 }
 
 TEST(ServerLogTest, EscapesEverythingThatCouldForgeALine) {
