@@ -1,12 +1,12 @@
 #include "server/admin.h"
 
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "server/ad_receipt.h"
 #include "server/database.h"
-#include "server/server_log.h"
 #include "server/text_forms.h"
 
 namespace pemmora::server {
@@ -89,8 +89,8 @@ class Operator {
         if (!rows) return Failed(rows.error());
         for (const SqlRow& row : *rows) {
             out << row.Int(0) << " user=" << row.Int(1) << " money=" << MoneyText(row.Int(2))
-                << " created=" << Time(row.Int(3)) << " account=" << EscapeForLog(row.Text(4))
-                << " name=" << EscapeForLog(row.Text(5)) << '\n';
+                << " created=" << Time(row.Int(3)) << " account=" << OperatorText(row.Text(4))
+                << " name=" << OperatorText(row.Text(5)) << '\n';
         }
         return kExitDone;
     }
@@ -125,7 +125,7 @@ class Operator {
         if (!done) return Failed(done.error());
         if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
         out << orderId << ' ' << state << " user=" << userId << " money=" << MoneyText(money)
-            << " by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason) << '\n';
+            << " by=" << OperatorText(by) << " reason=" << OperatorText(reason) << '\n';
         return kExitDone;
     }
 
@@ -148,7 +148,7 @@ class Operator {
                 });
         if (!done) return Failed(done.error());
         if (auto committed = transaction.Commit(); !committed) return Failed(committed.error());
-        out << userId << " secret reset by=" << EscapeForLog(by) << " reason=" << EscapeForLog(reason)
+        out << userId << " secret reset by=" << OperatorText(by) << " reason=" << OperatorText(reason)
             << '\n';
         return kExitDone;
     }
@@ -164,9 +164,9 @@ class Operator {
             {userId});
         if (!rows) return Failed(rows.error());
         for (const SqlRow& row : *rows) {
-            out << row.Int(0) << ' ' << Time(row.Int(1)) << ' ' << EscapeForLog(row.Text(2))
+            out << row.Int(0) << ' ' << Time(row.Int(1)) << ' ' << OperatorText(row.Text(2))
                 << " points=" << PointsText(row.Int(3)) << " money=" << MoneyText(row.Int(4)) << ' '
-                << EscapeForLog(row.Text(5)) << '\n';
+                << OperatorText(row.Text(5)) << '\n';
         }
         return kExitDone;
     }
@@ -231,38 +231,47 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
         return kExitUsage;
     }
     const auto& words = parsed.words;
-    const auto usage = [&] {
-        err << kUsageText;
-        return kExitUsage;
-    };
     const auto option = [&](const char* name) {
         auto found = parsed.options.find(name);
         return found == parsed.options.end() ? std::string() : found->second;
     };
-    if (words.empty()) return usage();
-    const std::string& command = words[0];
+    const std::string command = words.empty() ? "" : words[0];
     const std::string sub = words.size() > 1 ? words[1] : "";
-    if (command == "keygen") return words.size() == 2 ? Keygen(words[1], out, err) : usage();
-
-    // Check the form of the command before touching the database.
-    int64_t id = 0;
     const bool settles = command == "admin" && (sub == "pay" || sub == "refuse" || sub == "reset-secret");
+
+    // The form of the command, checked before touching the database: what is wrong with it.
+    std::string problem;
+    const std::string named = command == "admin" ? "admin " + sub : command;
+    const auto expect = [&](size_t count, const std::string& what) {
+        if (words.size() != count + (command == "admin" ? 2 : 1)) problem = named + " takes " + what;
+    };
+    int64_t id = 0;
     if (command == "admin") {
         if (sub == "withdrawals") {
-            if (words.size() != 2) return usage();
+            expect(0, "no argument");
         } else if (settles || sub == "ledger") {
-            if (words.size() != 3 || !ParseId(words[2], id)) return usage();
-            if (settles && (option("--by").empty() || option("--reason").empty())) return usage();
+            expect(1, sub == "pay" || sub == "refuse" ? "one withdrawal ID" : "one USER_ID");
+            if (problem.empty() && !ParseId(words[2], id))
+                problem = "'" + words[2] + "' is not an id (1, 2, …)";
+            if (problem.empty() && settles && (option("--by").empty() || option("--reason").empty()))
+                problem = named + " needs --by NAME and --reason TEXT: who does it, and why";
         } else {
-            return usage();
+            problem = sub.empty() ? "admin needs a command" : "unknown admin command '" + sub + "'";
         }
     } else if (command == "audit") {
-        if (words.size() != 1) return usage();
+        expect(0, "no argument");
     } else if (command == "backup") {
-        if (words.size() != 2) return usage();
+        expect(1, "the FILE to write");
+    } else if (command == "keygen") {
+        expect(1, "the folder DIR");
     } else {
-        return usage();
+        problem = command.empty() ? "which command?" : "unknown command '" + command + "'";
     }
+    if (!problem.empty()) {
+        err << "pemmora-server: " << problem << '\n' << kUsageText;
+        return kExitUsage;
+    }
+    if (command == "keygen") return Keygen(words[1], out, err);
 
     const std::string url = option("--db").empty() ? "sqlite:pemmora-server.db" : option("--db");
     if (command == "backup") {
@@ -276,6 +285,11 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
         }
         out << "backup of " << url.substr(7) << " written to " << words[1] << '\n';
         return kExitDone;
+    }
+    // Opening a SQLite file that is not there would create an empty database and list nothing.
+    if (IsSqlite(url) && !std::filesystem::exists(url.substr(7))) {
+        err << "pemmora-server: no database " << url.substr(7) << " (--db names the server's database)\n";
+        return kExitRefused;
     }
     auto pool = OpenDatabase(url, {.connections = 1});
     if (!pool) {

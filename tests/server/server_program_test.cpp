@@ -220,25 +220,40 @@ TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
     EXPECT_NE(pending.output.find(paidId + " user=" + std::to_string(paidUser) + " money=0.50 "),
               std::string::npos)
         << pending.output;
-    EXPECT_NE(pending.output.find("account=13812345678"), std::string::npos);
+    EXPECT_NE(pending.output.find("account=13812345678 name=张三\n"), std::string::npos)
+        << "the name to pay, as it reads";
 
-    EXPECT_EQ(Run("admin pay " + paidId + " --by alice --reason 'sent by bank'").exitCode, 0);
+    const ProgramRun pay = Run("admin pay " + paidId + " --by alice --reason '银行已转账'");
+    EXPECT_EQ(pay.exitCode, 0) << pay.output;
+    EXPECT_NE(
+        pay.output.find(" paid user=" + std::to_string(paidUser) + " money=0.50 by=alice reason=银行已转账"),
+        std::string::npos)
+        << pay.output;
     EXPECT_EQ(Run("admin refuse " + refusedId + " --by bob --reason 'payee unknown'").exitCode, 0);
     const struct {
         std::string arguments;
         int exitCode;
+        std::string says;
     } cases[] = {
-        {"admin pay " + paidId + " --by alice --reason again", 1},  // settled already
-        {"admin refuse " + paidId + " --by alice --reason again", 1},
-        {"admin pay 999999999 --by alice --reason x", 1},
-        {"admin ledger 999999999", 1},
-        {"admin pay " + refusedId, 2},  // no --by, no --reason
-        {"admin pay abc --by a --reason b", 2},
-        {"admin frobnicate", 2},
-        {"admin", 2},
-        {"audit extra", 2},
+        {"admin pay " + paidId + " --by alice --reason again", 1,
+         "withdrawal " + paidId + " is already paid"},
+        {"admin refuse " + paidId + " --by alice --reason again", 1,
+         "withdrawal " + paidId + " is already paid"},
+        {"admin pay 999999999 --by alice --reason x", 1, "no withdrawal 999999999"},
+        {"admin ledger 999999999", 1, "no account 999999999"},
+        {"admin pay " + refusedId, 2, "admin pay needs --by NAME and --reason TEXT"},
+        {"admin pay abc --by a --reason b", 2, "'abc' is not an id"},
+        {"admin pay --by a --reason b", 2, "admin pay takes one withdrawal ID"},
+        {"admin frobnicate", 2, "unknown admin command 'frobnicate'"},
+        {"admin", 2, "admin needs a command"},
+        {"audit extra", 2, "audit takes no argument"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Run(c.arguments).exitCode, c.exitCode) << c.arguments;
+    for (const auto& c : cases) {
+        const ProgramRun run = Run(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
+        EXPECT_NE(run.output.find("pemmora-server: " + c.says), std::string::npos)
+            << c.arguments << run.output;
+    }
     const std::string stillPending = Run("admin withdrawals").output;
     for (const std::string& id : {paidId, refusedId})
         EXPECT_EQ(stillPending.find(id + " user="), std::string::npos) << "settled: " << id;
@@ -257,6 +272,20 @@ TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
     // A PostgreSQL database is shared with tests that run meanwhile; a SQLite file is this test's.
     if (GetParam() == "sqlite") {
         EXPECT_EQ(Run("audit").exitCode, 0);
+    }
+}
+
+// A mistyped --db must not look like a database without pending withdrawals.
+TEST_F(ServerProgramTest, OperatorCommandsRefuseASqliteFileThatIsNotThere) {
+    const fs::path missing = directory / "missing.db";
+    const std::string copy = (directory / "copy.db").string();
+    for (const std::string& command :
+         std::vector<std::string>{"admin withdrawals", "admin ledger 1", "audit", "backup " + copy}) {
+        const ProgramRun run = RunToEnd(command + " --db sqlite:" + missing.string());
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_NE(run.output.find("no database " + missing.string()), std::string::npos)
+            << command << run.output;
+        EXPECT_FALSE(fs::exists(missing)) << command;
     }
 }
 
