@@ -45,6 +45,9 @@ class Connection {
     virtual std::string_view IdColumn() const = 0;
     // Serialises schema creation between servers sharing one database.
     virtual engine::Status LockSchema() = 0;
+    // Until the transaction ends, holds a lock that every other transaction asking for the same
+    // `key` waits for, on any server (a SQLite write transaction already holds the only lock).
+    virtual engine::Status LockKey(std::string_view key) = 0;
     // Whether the schema's index of that name exists (the schema is then complete).
     virtual engine::Result<bool> HasIndex(const std::string& name) = 0;
     virtual engine::Result<bool> HasColumn(const std::string& table, const std::string& column) = 0;

@@ -103,6 +103,11 @@ class PostgresConnection final : public Connection {
     std::string_view ForUpdate() const override { return " FOR UPDATE"; }
     std::string_view IdColumn() const override { return "BIGSERIAL PRIMARY KEY"; }
     Status LockSchema() override { return Execute("SELECT pg_advisory_xact_lock(7070101)"); }
+    Status LockKey(std::string_view key) override {
+        auto done = Query("SELECT pg_advisory_xact_lock(7070102, hashtext(?))", {std::string(key)});
+        if (!done) return Fail(done.error());
+        return engine::Ok{};
+    }
     engine::Result<bool> HasIndex(const std::string& name) override {
         auto rows = Query("SELECT 1 FROM pg_indexes WHERE indexname = $1", {name});
         if (!rows) return engine::Fail(rows.error());

@@ -164,6 +164,9 @@ Envelope RewardService::Login(std::string_view body, const Caller& caller) {
     if (!rows) return ServerError(rows.error());
     if (rows->empty()) {
         if (config.accountWindowSeconds > 0) {
+            // Creations from one address count one after the other, also on several servers.
+            if (auto locked = db.LockKey("accounts-from:" + std::string(caller.address)); !locked)
+                return ServerError(locked.error());
             auto recent =
                 db.Query("SELECT COUNT(*) FROM accounts WHERE created_address = ? AND created_ms > ?",
                          {std::string(caller.address), now - config.accountWindowSeconds * 1000});

@@ -64,6 +64,7 @@ class SqliteConnection final : public Connection {
     std::string_view ForUpdate() const override { return ""; }
     std::string_view IdColumn() const override { return "INTEGER PRIMARY KEY"; }
     Status LockSchema() override { return engine::Ok{}; }
+    Status LockKey(std::string_view) override { return engine::Ok{}; }
     engine::Result<bool> HasIndex(const std::string& name) override {
         auto rows = Query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name});
         if (!rows) return engine::Fail(rows.error());

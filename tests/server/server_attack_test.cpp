@@ -172,6 +172,22 @@ TEST_P(ServerAttackTest, AccountCreationIsLimitedPerAddressAndDeviceIdsMustBeSan
     now += 3601'000;
     EXPECT_EQ(create(RandomHex(32), address).code(), 0) << "the window moved on";
 
+    // Creations racing from one address, on two servers, get no further than the limit.
+    auto second = Started(config);
+    ASSERT_NE(second, nullptr);
+    const std::string racer = address + "2";
+    std::atomic<int> created = 0;
+    std::vector<std::thread> racing;
+    for (int i = 0; i < 24; ++i) {
+        racing.emplace_back([&, i] {
+            httplib::Headers headers{{"X-Real-IP", racer}};
+            const json body = {{"deviceId", RandomHex(32)}, {"fromInviteCode", ""}};
+            created += Post(kLogin, body.dump(), "", headers, i % 2 ? second.get() : nullptr).code() == 0;
+        });
+    }
+    for (auto& thread : racing) thread.join();
+    EXPECT_EQ(created, 3);
+
     const std::string bad[] = {"        ",      std::string("abc\0defgh", 9), "short", std::string(129, 'a'),
                                "tab\tinside12", "日本語のデバイスID"};
     for (const auto& device : bad) {
