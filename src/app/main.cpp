@@ -53,7 +53,7 @@ Result<Backends> MakeBackends(const app::AppOptions& options, const AssetLocator
     }
     auto render = SdlRenderBackend::CreateWindowed(
         assets, WindowOptions{.width = options.width, .height = options.height, .vsync = !options.fast});
-    if (!render) return Fail(render.error());
+    if (!render) return Fail(render.error() + "; without a display, play with --headless --script FILE");
     auto& display = **render;
     backends.platform = std::make_unique<SdlPlatform>(display);
     backends.render = std::move(*render);

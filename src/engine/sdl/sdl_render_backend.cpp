@@ -43,6 +43,12 @@ Result<std::unique_ptr<SdlRenderBackend>> SdlRenderBackend::CreateWindowed(Asset
                                                                            const WindowOptions& options) {
     auto video = std::make_unique<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video->ok()) return Fail(std::string("no display for a window: ") + SDL_GetError());
+    // Without a display SDL falls back to a driver that shows nothing: a window nobody sees is
+    // refused, unless SDL_VIDEODRIVER asked for that driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr)
+        return Fail("no display for a window (SDL found none and chose its " + driver +
+                    " driver, which shows nothing)");
     SDL_Rect usable{};
     WindowSize size{options.width, options.height};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitWindow(size, {usable.w, usable.h});

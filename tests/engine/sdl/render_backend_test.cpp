@@ -213,6 +213,20 @@ TEST(WindowedRenderBackend, ScreenshotReadsBackTheLastFrame) {
     std::filesystem::remove_all(folder);
 }
 
+// On a machine without a display, SDL would pick a driver that shows nothing.
+TEST(WindowedRenderBackend, WithoutADisplayTheWindowIsRefusedNotHidden) {
+    for (const char* variable : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(variable);
+    auto created =
+        SdlRenderBackend::CreateWindowed(AssetLocator{}, {.width = 120, .height = 200, .vsync = false});
+    if (created.ok()) {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        if (driver != "offscreen" && driver != "dummy")
+            GTEST_SKIP() << "a display without X11 or Wayland: " << driver;
+        FAIL() << "a window on SDL's " << driver << " driver, which shows nothing";
+    }
+    EXPECT_NE(created.error().find("no display for a window"), std::string::npos) << created.error();
+}
+
 TEST(RenderBackendCreation, OffscreenRejectsAnEmptyFrame) {
     auto created = SdlRenderBackend::CreateOffscreen(AssetLocator{}, 0, 10);
     ASSERT_FALSE(created.ok());
