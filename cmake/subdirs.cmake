@@ -18,7 +18,9 @@ function(pemmora_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pemmora_flags)
   # Test files share heavy headers (GoogleTest, JSON): compiling them together builds faster.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
+  # NO_PRETTY_VALUES: a parameterised case goes by its own name (".../postgresql"), without
+  # "# GetParam() = " and its value's bytes (addresses, which change from build to build).
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
 endfunction()
 
 # pemmora_add_fuzzer(NAME SOURCES ... LIBS ... [MAX_LEN BYTES]): a libFuzzer target, built
