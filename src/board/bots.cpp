@@ -1,6 +1,6 @@
 // The three bots behind Bot: the hint follower, the random player and the goal-directed one.
+#include "board/board_view.h"
 #include "board/bot.h"
-#include "board/bot_view.h"
 #include "board/item.h"
 #include "board/level_loader.h"
 

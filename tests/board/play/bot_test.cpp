@@ -1,6 +1,6 @@
 // Whole levels played by the bot through the pointer, and a seeded replay of scripted moves.
 #include "board/bot.h"
-#include "board/bot_view.h"
+#include "board/board_view.h"
 #include "play_fixture.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "board/bot_view.h"
+#include "board/board_view.h"
 
 #include "board/configure.h"
 #include "board/item.h"
