@@ -108,9 +108,14 @@ RectF Engine::ScreenRect(const GameObject& object) const {
     auto screen = ScreenSize();
     float s = CanvasScale();
     UiFrame frame{{0, 0, screen.x, screen.y}, {s, s}, std::nullopt};
-    // The canvas root itself fills the screen; every object below is laid out in it.
-    for (std::size_t i = 1; i < chain.size(); ++i) frame = ChildFrame(resources, *chain[i], frame);
-    if (chain.size() == 1 && !object.GetComponent<Canvas>()) frame = ChildFrame(resources, object, frame);
+    // The outermost canvas fills the screen, wherever it hangs, as it is drawn; every object
+    // below it is laid out in it. Without one the root stands for it.
+    const auto canvas = std::find_if(
+        chain.begin(), chain.end(), [](const GameObject* o) { return o->GetComponent<Canvas>() != nullptr; });
+    const std::size_t first =
+        canvas == chain.end() ? 1 : static_cast<std::size_t>(canvas - chain.begin()) + 1;
+    for (std::size_t i = first; i < chain.size(); ++i) frame = ChildFrame(resources, *chain[i], frame);
+    if (chain.size() == 1 && canvas == chain.end()) frame = ChildFrame(resources, object, frame);
     return frame.rect;
 }
 
@@ -256,25 +261,35 @@ struct PointHit {
 }  // namespace
 
 Component* Engine::HitTest(Vec2 point) const {
-    // Only what is on a canvas can be hit: canvases with nothing on them are passed over,
-    // and with none at the root holding anything the roots need no walk.
-    const auto holdsSomething = [](const Canvas* canvas) {
+    // Only what is on a canvas can be hit: canvases with nothing on them are passed over.
+    // A canvas below a world object is drawn as its own, like one at the root; one inside
+    // another canvas is drawn as part of that one.
+    const auto drawnAlone = [](const Canvas* canvas) {
         const GameObject& o = *canvas->gameObject;
-        return !o.parent() && o.activeSelf() && !o.children().empty();
+        if (!o.activeInHierarchy() || o.children().empty()) return false;
+        for (const GameObject* up = o.parent(); up; up = up->parent())
+            if (up->GetComponent<Canvas>()) return false;
+        return true;
     };
-    if (std::none_of(canvases.begin(), canvases.end(), holdsSomething)) return nullptr;
-    std::vector<const GameObject*> drawOrder;  // the canvas roots, in drawing order
-    for (auto& root : roots) {
-        if (!root->activeSelf() || root->children().empty()) continue;
-        const Canvas* canvas = root->GetComponent<Canvas>();
-        if (!canvas) continue;
-        // After every canvas of the same order, as a stable sort would put it.
-        const auto at = std::find_if(drawOrder.begin(), drawOrder.end(), [&](const GameObject* c) {
-            return canvas->sortingOrder < c->GetComponent<Canvas>()->sortingOrder;
-        });
-        drawOrder.insert(at, root.get());
-    }
+    std::vector<const GameObject*> drawOrder;  // the canvases drawn alone, in drawing order
+    for (const Canvas* canvas : canvases)
+        if (drawnAlone(canvas)) drawOrder.push_back(canvas->gameObject);
     if (drawOrder.empty()) return nullptr;
+    // Drawn in the order of the tree, then by sorting order, as BuildRenderList does.
+    const auto placeInTree = [this](const GameObject* o) {
+        std::vector<int> place;
+        for (; o->parent(); o = o->parent()) place.push_back(o->GetSiblingIndex());
+        const auto root =
+            std::find_if(roots.begin(), roots.end(), [o](const auto& r) { return r.get() == o; });
+        place.push_back(static_cast<int>(root - roots.begin()));
+        std::reverse(place.begin(), place.end());
+        return place;
+    };
+    std::sort(drawOrder.begin(), drawOrder.end(),
+              [&](const GameObject* a, const GameObject* b) { return placeInTree(a) < placeInTree(b); });
+    std::stable_sort(drawOrder.begin(), drawOrder.end(), [](const GameObject* a, const GameObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
     const float s = CanvasScale();
     const auto screen = ScreenSize();
     PointHit search{resources, point};

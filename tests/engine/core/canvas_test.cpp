@@ -71,6 +71,36 @@ TEST_F(UiFixture, TapsReachTheTopmostButtonOnly) {
     EXPECT_EQ(below, 1);
 }
 
+// A canvas hung below a world object is drawn over the whole screen as its own; it is laid
+// out and takes taps the same way, above the canvases of a lower sorting order.
+TEST_F(UiFixture, ACanvasBelowAWorldObjectIsLaidOutAndTappedAsDrawn) {
+    int below = 0, above = 0;
+    AddButton("Below", {0, 0, 0}, &below);
+    GameObject* holder = engine.CreateObject("Holder");
+    holder->localPosition = {3, 2, 0};  // world units: no part of the screen's layout
+    GameObject* overlay = holder->AddChild("Overlay");
+    overlay->AddComponent<Canvas>()->sortingOrder = 5;
+    GameObject* button = overlay->AddChild("Above");
+    button->size = {200, 80};
+    button->AddComponent<Image>();
+    button->AddComponent<Button>()->AddListener([&above] { ++above; });
+    engine.Step(0.016f);
+
+    const RectF r = engine.ScreenRect(*button);
+    EXPECT_NEAR(r.x + r.w / 2, 270, 0.5);
+    EXPECT_NEAR(r.y + r.h / 2, 480, 0.5);
+    Tap({r.x + 10, r.y + 10});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+    overlay->GetComponent<Canvas>()->sortingOrder = -1;  // now drawn first, under the other
+    Tap({r.x + 10, r.y + 10});
+    EXPECT_EQ(below, 1);
+    holder->SetActive(false);
+    Tap({r.x + 10, r.y + 10});
+    EXPECT_EQ(below, 2);
+    EXPECT_EQ(above, 1);
+}
+
 TEST_F(UiFixture, ReleasingOutsideTheButtonIsNoClick) {
     int clicks = 0;
     auto* b = AddButton("B", {0, 0, 0}, &clicks);

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{"nothing but empty canvases", {{0, CanvasLayer::EMPTY}, {3, CanvasLayer::EMPTY}}, -1}));
 
 // A canvas through its life: the tap in the middle reaches its full-screen button only while
-// the canvas is awake, active and at the root.
+// the canvas is awake and active, at the root or below a world object (drawn as its own).
 struct LifeCase {
     const char* what;
     std::function<void(Engine&, const std::function<GameObject*(GameObject&)>& addButton)> play;
@@ -93,7 +93,7 @@ void PrintTo(const LifeCase& c, std::ostream* out) {
 
 class CanvasLife : public ::testing::TestWithParam<LifeCase> {};
 
-TEST_P(CanvasLife, TapReachesTheButtonOfARootCanvasAwake) {
+TEST_P(CanvasLife, TapReachesTheButtonOfACanvasAwake) {
     const LifeCase& c = GetParam();
     Engine engine{{.width = 540, .height = 960}};
     int clicks = 0;
@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(Lives, CanvasLife,
                                                         addButton(*root);
                                                         engine.Step(0.016f);
                                                         root->SetParent(engine.CreateObject("Holder"));
+                                                    },
+                                                    1},
+                                           LifeCase{"below an inactive object that is no canvas",
+                                                    [](Engine& engine, auto& addButton) {
+                                                        GameObject* holder = engine.CreateObject("Holder");
+                                                        GameObject* root = NewCanvas(engine);
+                                                        root->SetParent(holder);
+                                                        addButton(*root);
+                                                        engine.Step(0.016f);
+                                                        holder->SetActive(false);
                                                     },
                                                     0},
                                            LifeCase{"moved back to the root",
