@@ -375,13 +375,15 @@ Builder FromRows(int number, const std::vector<std::string>& rows) {
     return b;
 }
 
+// The tutorial's levels. Fixed pieces close every line through a demonstrated swap, so no
+// random piece can lengthen the runs it makes or start another (pemmora-levels validate).
 LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
     const Tuning tuning{overrides};
     const auto amount = [&](int formula) { return tuning.Scaled(formula); };
     const auto text = [&](int formula) { return std::to_string(amount(formula)); };
     switch (number) {
         case 1: {  // swap one cookie down into a row of three
-            Builder b = FromRows(1, {".....b...", "....brb..", ".........", ".........", ".........",
+            Builder b = FromRows(1, {"....gbo..", "...obrbg.", "....gro..", ".........", ".........",
                                      ".........", "........."});
             SetCookies(b.design, {1, 2, 3, 5});
             b.AddTarget(kCookie, amount(10), 1);
@@ -390,7 +392,7 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
         }
         case 2: {  // a row of four gives a striped breaker
             Builder b = FromRows(
-                2, {".......", "...b...", ".bbrbg.", "...ggyg", ".......", ".......", ".......", "......."});
+                2, {"...g...", ".yybyg.", "rbbrbgr", ".ryggyg", "...rbry", ".......", ".......", "......."});
             SetCookies(b.design, {1, 2, 5, 6});
             b.AddTarget(kColumnRow, amount(3));
             b.AddTarget(kCookie, amount(15), 2);
@@ -399,24 +401,24 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
             return b.design;
         }
         case 3: {  // a row of three, then an L for a bomb breaker, then two more rows
-            Builder b = FromRows(3, {"........", "......o.", "rrp.oob.", "..r.....", "ppb...g.", "....ggb.",
-                                     "......g.", "......g."});
+            Builder b = FromRows(3, {"......g.", "gbg.pgop", "rrpboobg", "bgrogpr.", "ppbgrogr", "grobggbr",
+                                     "....rbgo", ".....pgb"});
             SetCookies(b.design, {1, 2, 3, 4, 5});
             b.AddTarget(kBomb, amount(2));
             Finish(b, 20, "Make " + text(2) + " bomb breakers.", overrides);
             return b.design;
         }
         case 4: {  // five in a line give the rainbow cookie
-            Builder b = FromRows(4, {".........", ".........", ".b.......", ".b......g", "br......g",
-                                     ".b.....gy", ".b......g", "........g", "........."});
+            Builder b = FromRows(4, {".........", ".o.......", "ybr.....o", "gby....rg", "brg....bg",
+                                     "ybo...rgy", "rbg....og", ".y.....bg", "........r"});
             SetCookies(b.design, {1, 2, 3, 5, 6});
             b.AddTarget(kRainbow, amount(2));
             Finish(b, 22, "Make " + text(2) + " rainbow cookies.", overrides);
             return b.design;
         }
         case 5: {  // a T of two runs gives the X breaker
-            Builder b = FromRows(5, {".........", ".........", ".........", "......p..", "....ppyp.",
-                                     "......p..", ".........", ".........", "........."});
+            Builder b = FromRows(5, {".........", ".........", "......b..", "....grpg.", "...yppypr",
+                                     "....gbpr.", "......g..", ".........", "........."});
             SetCookies(b.design, {1, 2, 4, 5, 6});
             b.AddTarget(kX, amount(2));
             Finish(b, 22, "Make " + text(2) + " X breakers.", overrides);

@@ -202,10 +202,12 @@ class Checker {
         }
     }
 
-    // Plays the demonstrated swaps in order on the pieces the file fixes; cells cleared by
-    // a step, and every cell above them, are unknown for the later steps.
-    void TutorialSwaps(int number, const board::TutorialSteps& steps) {
-        std::vector<std::optional<ITEM_TYPE>> known(static_cast<std::size_t>(cells));
+    // The steps of the level's tutorial: what each lights is on the board, and each swap,
+    // played in order on the pieces the file fixes, makes what the step says and clears only
+    // cells the step lights. Cells cleared by a step, and every cell above them, are unknown
+    // for the later steps.
+    void TutorialSteps(int number, const board::TutorialSteps& steps) {
+        Known known(static_cast<std::size_t>(cells));
         for (int c = 0; c < cells; ++c) {
             const ITEM_TYPE t = Piece(c);
             if (t != ITEM_TYPE::NONE && t != ITEM_TYPE::COOKIE_RAMDOM && t != ITEM_TYPE::GINGERBREAD_RANDOM &&
@@ -213,11 +215,18 @@ class Checker {
                 known[static_cast<std::size_t>(c)] = t;
             }
         }
+        std::set<board::TutorialResult> made;  // by the steps so far
+        std::vector<bool> refilled(static_cast<std::size_t>(cells));  // by pieces an earlier step let fall
         for (const board::TutorialStep& shown : steps.OfLevel(number)) {
             const std::string step = "tutorial step " + std::to_string(shown.step);
-            for (const int c : shown.highlight)
+            for (const int c : shown.highlight) {
                 if (c >= cells)
                     Report(c, step + ": highlights cell " + std::to_string(c) + ", beyond the board");
+                else if (!Storable(c))
+                    Report(c, step + ": highlights cell " + std::to_string(c) + ", which holds no piece");
+            }
+            if (shown.shows != board::TutorialPieces::NONE && !Shows(shown.shows, made))
+                Report(-1, step + ": shows pieces that are neither on the board at start nor made by an earlier step");
             if (!shown.swap) continue;
             const int a = shown.swap->firstCell, b = shown.swap->secondCell;
             const bool neighbours = b == a + l.column || (b == a + 1 && a / l.column == b / l.column);
@@ -237,12 +246,21 @@ class Checker {
                               " need fixed, movable pieces for the demonstrated swap");
                 return;
             }
+            const auto lit = [&](int c) {
+                return std::find(shown.highlight.begin(), shown.highlight.end(), c) != shown.highlight.end();
+            };
+            if (!shown.highlight.empty() && (!lit(a) || !lit(b)))
+                Report(a, step + ": the swapped cells " + std::to_string(a) + " and " + std::to_string(b) +
+                              " must be lit");
             const auto special = [](ITEM_TYPE t) {
                 return ItemRules::IsBreaker(t) || t == ITEM_TYPE::COOKIE_RAINBOW;
             };
             if ((special(*pa) && special(*pb)) || *pa == ITEM_TYPE::COOKIE_RAINBOW ||
                 *pb == ITEM_TYPE::COOKIE_RAINBOW) {
+                Promise(a, step, board::TutorialResult::COMBINATION, shown.makes);
+                made.insert(board::TutorialResult::COMBINATION);
                 std::fill(known.begin(), known.end(), std::nullopt);  // the combination sweeps the board
+                std::fill(refilled.begin(), refilled.end(), true);
                 continue;
             }
             std::swap(pa, pb);
@@ -255,16 +273,132 @@ class Checker {
                               " makes no match");
                 return;
             }
+            const board::TutorialResult result = SwapResult(known, a, b, cleared);
+            Promise(a, step, result, shown.makes);
+            // A random piece at the end of a line through the swap could lengthen a run or start
+            // another: the swap would make more. (What an earlier step let fall is left to chance:
+            // no layout can fix it.)
+            std::set<int> open, lines = cleared;
+            lines.insert({a, b});
+            for (const int c : lines)
+                for (const bool alongRow : {true, false})
+                    for (const int end : LineEnds(known, c, alongRow))
+                        if (Storable(end) && !known[static_cast<std::size_t>(end)] &&
+                            !refilled[static_cast<std::size_t>(end)])
+                            open.insert(end);
+            for (const int c : open)
+                Report(c, step + ": cell " + std::to_string(c) +
+                              " beside the demonstrated swap may take any colour, so the swap may make more than "
+                              "the step says; give it a fixed piece");
+            made.insert(result);
+            for (const int c : cleared)
+                if (!shown.highlight.empty() && !lit(c))
+                    Report(c, step + ": the match clears cell " + std::to_string(c) + ", which the step leaves dark");
             for (const int c : cleared) {
-                for (int i = c / l.column; i >= 0; --i)
-                    known[static_cast<std::size_t>(i * l.column + c % l.column)].reset();
+                for (int i = c / l.column; i >= 0; --i) {
+                    const auto above = static_cast<std::size_t>(i * l.column + c % l.column);
+                    known[above].reset();
+                    refilled[above] = true;
+                }
             }
         }
     }
 
   private:
-    std::vector<std::vector<int>> RunsThrough(const std::vector<std::optional<ITEM_TYPE>>& known,
-                                              int cell) const {
+    using Known = std::vector<std::optional<ITEM_TYPE>>;
+
+    static const char* Named(board::TutorialResult result) {
+        switch (result) {
+            case board::TutorialResult::NONE: return "nothing";
+            case board::TutorialResult::MATCH: return "a plain match";
+            case board::TutorialResult::STRIPED: return "a striped cookie";
+            case board::TutorialResult::BOMB: return "a bomb cookie";
+            case board::TutorialResult::X_BREAKER: return "an X cookie";
+            case board::TutorialResult::RAINBOW: return "a rainbow cookie";
+            case board::TutorialResult::COMBINATION: return "a combination";
+        }
+        return "?";
+    }
+
+    void Promise(int cell, const std::string& step, board::TutorialResult result, board::TutorialResult promised) {
+        if (promised != board::TutorialResult::NONE && result != promised)
+            Report(cell, step + ": the swap makes " + Named(result) + ", the step promises " + Named(promised));
+    }
+
+    // Pieces a step shows: on the board at start, or the special pieces an earlier step made.
+    bool Shows(board::TutorialPieces kind, const std::set<board::TutorialResult>& made) const {
+        if (kind == board::TutorialPieces::RAINBOW) return made.contains(board::TutorialResult::RAINBOW);
+        if (kind == board::TutorialPieces::X_BREAKER) return made.contains(board::TutorialResult::X_BREAKER);
+        for (int c = 0; c < cells; ++c) {
+            if (!Storable(c)) continue;
+            const auto at = static_cast<std::size_t>(c);
+            if (board::CellShows(kind, Piece(c), l.waffleLayerData[at] != board::WAFFLE_TYPE::NONE,
+                                 l.cageLayerData[at] != board::CAGE_TYPE::NONE))
+                return true;
+        }
+        return false;
+    }
+
+    int ColorAt(const Known& known, int i, int j) const {
+        if (i < 0 || j < 0 || i >= l.row || j >= l.column) return 0;
+        const auto& p = known[static_cast<std::size_t>(i * l.column + j)];
+        return p && ItemRules::Matchable(*p) ? ItemRules::ColorOf(*p) : 0;
+    }
+
+    // The length of the line of one colour through the cell, along a row or a column.
+    int LineLength(const Known& known, int cell, bool alongRow) const {
+        const int i = cell / l.column, j = cell % l.column, color = ColorAt(known, i, j);
+        if (color == 0) return 0;
+        const int di = alongRow ? 0 : 1, dj = alongRow ? 1 : 0;
+        int length = 1;
+        for (int k = 1; ColorAt(known, i - k * di, j - k * dj) == color; ++k) ++length;
+        for (int k = 1; ColorAt(known, i + k * di, j + k * dj) == color; ++k) ++length;
+        return length;
+    }
+
+    // The cells just past both ends of the line of one colour through the cell (none past an
+    // edge of the board; the cell's own neighbours when it holds no matchable piece).
+    std::vector<int> LineEnds(const Known& known, int cell, bool alongRow) const {
+        const int i = cell / l.column, j = cell % l.column, color = ColorAt(known, i, j);
+        const int di = alongRow ? 0 : 1, dj = alongRow ? 1 : 0;
+        std::vector<int> ends;
+        for (const int sign : {-1, 1}) {
+            int k = 1;
+            while (color != 0 && ColorAt(known, i + sign * k * di, j + sign * k * dj) == color) ++k;
+            const int ei = i + sign * k * di, ej = j + sign * k * dj;
+            if (ei >= 0 && ej >= 0 && ei < l.row && ej < l.column) ends.push_back(ei * l.column + ej);
+        }
+        return ends;
+    }
+
+    // What the swap of the pieces now in cells a and b makes: a run of four through a moved
+    // piece a striped cookie and of five a rainbow (the run the cell reports: its row run if
+    // that is long enough, else its column run); else runs that meet an X cookie where the
+    // meeting cell lies inside its column run, or at one end of it inside its row run, away
+    // from the top and bottom rows, and a bomb cookie elsewhere; else a plain match.
+    board::TutorialResult SwapResult(const Known& known, int a, int b, const std::set<int>& cleared) const {
+        const auto reported = [&](int c) {
+            const int row = LineLength(known, c, true);
+            return row >= 3 ? row : LineLength(known, c, false);
+        };
+        if (reported(a) == 4 || reported(b) == 4) return board::TutorialResult::STRIPED;
+        if (reported(a) >= 5 || reported(b) >= 5) return board::TutorialResult::RAINBOW;
+        const auto sameColor = [&](int i, int j, int color) { return ColorAt(known, i, j) == color; };
+        for (const int c : cleared) {
+            if (LineLength(known, c, true) < 3 || LineLength(known, c, false) < 3) continue;
+            const int i = c / l.column, j = c % l.column, color = ColorAt(known, i, j);
+            const bool inColumn = sameColor(i - 1, j, color) && sameColor(i + 1, j, color);
+            const bool inRow = sameColor(i, j - 1, color) && sameColor(i, j + 1, color);
+            const bool columnEnd = (sameColor(i - 1, j, color) && sameColor(i - 2, j, color)) ||
+                                   (sameColor(i + 1, j, color) && sameColor(i + 2, j, color));
+            const bool awayFromEdges = i > 0 && i < l.row - 1;
+            return awayFromEdges && (inColumn || (columnEnd && inRow)) ? board::TutorialResult::X_BREAKER
+                                                                       : board::TutorialResult::BOMB;
+        }
+        return board::TutorialResult::MATCH;
+    }
+
+    std::vector<std::vector<int>> RunsThrough(const Known& known, int cell) const {
         const auto colorAt = [&](int i, int j) -> int {
             if (i < 0 || j < 0 || i >= l.row || j >= l.column) return 0;
             const auto& p = known[static_cast<std::size_t>(i * l.column + j)];
@@ -296,7 +430,7 @@ std::vector<Problem> ValidateLevel(const board::LevelLoader& level, int number,
     checker.Basics();
     checker.Targets();
     checker.FixedRuns();
-    checker.TutorialSwaps(number, steps);
+    checker.TutorialSteps(number, steps);
     return checker.problems;
 }
 
@@ -318,6 +452,18 @@ std::vector<std::string> ValidateFile(const std::filesystem::path& file, const b
                         (problem.cell >= 0 ? "cell " + std::to_string(problem.cell) + ": " : "") +
                         problem.message);
     }
+    return lines;
+}
+
+std::vector<std::string> TutorialLevelsMissing(const board::TutorialSteps& steps,
+                                               const std::filesystem::path& levelsFolder) {
+    std::set<int> levels;
+    for (const board::TutorialStep& step : steps.All()) levels.insert(step.level);
+    std::vector<std::string> lines;
+    for (const int level : levels)
+        if (!std::filesystem::exists(levelsFolder / (std::to_string(level) + ".json")))
+            lines.push_back("the tutorial has steps on level " + std::to_string(level) + ", which has no file in " +
+                            levelsFolder.string());
     return lines;
 }
 

@@ -61,13 +61,19 @@ std::vector<fs::path> PackFiles() {
 }
 
 int Validate(std::vector<fs::path> files) {
-    if (files.empty()) files = PackFiles();
+    const bool wholePack = files.empty();
+    if (wholePack) files = PackFiles();
     const auto steps = levels::ReadTutorialSteps(kAssets / "Tutorial" / "steps.json");
     if (!steps) {
         std::cout << steps.error() << '\n';
         return 1;
     }
     int failed = 0;
+    if (wholePack) {
+        const auto missing = levels::TutorialLevelsMissing(*steps, kAssets / "Levels");
+        for (const auto& line : missing) std::cout << line << '\n';
+        failed += missing.empty() ? 0 : 1;
+    }
     for (const auto& file : files) {
         const auto problems = levels::ValidateFile(file, *steps);
         for (const auto& line : problems) std::cout << line << '\n';

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace levels {
@@ -46,10 +47,17 @@ const board::TutorialSteps& ShippedSteps() {
     return steps;
 }
 
-std::vector<Problem> Validate(const LevelDesign& design) {
+std::vector<Problem> Validate(const LevelDesign& design, const board::TutorialSteps& steps = ShippedSteps()) {
     auto level = board::LevelLoader::ParseLevel(ToGameJson(design), "test.json");
     EXPECT_TRUE(level) << level.error();
-    return level ? ValidateLevel(*level, design.number, ShippedSteps()) : std::vector<Problem>{};
+    return level ? ValidateLevel(*level, design.number, steps) : std::vector<Problem>{};
+}
+
+// Whether one of the problems is at `cell` and says `message`.
+bool Reports(const std::vector<Problem>& problems, const std::string& message, int cell) {
+    return std::any_of(problems.begin(), problems.end(), [&](const Problem& p) {
+        return p.cell == cell && p.message.find(message) != std::string::npos;
+    });
 }
 
 std::string Joined(const std::vector<Problem>& problems) {
@@ -224,15 +232,20 @@ TEST(LevelValidator, ReportsWhatMakesALevelBrokenOrUnwinnable) {
     }
 }
 
-TEST(LevelValidator, TutorialSwapsMustShowAMatch) {
+TEST(LevelValidator, TutorialSwapsMakeWhatTheStepsSay) {
     const struct {
         const char* what;
         int level;
         void (*mutate)(LevelDesign&);
-        const char* message;
+        const char* message;  // nullptr: no problem expected
         int cell;
     } cases[] = {
         {"the pack's level 1", 1, [](LevelDesign&) {}, nullptr, -1},
+        {"the pack's level 2", 2, [](LevelDesign&) {}, nullptr, -1},
+        {"the pack's level 3", 3, [](LevelDesign&) {}, nullptr, -1},
+        {"the pack's level 4", 4, [](LevelDesign&) {}, nullptr, -1},
+        {"the pack's level 5", 5, [](LevelDesign&) {}, nullptr, -1},
+        {"two special pieces swapped together", 6, [](LevelDesign&) {}, nullptr, -1},
         {"a wrong colour at the swap", 1, [](LevelDesign& d) { d.items[5] = "green"; }, "makes no match", 5},
         {"a random piece at the swap", 1, [](LevelDesign& d) { d.items[14] = "random_item"; },
          "fixed, movable", 5},
@@ -249,25 +262,78 @@ TEST(LevelValidator, TutorialSwapsMustShowAMatch) {
         // Level 3, steps 3 and 4 share column 2: if step 3 clears cell 26, step 4 has nothing to show.
         {"a step whose cells an earlier step cleared", 3,
          [](LevelDesign& d) {
-             d.items[16] = d.items[17] = "random_item";
+             d.items[16] = d.items[17] = "blue";
              d.items[24] = d.items[25] = "purple";
          },
          "fixed, movable", 26},
-        {"two special pieces swapped together", 6, [](LevelDesign&) {}, nullptr, -1},
+        {"a random piece at the end of the run", 1, [](LevelDesign& d) { d.items[16] = "random_item"; },
+         "cell 16 beside the demonstrated swap may take any colour", 16},
+        {"a random piece beside a cell the run clears", 1, [](LevelDesign& d) { d.items[22] = "random_item"; },
+         "cell 22 beside the demonstrated swap may take any colour", 22},
+        {"a fourth green turns the bomb into a stripe", 3, [](LevelDesign& d) { d.items[47] = "green"; },
+         "the swap makes a striped cookie, the step promises a bomb cookie", 38},
+        {"a run the step leaves dark", 3, [](LevelDesign& d) { d.items[47] = "green"; },
+         "the match clears cell 47, which the step leaves dark", 47},
+        {"the T becomes an L: a bomb, not an X", 5,
+         [](LevelDesign& d) {
+             d.items[24] = d.items[33] = "blue";
+             d.items[60] = "purple";
+             d.items[69] = d.items[59] = d.items[61] = "green";
+         },
+         "the swap makes a bomb cookie, the step promises an X cookie", 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LevelDesign design = DesignLevel(c.level);
         c.mutate(design);
         const auto problems = Validate(design);
-        if (!c.message) {
+        if (!c.message)
             EXPECT_EQ(Joined(problems), "");
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << Joined(problems);
-        EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
-        EXPECT_EQ(problems[0].cell, c.cell);
+        else
+            EXPECT_TRUE(Reports(problems, c.message, c.cell)) << Joined(problems);
     }
+}
+
+// What a step lights must be there: cells on the board that hold pieces, pieces of a kind
+// the level has, the swapped cells among those lit.
+TEST(LevelValidator, TutorialStepsLightWhatTheLevelHolds) {
+    const auto steps = board::TutorialSteps::Parse(
+        R"({"steps": [{"level": 50, "step": 1, "highlight": [3, 40], "skip": "OK"},
+                      {"level": 50, "step": 2, "highlight": [8], "skip": "OK"},
+                      {"level": 50, "step": 3, "shows": "waffle", "skip": "OK"},
+                      {"level": 50, "step": 4, "shows": "rainbow", "skip": "OK"},
+                      {"level": 50, "step": 5, "swap": [12, 18], "highlight": [12, 13, 14], "makes": "match"}]})",
+        "steps.json");
+    ASSERT_TRUE(steps) << steps.error();
+    LevelDesign design = Base();
+    design.tiles[8] = "none_tile";
+    design.items[8] = "";
+    // A row of three reds when 18 goes up, closed by fixed pieces all round.
+    const std::pair<int, const char*> fixed[] = {{12, "blue"}, {13, "red"}, {14, "red"}, {15, "green"},
+                                                 {18, "red"},  {6, "green"}, {7, "blue"}, {9, "blue"},
+                                                 {19, "green"}, {20, "blue"}, {24, "green"}, {2, "green"}};
+    for (const auto& [cell, word] : fixed) design.items[static_cast<std::size_t>(cell)] = word;
+    const auto problems = Validate(design, *steps);
+    EXPECT_TRUE(Reports(problems, "tutorial step 1: highlights cell 40, beyond the board", 40)) << Joined(problems);
+    EXPECT_TRUE(Reports(problems, "tutorial step 2: highlights cell 8, which holds no piece", 8));
+    EXPECT_TRUE(Reports(problems, "tutorial step 3: shows pieces that are neither on the board", -1));
+    EXPECT_TRUE(Reports(problems, "tutorial step 4: shows pieces that are neither on the board", -1));
+    EXPECT_TRUE(Reports(problems, "tutorial step 5: the swapped cells 12 and 18 must be lit", 12));
+    EXPECT_EQ(problems.size(), 5u) << Joined(problems);
+
+    design.waffles[30] = "waffle_1";  // now there are waffles to show
+    EXPECT_FALSE(Reports(Validate(design, *steps), "tutorial step 3", -1));
+}
+
+TEST(LevelValidator, EveryTutorialLevelHasAFile) {
+    const auto levels = std::filesystem::path(PEMMORA_SOURCE_ASSETS) / "Levels";
+    EXPECT_TRUE(TutorialLevelsMissing(ShippedSteps(), levels).empty());
+    const auto steps =
+        board::TutorialSteps::Parse(R"({"steps": [{"level": 9999, "step": 1, "skip": "OK"}]})", "steps.json");
+    ASSERT_TRUE(steps) << steps.error();
+    const auto lines = TutorialLevelsMissing(*steps, levels);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the tutorial has steps on level 9999, which has no file"), std::string::npos);
 }
 
 TEST(LevelValidator, FileProblemsNameTheFile) {
