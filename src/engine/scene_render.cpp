@@ -211,8 +211,12 @@ RenderList Engine::BuildRenderList() const {
             float f = Clamp01(image->fillAmount);
             if (image->fill == Image::Fill::HORIZONTAL) dest.w *= f, uv.w = f;
             if (image->fill == Image::Fill::VERTICAL) dest.y += dest.h * (1 - f), dest.h *= f, uv.y = 1 - f, uv.h = f;
+            // Solid rectangles on whole pixels, edge by edge, like the world's sprites: those
+            // that meet (pieces of one shade) leave no seam between them.
             if (image->sprite.empty())
-                list.commands.emplace_back(DrawRect{dest, image->color, frame.clip});
+                list.commands.emplace_back(
+                    DrawRect{PixelRect({dest.x + dest.w / 2, dest.y + dest.h / 2}, {dest.w, dest.h}), image->color,
+                             frame.clip});
             else
                 list.commands.emplace_back(DrawSprite{resources.TexturePath(image->sprite), dest, o.rotation(), image->color, uv, frame.clip});
         }

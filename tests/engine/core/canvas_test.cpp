@@ -201,6 +201,24 @@ TEST_F(UiFixture, ALayerOverTheInterfaceDrawsBetweenTheSceneCanvasAndHigherOnes)
     EXPECT_EQ(order, (std::vector<std::string>{"Ground", "Targets", "Flying", "Cover"}));
 }
 
+// At 540 × 960 a reference unit is 0.75 pixels: rectangles that meet between pixels are drawn
+// on whole pixels, each edge rounded on its own, so they still meet.
+TEST_F(UiFixture, SolidRectanglesThatMeetShareAnEdgeOnWholePixels) {
+    for (const auto& [name, x] : {std::pair{"Left", -50.5f}, std::pair{"Right", 50.5f}}) {
+        auto* piece = canvas->AddChild(name);
+        piece->localPosition = {x, 0.3f, 0};
+        piece->size = {101, 33.3f};
+        piece->AddComponent<Image>();
+    }
+    std::vector<RectF> rects;
+    for (auto& cmd : engine.BuildRenderList().commands)
+        if (auto* r = std::get_if<DrawRect>(&cmd)) rects.push_back(r->rect);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0].x + rects[0].w, rects[1].x);
+    for (const RectF& r : rects)
+        for (const float edge : {r.x, r.y, r.w, r.h}) EXPECT_EQ(edge, std::round(edge));
+}
+
 TEST(SortingLayerTest, NamesAreNumberedInTheOrderFirstAskedEachEngineItsOwn) {
     Engine engine;
     struct Ask {
