@@ -12,6 +12,7 @@ Catalogue FullCatalogue() {
     AddMap(all);
     AddBackgrounds(all);
     AddMapUi(all);
+    AddTutorial(all);
     return all;
 }
 

@@ -35,6 +35,7 @@ void AddUi(Catalogue& out);
 void AddMap(Catalogue& out);
 void AddBackgrounds(Catalogue& out);
 void AddMapUi(Catalogue& out);
+void AddTutorial(Catalogue& out);
 
 // Every picture of the game, in a stable order.
 Catalogue FullCatalogue();
