@@ -391,8 +391,10 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
             return b.design;
         }
         case 2: {  // a row of four gives a striped breaker
+            // Step 1's row lies above step 2's, clear of the cells step 2 needs, so what
+            // falls in after step 1 cannot break step 2.
             Builder b = FromRows(
-                2, {"...g...", ".yybyg.", "rbbrbgr", ".ryggyg", "...rbry", ".......", ".......", "......."});
+                2, {".yrgg..", "gbbrbr.", ".gybygr", "..bggyg", "...rbrb", ".......", ".......", "......."});
             SetCookies(b.design, {1, 2, 5, 6});
             b.AddTarget(kColumnRow, amount(3));
             b.AddTarget(kCookie, amount(15), 2);
