@@ -3,6 +3,8 @@
 #include "board/play_scene.h"
 #include "meta/map/map_interface.h"
 #include "meta/play/play_interface.h"
+#include "meta/tutorial/help.h"
+#include "meta/ui/shared_screens.h"
 #include "meta/ui/interface_setup.h"
 
 namespace app {
@@ -28,6 +30,12 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::Start(engine::Engine& 
     meta::RegisterPlayInterface(engine);
     meta::RegisterMapInterface(engine);
     board::RegisterPlayScene(engine, meta::DecoratePlayScene);
+    // The tutorial: its object in the play scene and, for the begin-booster steps, the map's.
+    meta::RegisterTutorial(engine);
+    engine.AddSceneHook([](engine::Engine& scene) {
+        const bool map = scene.ActiveScene() == meta::kMapScene;
+        if (map || scene.ActiveScene() == board::kPlayScene) meta::AddHelp(scene, map);
+    });
     return session;
 }
 

@@ -24,6 +24,7 @@
 #include "meta/map/ui_shop_popup_map.h"
 #include "meta/play/meta_script.h"
 #include "meta/play/play_popups.h"
+#include "meta/tutorial/tutorial_script.h"
 #include "meta/ui/transition.h"
 #include "services/service_setup.h"
 #include "services/splash_scene.h"
@@ -139,6 +140,7 @@ int Run(const app::AppOptions& options) {
     ScriptRunner runner(engine);
     board::RegisterBoardScriptCommands(runner);
     meta::RegisterMetaScriptCommands(runner);
+    meta::RegisterTutorialScriptCommands(runner);
     pemmora::RegisterServiceScriptCommands(runner, {.adsBusy = app::SimulatedDevice::AdsBusy(**services)});
     app::SimulatedDevice::RegisterScriptCommands(runner, **services);
     meta::RegisterPointsScriptCommands(runner);

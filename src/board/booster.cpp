@@ -178,6 +178,7 @@ void Booster::ShowTutorialStep2(BOOSTER_TYPE check) {
         if (GameObject* overlay = engine().Instantiate(step.overlay(), help->gameObject)) {
             overlay->name = "Level " + std::to_string(step.level) + " Step 2";
             overlay->localScale = engine::Vec3::One();
+            help->current = overlay;
         }
         help->step = 2;
         return;

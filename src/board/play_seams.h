@@ -61,6 +61,7 @@ public:
     static inline engine::Singleton<Tutorial> instance;
     bool help = false;  // the level has a tutorial step to show
     int step = 0;
+    engine::Ref<engine::GameObject> current;  // the overlay of the step shown last
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void HideOnSwapBack() = 0;

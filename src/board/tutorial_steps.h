@@ -16,7 +16,8 @@
 //   "highlight" the cells the overlay leaves lit; or "shows", the pieces of one kind wherever
 //               they are when the step shows ("waffle", "cage", "marshmallow", "collectible",
 //               "chocolate", "gingerbread", "rock candy", "rainbow", "x breaker"); or "element",
-//               the interface object it lights ("Board" for the whole board).
+//               the interface object it lights ("Board" for the whole board; names joined by
+//               "+" light those objects as one).
 //   "pointer"   "arrow", "arrows" (two, at two pieces) or "hand" (dragging the swap).
 //   "text"      what the overlay says; "next" and "skip" the captions of its buttons.
 // A step the player can only read (no swap, no element to press) needs a next or skip

@@ -116,6 +116,11 @@ void RegisterMetaScriptCommands(ScriptRunner& runner) {
         const auto kind = a.size() == 2 ? board::BotNamed(a[1]) : board::BotKind::HINT;
         if (!kind) return Fail("no bot named '" + a[1] + "'");
         if (!board::Board::Find()) return Fail("no board in the scene");
+        // A bot plays as the level simulator does, without the tutorial's steps in its way.
+        if (board::Tutorial* tutorial = board::Tutorial::instance.get(); tutorial && tutorial->help) {
+            tutorial->step = 0;
+            tutorial->SelfDisactive();
+        }
         const auto bot = board::MakeBot(*kind, engine.config.seed);
         const board::BotResult played = board::PlayToEnd(engine, *bot);
         if (!played.ended) return Fail("the level did not end");

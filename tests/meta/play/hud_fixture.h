@@ -41,10 +41,13 @@ class HudFixture : public EngineFixture {
         settings = *loaded;
         SetUpInterface(engine);
         RegisterPlayInterface(engine);
-        board::RegisterPlayScene(engine, DecoratePlayScene);
+        board::RegisterPlayScene(engine, decorate);
         // Where every level returns to; what the map does with its requests is the map's tests'.
         engine.RegisterScene(kMapScene, [](engine::Engine&) {});
     }
+
+    // What builds the interface into the play scene; a fixture may add to it before SetUp.
+    board::PlaySceneDecorator decorate = DecoratePlayScene;
 
     void TearDown() override { engine.store = nullptr; }
 
