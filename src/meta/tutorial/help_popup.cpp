@@ -4,7 +4,6 @@
 #include <deque>
 #include <vector>
 
-#include "board/board.h"
 #include "board/configure.h"
 #include "board/level_loader.h"
 #include "engine/layout.h"
@@ -12,6 +11,7 @@
 #include "meta/tutorial/help.h"
 #include "meta/tutorial/overlay_scene.h"
 #include "meta/ui/animated_button.h"
+#include "meta/ui/popup.h"
 #include "meta/ui/widgets.h"
 
 namespace meta {
@@ -111,10 +111,26 @@ void HelpPopup::Start() {
     Build();
 }
 
+// A popup is open on the scene's canvas other than the one that holds what the step lights
+// (the map's level popup holds its begin boosters): a booster's shop, the settings, a
+// reshuffle, an encouragement.
+bool HelpPopup::Covered() const {
+    const GameObject* canvas = engine().Find("Canvas");
+    if (!canvas) return false;
+    const GameObject* lit = step.element.empty() ? nullptr : engine().Find(step.element.substr(0, step.element.find('+')));
+    for (const auto& child : canvas->children()) {
+        const Popup* popup = child->GetComponent<Popup>();
+        if (!popup || popup->Closing() || !child->activeSelf() || child->IsPendingDestroy()) continue;
+        bool holdsLit = false;
+        for (const GameObject* up = lit; up && !holdsLit; up = up->parent()) holdsLit = up == child.get();
+        if (!holdsLit) return true;
+    }
+    return false;
+}
+
 void HelpPopup::LateUpdate() {
-    // Out of the way while a popup is open over the board (a booster's shop, a reshuffle).
-    const board::Board* board = board::Board::Find();
-    const bool covered = board && board->state == board::GAME_STATE::OPENING_POPUP;
+    // Out of the way while a popup is open over the scene, and back when it has gone.
+    const bool covered = Covered();
     if (GameObject* shown = content.get(); shown && shown->activeSelf() == covered) shown->SetActive(!covered);
     if (!covered && !(ReadOverlayScene(engine(), step) == shownFor)) Build();
 }

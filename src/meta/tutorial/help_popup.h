@@ -4,7 +4,7 @@
 // "NextButton" and "SkipButton", and the arrows (which bob) or the hand (which drags the
 // swap). The mask is "HelpMask": pressing it, or a button, keeps the finger from the board
 // (the settings' touchIsSwallowed). Laid out again whenever what it lights moves on the
-// screen, and kept out of sight while a popup is open over the board.
+// screen, and kept out of sight while a popup is open over the scene.
 #include <functional>
 #include <string>
 
@@ -34,6 +34,7 @@ class HelpPopup : public engine::Component {
     static void RegisterTemplate(engine::Resources& resources, const std::string& path, const board::TutorialStep& step);
 
   private:
+    bool Covered() const;
     void Build();
     void Bob();
     engine::Routine DragHand(engine::Vec3 from, engine::Vec3 to);

@@ -19,6 +19,7 @@ class Popup : public board::PopupWindow {
 
     void Open() { AddBackground(); }
     void Close() override;
+    bool Closing() const { return closing; }  // on its way out: it takes nothing any more
 
     void AddBackground();
     void RemoveBackground();

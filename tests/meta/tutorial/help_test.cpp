@@ -4,6 +4,7 @@
 #include "board/item_rules.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/tutorial/tutorial_script.h"
+#include "../map/map_fixture.h"
 #include "tutorial_fixture.h"
 
 namespace meta::testing {
@@ -90,7 +91,7 @@ TEST_F(HelpTest, LevelSevenEndsWhenTheHammerIsUsed) {
     OpenAndWait();
     WaitForOverlay("Level 7 Step 1");
     Click("SingleBooster");
-    WaitForOverlay("Level 7 Step 2");
+    RunUntil([&] { return Showing("Level 7 Step 2"); });
     EXPECT_TRUE(IsOpen(UIBoosterPopup::TemplateOf(board::BOOSTER_TYPE::SINGLE_BREAKER)));
     Frame();
     EXPECT_FALSE(ContentOf(Showing("Level 7 Step 2"))->activeSelf()) << "the step hides the shop";
@@ -241,48 +242,58 @@ TEST_F(HelpTest, TheDumpTellsTheStepItsOverlayAndTheSwapTheBoardTakes) {
     EXPECT_TRUE(ended["allowedSwap"].is_null());
 }
 
-// The map's tutorial object shows the begin-booster step of levels 10, 20 and 23 when their
-// popup opens on a first play, once, and nothing on other levels or on a replay.
-TEST_F(HelpTest, TheMapShowsTheBeginBoosterStepOnceOnItsLevels) {
+// The map, wired as the app wires it, with its tutorial object.
+class MapHelpTest : public MapFixture {
+  protected:
+    void SetUp() override {
+        MapFixture::SetUp();
+        board::LevelLoader::SetAssetFolder(PEMMORA_SOURCE_ASSETS);
+        RegisterTutorial(engine);
+        engine.AddSceneHook([](engine::Engine& scene) {
+            if (scene.ActiveScene() == kMapScene) AddHelp(scene, true);
+        });
+    }
+};
+
+// On the first play of levels 10, 20 and 23 the level popup's new begin booster is lit and
+// pointed at, half a second after the popup opens; tapping it ends the map's tutorial. On a
+// replay, or on another level, nothing shows.
+TEST_F(MapHelpTest, TheBeginBoosterStepShowsOnItsLevelsAndEndsWhenTheBoosterIsTapped) {
     const struct {
         int level, opened;
-        const char* shown;  // nullptr: none
-    } cases[] = {{10, 10, "Level 10 Begin Step 1"}, {20, 20, "Level 20 Begin Step 1"},
-                 {23, 23, "Level 23 Begin Step 1"}, {11, 11, nullptr}, {10, 12, nullptr}};
+        const char* booster;  // nullptr: no step
+    } cases[] = {{10, 10, "BeginBooster1"}, {20, 20, "BeginBooster2"}, {23, 23, "BeginBooster3"},
+                 {11, 11, nullptr}, {10, 12, nullptr}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
-        engine.RegisterScene("MapStandIn", [](engine::Engine& scene) {
-            GameObject* canvas = scene.CreateObject("Canvas");
-            canvas->AddComponent<engine::Canvas>();
-            for (const char* name : {"BeginBooster1", "BeginBooster2", "BeginBooster3"}) {
-                GameObject* button = canvas->AddChild(name);
-                button->size = {120, 120};
-                button->AddComponent<engine::Image>();
-            }
-            AddHelp(scene, true);
-        });
-        levelData.level = c.level;
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", opened " + std::to_string(c.opened));
         progress.openedLevel = c.opened;
-        engine.LoadScene("MapStandIn");
-        Frame();
-        Frame();
-        Help* help = TheHelp();
+        MapScene* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        Help* help = Help::instance.get();
         ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->gameObject->activeSelf()) << "the map's tutorial waits for a popup";
-        help->help = true;
-        help->ShowOnMap();
-        Frame();
-        if (!c.shown) {
+        EXPECT_TRUE(help->onMap);
+        map->FoundTargetButtonClick();  // the newest level into sight
+        Run(1.2);
+        Tap("Level " + std::to_string(c.level));
+        Run(1);
+        if (!c.booster) {
             EXPECT_EQ(help->current.get(), nullptr);
             continue;
         }
-        WaitForOverlay(c.shown);
+        const std::string name = Help::MapOverlayName(c.level);
+        ASSERT_NE(engine.Find(name), nullptr);
         EXPECT_EQ(help->step, 1);
-        GameObject* shown = help->current.get();
-        help->ShowOnMap();
-        EXPECT_EQ(help->current.get(), shown) << "shown twice";
-        help->SelfDisactive();
+        // The booster is lit, and a finger on it reaches it.
+        const engine::RectF button = engine.ScreenRect(*engine.Find(c.booster));
+        const engine::Vec2 centre{button.x + button.w / 2, button.y + button.h / 2};
+        const engine::Component* hit = engine.HitTest(centre);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->gameObject->name, c.booster);
+        progress.playerCoin = 0;
+        Tap(c.booster);
         EXPECT_FALSE(help->gameObject->activeSelf());
+        EXPECT_FALSE(help->help);
+        EXPECT_FALSE(settings.touchIsSwallowed);
     }
 }
 

@@ -51,8 +51,14 @@ class TutorialFixture : public HudFixture {
         engine::GameObject* shown = help ? help->current.get() : nullptr;
         return shown && shown->activeInHierarchy() && shown->name == name ? shown : nullptr;
     }
+    // Until the overlay shows, out from under any popup.
     void WaitForOverlay(const std::string& name) {
-        RunUntil([&] { return Showing(name) && Showing(name)->FindChild("Content/HelpMask"); }, 30);
+        RunUntil(
+            [&] {
+                const engine::GameObject* content = Showing(name) ? Showing(name)->FindChild("Content") : nullptr;
+                return content && content->activeSelf() && content->FindChild("HelpMask");
+            },
+            30);
     }
 
     // A finger on the named object of the overlay and off again.
