@@ -16,7 +16,8 @@ const Rgb kPanelFill = Hex(0xfff7ea), kPanelEdge = Hex(0xd06a9c);
 void PanelCard(cairo_t* cr, double height, double shift) {
     cairo_save(cr);
     cairo_translate(cr, 0, shift);
-    const Shape card = RoundedRect(kBorder, kBorder, kPanelWidth - 2 * kBorder, height - 2 * kBorder, kRadius);
+    const Shape card =
+        RoundedRect(kBorder, kBorder, kPanelWidth - 2 * kBorder, height - 2 * kBorder, kRadius);
     SetColour(cr, kPanelFill);
     cairo_new_path(cr);
     card(cr);
@@ -31,9 +32,15 @@ void PanelCard(cairo_t* cr, double height, double shift) {
 // The card is drawn tall; each slice shows its own rows of it.
 constexpr double kCardHeight = 2 * kCapHeight + 4 * kMiddleHeight;
 
-void PanelTop(cairo_t* cr) { PanelCard(cr, kCardHeight, 0); }
-void PanelMiddle(cairo_t* cr) { PanelCard(cr, kCardHeight, -(kCapHeight + kMiddleHeight)); }
-void PanelBottom(cairo_t* cr) { PanelCard(cr, kCardHeight, -(kCardHeight - kCapHeight)); }
+void PanelTop(cairo_t* cr) {
+    PanelCard(cr, kCardHeight, 0);
+}
+void PanelMiddle(cairo_t* cr) {
+    PanelCard(cr, kCardHeight, -(kCapHeight + kMiddleHeight));
+}
+void PanelBottom(cairo_t* cr) {
+    PanelCard(cr, kCardHeight, -(kCardHeight - kCapHeight));
+}
 
 void ChocolateChip(cairo_t* cr, double cx, double cy, double r) {
     cairo_new_path(cr);
@@ -47,9 +54,9 @@ void Guide(cairo_t* cr) {
     const double cx = 120, cy = 156, r = 92;
     DropShadow(cr, Circle(cx, cy, r), 0, 6, 0.3);
     Glossy(cr, Circle(cx, cy, r), Hex(0xe0a45a), cx, cy, r);
-    for (const auto& [x, y, s] : {std::tuple{-52.0, -30.0, 11.0}, std::tuple{50.0, -40.0, 9.0},
-                                  std::tuple{-60.0, 34.0, 9.0}, std::tuple{62.0, 30.0, 11.0},
-                                  std::tuple{-18.0, 66.0, 8.0}, std::tuple{28.0, 70.0, 9.0}})
+    for (const auto& [x, y, s] :
+         {std::tuple{-52.0, -30.0, 11.0}, std::tuple{50.0, -40.0, 9.0}, std::tuple{-60.0, 34.0, 9.0},
+          std::tuple{62.0, 30.0, 11.0}, std::tuple{-18.0, 66.0, 8.0}, std::tuple{28.0, 70.0, 9.0}})
         ChocolateChip(cr, cx + x, cy + y, s);
     // Eyes with a spark of light.
     for (const double side : {-1.0, 1.0}) {
@@ -86,8 +93,11 @@ void Guide(cairo_t* cr) {
 }
 
 Picture TutorialPicture(std::string name, int w, int h, std::string note, void (*draw)(cairo_t*)) {
-    return Picture{.path = "UI/Tutorial/" + std::move(name), .width = w, .height = h,
-                   .draw = [draw](cairo_t* cr, double) { draw(cr); }, .note = std::move(note)};
+    return Picture{.path = "UI/Tutorial/" + std::move(name),
+                   .width = w,
+                   .height = h,
+                   .draw = [draw](cairo_t* cr, double) { draw(cr); },
+                   .note = std::move(note)};
 }
 
 }  // namespace
@@ -95,8 +105,9 @@ Picture TutorialPicture(std::string name, int w, int h, std::string note, void (
 void AddTutorial(Catalogue& out) {
     out.push_back(TutorialPicture("panel_top", static_cast<int>(kPanelWidth), static_cast<int>(kCapHeight),
                                   "tutorial speech panel, top slice", PanelTop));
-    out.push_back(TutorialPicture("panel_middle", static_cast<int>(kPanelWidth), static_cast<int>(kMiddleHeight),
-                                  "tutorial speech panel, middle slice (stretched to the text)", PanelMiddle));
+    out.push_back(
+        TutorialPicture("panel_middle", static_cast<int>(kPanelWidth), static_cast<int>(kMiddleHeight),
+                        "tutorial speech panel, middle slice (stretched to the text)", PanelMiddle));
     out.push_back(TutorialPicture("panel_bottom", static_cast<int>(kPanelWidth), static_cast<int>(kCapHeight),
                                   "tutorial speech panel, bottom slice", PanelBottom));
     out.push_back(TutorialPicture("guide", 240, 260, "Pip, the cookie chef of the tutorial", Guide));

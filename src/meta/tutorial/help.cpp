@@ -29,7 +29,9 @@ bool In(const int (&levels)[N], int level) {
     return std::find(std::begin(levels), std::end(levels), level) != std::end(levels);
 }
 
-int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0; }
+int Level() {
+    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
+}
 
 // Whether the board, as it is now, still makes what the step's swap promises. Earlier moves
 // let random pieces fall in, which can break a demonstration the level lays out.
@@ -43,11 +45,15 @@ bool StillDemonstrated(const TutorialStep& step) {
     switch (step.makes) {
         case board::TutorialResult::STRIPED:
         case board::TutorialResult::BOMB:
-        case board::TutorialResult::X_BREAKER: return made.specialsMade > 0;
-        case board::TutorialResult::RAINBOW: return made.rainbowsMade > 0;
-        case board::TutorialResult::COMBINATION: return made.specialsSetOff >= 2;
+        case board::TutorialResult::X_BREAKER:
+            return made.specialsMade > 0;
+        case board::TutorialResult::RAINBOW:
+            return made.rainbowsMade > 0;
+        case board::TutorialResult::COMBINATION:
+            return made.specialsSetOff >= 2;
         case board::TutorialResult::MATCH:
-        case board::TutorialResult::NONE: return true;
+        case board::TutorialResult::NONE:
+            return true;
     }
     return true;
 }
@@ -63,7 +69,9 @@ std::string Help::MapOverlayPath(int level) {
 std::string Help::OverlayName(int level, int step) {
     return "Level " + std::to_string(level) + " Step " + std::to_string(step);
 }
-std::string Help::MapOverlayName(int level) { return "Level " + std::to_string(level) + " Begin Step 1"; }
+std::string Help::MapOverlayName(int level) {
+    return "Level " + std::to_string(level) + " Begin Step 1";
+}
 
 void Help::Awake() {
     if (instance && instance != this) {
@@ -189,8 +197,9 @@ void RegisterTutorial(Engine& engine) {
     }
     for (const TutorialStep& step : steps->All()) {
         const bool map = step.shownBy == TutorialTrigger::MAP;
-        HelpPopup::RegisterTemplate(engine.resources, map ? Help::MapOverlayPath(step.level) : Help::OverlayPath(step.level, step.step),
-                                    step);
+        HelpPopup::RegisterTemplate(
+            engine.resources,
+            map ? Help::MapOverlayPath(step.level) : Help::OverlayPath(step.level, step.step), step);
     }
 }
 

@@ -30,7 +30,9 @@ constexpr float kHandRest = 0.35f, kHandDrag = 0.8f, kHandHold = 0.45f;  // seco
 // The levels whose arrows bob towards what they point at.
 constexpr int kBobbingLevels[] = {1, 2, 3, 4, 5, 6, 7, 10, 12, 15, 18, 20, 23, 25};
 
-int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0; }
+int Level() {
+    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
+}
 
 void Swallow(bool held) {
     if (auto* settings = board::Configure::instance.get()) settings->touchIsSwallowed = held;
@@ -84,7 +86,8 @@ class Table {
         widget.name = Keep(widget.name);
         widget.parent = Keep(widget.parent);
         widget.content = Keep(widget.content);
-        widget.at = {(rect.x + rect.w / 2 - (in.x + in.w / 2)) / unit, ((in.y + in.h / 2) - (rect.y + rect.h / 2)) / unit};
+        widget.at = {(rect.x + rect.w / 2 - (in.x + in.w / 2)) / unit,
+                     ((in.y + in.h / 2) - (rect.y + rect.h / 2)) / unit};
         widget.size = {rect.w / unit, rect.h / unit};
         return rows.emplace_back(widget);
     }
@@ -100,7 +103,8 @@ class Table {
 
 }  // namespace
 
-void HelpPopup::RegisterTemplate(Resources& resources, const std::string& path, const board::TutorialStep& step) {
+void HelpPopup::RegisterTemplate(Resources& resources, const std::string& path,
+                                 const board::TutorialStep& step) {
     resources.RegisterTemplate(path, [step](GameObject& root) {
         PlaceWidget(root, {.anchor = Anchor::Stretch});
         root.AddComponent<HelpPopup>()->step = step;
@@ -117,7 +121,8 @@ void HelpPopup::Start() {
 bool HelpPopup::Covered() const {
     const GameObject* canvas = engine().Find("Canvas");
     if (!canvas) return false;
-    const GameObject* lit = step.element.empty() ? nullptr : engine().Find(step.element.substr(0, step.element.find('+')));
+    const GameObject* lit =
+        step.element.empty() ? nullptr : engine().Find(step.element.substr(0, step.element.find('+')));
     for (const auto& child : canvas->children()) {
         const Popup* popup = child->GetComponent<Popup>();
         if (!popup || popup->Closing() || !child->activeSelf() || child->IsPendingDestroy()) continue;
@@ -131,7 +136,8 @@ bool HelpPopup::Covered() const {
 void HelpPopup::LateUpdate() {
     // Out of the way while a popup is open over the scene, and back when it has gone.
     const bool covered = Covered();
-    if (GameObject* shown = content.get(); shown && shown->activeSelf() == covered) shown->SetActive(!covered);
+    if (GameObject* shown = content.get(); shown && shown->activeSelf() == covered)
+        shown->SetActive(!covered);
     if (!covered && !(ReadOverlayScene(engine(), step) == shownFor)) Build();
 }
 
@@ -150,55 +156,82 @@ void HelpPopup::Build() {
     // The mask: its largest piece takes the name and the touches, the others lie in it. On a
     // step the player only reads, a clear sheet over everything takes every touch.
     std::vector<RectF> pieces = plan.mask;
-    std::sort(pieces.begin(), pieces.end(), [](const RectF& a, const RectF& b) { return a.w * a.h > b.w * b.h; });
+    std::sort(pieces.begin(), pieces.end(),
+              [](const RectF& a, const RectF& b) { return a.w * a.h > b.w * b.h; });
     const bool readOnly = !step.TakesAction();
     const RectF maskRect = pieces.empty() ? table.screen : pieces.front();
-    table.Add({.kind = Kind::Image, .name = "HelpMask", .parent = "Content", .color = pieces.empty() ? Color::Clear() : kShade},
+    table.Add({.kind = Kind::Image,
+               .name = "HelpMask",
+               .parent = "Content",
+               .color = pieces.empty() ? Color::Clear() : kShade},
               maskRect);
     for (std::size_t k = 1; k < pieces.size(); ++k)
-        table.Add({.kind = Kind::Image, .name = "MaskPiece" + std::to_string(k), .parent = "HelpMask", .color = kShade},
+        table.Add({.kind = Kind::Image,
+                   .name = "MaskPiece" + std::to_string(k),
+                   .parent = "HelpMask",
+                   .color = kShade},
                   pieces[k], &maskRect);
     if (readOnly)
-        table.Add({.kind = Kind::Image, .name = "TouchSheet", .parent = "HelpMask", .color = Color::Clear()}, table.screen,
-                  &maskRect);
+        table.Add({.kind = Kind::Image, .name = "TouchSheet", .parent = "HelpMask", .color = Color::Clear()},
+                  table.screen, &maskRect);
     for (std::size_t k = 0; k < plan.frame.size(); ++k)
-        table.Add({.kind = Kind::Image, .name = "Frame" + std::to_string(k + 1), .parent = "Content", .color = kFrameColour},
+        table.Add({.kind = Kind::Image,
+                   .name = "Frame" + std::to_string(k + 1),
+                   .parent = "Content",
+                   .color = kFrameColour},
                   plan.frame[k]);
     for (std::size_t k = 0; k < plan.arrows.size(); ++k)
-        table.Add({.kind = Kind::Image, .name = k == 0 ? "Arrow" : "Arrow" + std::to_string(k + 1), .parent = "Content",
+        table.Add({.kind = Kind::Image,
+                   .name = k == 0 ? "Arrow" : "Arrow" + std::to_string(k + 1),
+                   .parent = "Content",
                    .content = "UI/Tutorial/arrow"},
                   plan.arrows[k]);
     if (plan.hand)
-        table.Add({.kind = Kind::Image, .name = "Hand", .parent = "Content", .content = "UI/Tutorial/hand",
+        table.Add({.kind = Kind::Image,
+                   .name = "Hand",
+                   .parent = "Content",
+                   .content = "UI/Tutorial/hand",
                    .color = Color{1, 1, 1, 0.92f}},
                   *plan.hand);
     if (plan.panel) {
         const RectF& panel = *plan.panel;
         const float cap = kCapHeight * (panel.w / shownFor.unit) / kPanelArtWidth * shownFor.unit;
         table.Add({.name = "Panel", .parent = "Content"}, panel);
-        table.Add({.kind = Kind::Image, .name = "PanelTop", .parent = "Panel", .content = "UI/Tutorial/panel_top"},
-                  {panel.x, panel.y, panel.w, cap}, &panel);
-        table.Add({.kind = Kind::Image, .name = "PanelMiddle", .parent = "Panel", .content = "UI/Tutorial/panel_middle"},
-                  {panel.x, panel.y + cap - kSliceOverlap, panel.w, panel.h - 2 * cap + 2 * kSliceOverlap}, &panel);
-        table.Add({.kind = Kind::Image, .name = "PanelBottom", .parent = "Panel", .content = "UI/Tutorial/panel_bottom"},
-                  {panel.x, panel.y + panel.h - cap, panel.w, cap}, &panel);
-        table.Add({.kind = Kind::Image, .name = "Guide", .parent = "Panel", .content = "UI/Tutorial/guide"}, plan.guide,
+        table.Add(
+            {.kind = Kind::Image, .name = "PanelTop", .parent = "Panel", .content = "UI/Tutorial/panel_top"},
+            {panel.x, panel.y, panel.w, cap}, &panel);
+        table.Add({.kind = Kind::Image,
+                   .name = "PanelMiddle",
+                   .parent = "Panel",
+                   .content = "UI/Tutorial/panel_middle"},
+                  {panel.x, panel.y + cap - kSliceOverlap, panel.w, panel.h - 2 * cap + 2 * kSliceOverlap},
                   &panel);
-        table.Add({.kind = Kind::Label, .name = "HelpText", .parent = "Panel", .content = plan.text,
-                   .fontSize = plan.fontSize, .skin = Skin::Frame},
+        table.Add({.kind = Kind::Image,
+                   .name = "PanelBottom",
+                   .parent = "Panel",
+                   .content = "UI/Tutorial/panel_bottom"},
+                  {panel.x, panel.y + panel.h - cap, panel.w, cap}, &panel);
+        table.Add({.kind = Kind::Image, .name = "Guide", .parent = "Panel", .content = "UI/Tutorial/guide"},
+                  plan.guide, &panel);
+        table.Add({.kind = Kind::Label,
+                   .name = "HelpText",
+                   .parent = "Panel",
+                   .content = plan.text,
+                   .fontSize = plan.fontSize,
+                   .skin = Skin::Frame},
                   plan.textBox, &panel);
         if (plan.skip)
-            table.Add({.kind = HelpButton, .name = "SkipButton", .parent = "Panel", .content = step.skip}, *plan.skip,
-                      &panel);
+            table.Add({.kind = HelpButton, .name = "SkipButton", .parent = "Panel", .content = step.skip},
+                      *plan.skip, &panel);
         if (plan.next)
-            table.Add({.kind = HelpButton, .name = "NextButton", .parent = "Panel", .content = step.next}, *plan.next,
-                      &panel);
+            table.Add({.kind = HelpButton, .name = "NextButton", .parent = "Panel", .content = step.next},
+                      *plan.next, &panel);
     }
     const Layout layout = BuildLayout(*gameObject, table.rows);
     content = layout.Find("Content");
 
     const auto bind = [&layout, self = Ref<HelpPopup>(this)](const char* name, void (HelpPopup::*down)(),
-                                                               void (HelpPopup::*up)()) {
+                                                             void (HelpPopup::*up)()) {
         GameObject* object = layout.Find(name);
         if (!object) return;
         auto* touch = object->AddComponent<HelpTouch>();
@@ -224,7 +257,8 @@ void HelpPopup::Build() {
     Bob();
     if (GameObject* hand = layout.Find("Hand")) {
         const Vec3 from = hand->localPosition;
-        StartRoutine(DragHand(from, from + Vec3{plan.handTravel.x, -plan.handTravel.y, 0} * (1 / shownFor.unit)));
+        StartRoutine(
+            DragHand(from, from + Vec3{plan.handTravel.x, -plan.handTravel.y, 0} * (1 / shownFor.unit)));
     }
 }
 
@@ -232,7 +266,8 @@ void HelpPopup::Build() {
 // at. On level 25's second step the arrow after it, at the second piece, does the same.
 void HelpPopup::Bob() {
     GameObject* first = arrow.get();
-    if (!first || std::find(std::begin(kBobbingLevels), std::end(kBobbingLevels), Level()) == std::end(kBobbingLevels))
+    if (!first ||
+        std::find(std::begin(kBobbingLevels), std::end(kBobbingLevels), Level()) == std::end(kBobbingLevels))
         return;
     std::vector<GameObject*> arrows{first};
     const Help* help = Help::instance.get();
@@ -254,15 +289,24 @@ Routine HelpPopup::DragHand(Vec3 from, Vec3 to) {
         shown->localPosition = from;
         co_await WaitForSeconds(kHandRest);
         if (!hand) co_return;
-        engine().tweens.MoveTo(hand.get(), to, {.time = kHandDrag, .ease = Ease::IN_OUT_SINE, .isLocal = true});
+        engine().tweens.MoveTo(hand.get(), to,
+                               {.time = kHandDrag, .ease = Ease::IN_OUT_SINE, .isLocal = true});
         co_await WaitForSeconds(kHandDrag + kHandHold);
     }
 }
 
-void HelpPopup::NextButtonDown() { Swallow(true); }
-void HelpPopup::SkipButtonDown() { Swallow(true); }
-void HelpPopup::MaskDown() { Swallow(true); }
-void HelpPopup::MaskUp() { Swallow(false); }
+void HelpPopup::NextButtonDown() {
+    Swallow(true);
+}
+void HelpPopup::SkipButtonDown() {
+    Swallow(true);
+}
+void HelpPopup::MaskDown() {
+    Swallow(true);
+}
+void HelpPopup::MaskUp() {
+    Swallow(false);
+}
 
 void HelpPopup::NextButtonUp() {
     Swallow(false);

@@ -31,7 +31,8 @@ class HelpPopup : public engine::Component {
     void MaskUp();
 
     // The overlay of `step` as a template under `path`.
-    static void RegisterTemplate(engine::Resources& resources, const std::string& path, const board::TutorialStep& step);
+    static void RegisterTemplate(engine::Resources& resources, const std::string& path,
+                                 const board::TutorialStep& step);
 
   private:
     bool Covered() const;

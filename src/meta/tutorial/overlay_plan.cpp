@@ -23,11 +23,13 @@ constexpr float kLineHeight = 1.28f;      // of the font size
 constexpr float kGlyphWidth = 0.5f;       // of the font size: a wide estimate, so lines never overflow
 constexpr float kFrameWidth = 4;
 constexpr float kArrowSize = 84;
-constexpr float kArrowTip = 0.97f;        // of the arrow's height: where its point is
+constexpr float kArrowTip = 0.97f;                      // of the arrow's height: where its point is
 constexpr Vec2 kHandSize{90, 100}, kHandTip{33.5f, 8};  // the picture's finger tip
-constexpr float kArrowInto = 0.15f;       // of the target's height, the point reaches into it
+constexpr float kArrowInto = 0.15f;                     // of the target's height, the point reaches into it
 
-Vec2 Centre(const RectF& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+Vec2 Centre(const RectF& r) {
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
 
 // Strips just outside every edge of the lit rectangles, along the parts of it that no other
 // lit rectangle continues, and a square at each corner that touches nothing lit.
@@ -49,16 +51,21 @@ std::vector<RectF> Frame(const std::vector<RectF>& lit, float t) {
         std::vector<std::pair<float, float>> above, below, leftSide, rightSide;
         for (const RectF& q : lit) {
             if (&q == &r) continue;
-            const bool acrossX = q.x < r.x + r.w && r.x < q.x + q.w, acrossY = q.y < r.y + r.h && r.y < q.y + q.h;
+            const bool acrossX = q.x < r.x + r.w && r.x < q.x + q.w,
+                       acrossY = q.y < r.y + r.h && r.y < q.y + q.h;
             if (acrossX && std::abs(q.y + q.h - r.y) < kTouch) above.emplace_back(q.x, q.x + q.w);
             if (acrossX && std::abs(r.y + r.h - q.y) < kTouch) below.emplace_back(q.x, q.x + q.w);
             if (acrossY && std::abs(q.x + q.w - r.x) < kTouch) leftSide.emplace_back(q.y, q.y + q.h);
             if (acrossY && std::abs(r.x + r.w - q.x) < kTouch) rightSide.emplace_back(q.y, q.y + q.h);
         }
-        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, above)) strips.push_back({x0, r.y - t, x1 - x0, t});
-        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, below)) strips.push_back({x0, r.y + r.h, x1 - x0, t});
-        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, leftSide)) strips.push_back({r.x - t, y0, t, y1 - y0});
-        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, rightSide)) strips.push_back({r.x + r.w, y0, t, y1 - y0});
+        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, above))
+            strips.push_back({x0, r.y - t, x1 - x0, t});
+        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, below))
+            strips.push_back({x0, r.y + r.h, x1 - x0, t});
+        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, leftSide))
+            strips.push_back({r.x - t, y0, t, y1 - y0});
+        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, rightSide))
+            strips.push_back({r.x + r.w, y0, t, y1 - y0});
         for (const Vec2 corner : {Vec2{r.x - t, r.y - t}, Vec2{r.x + r.w, r.y - t}, Vec2{r.x - t, r.y + r.h},
                                   Vec2{r.x + r.w, r.y + r.h}}) {
             const RectF square{corner.x, corner.y, t, t};
@@ -82,7 +89,8 @@ PanelLayout Measure(const OverlayInput& in, float fontSize, float width) {
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const int buttons = (in.next.empty() ? 0 : 1) + (in.skip.empty() ? 0 : 1);
     // Tall enough for Pip, or for the lines.
-    const float body = std::max(kGuideHeight + 2 * kGuideInset - 2 * kPadding, lines * fontSize * kLineHeight);
+    const float body =
+        std::max(kGuideHeight + 2 * kGuideInset - 2 * kPadding, lines * fontSize * kLineHeight);
     const float height = body + 2 * kPadding + (buttons > 0 ? kButtonHeight + kGap : 0);
     return {width, height, fontSize, std::move(text), buttons};
 }
@@ -129,8 +137,9 @@ std::vector<RectF> Around(RectF area, const std::vector<RectF>& holesAnywhere) {
         if (x < area.x + area.w) pieces.push_back({x, y0, area.x + area.w - x, y1 - y0});
     }
     // Pieces of consecutive bands that line up become one.
-    std::sort(pieces.begin(), pieces.end(),
-              [](const RectF& a, const RectF& b) { return std::tie(a.x, a.w, a.y) < std::tie(b.x, b.w, b.y); });
+    std::sort(pieces.begin(), pieces.end(), [](const RectF& a, const RectF& b) {
+        return std::tie(a.x, a.w, a.y) < std::tie(b.x, b.w, b.y);
+    });
     std::vector<RectF> joined;
     for (const RectF& p : pieces) {
         if (p.w <= 0 || p.h <= 0) continue;
@@ -169,7 +178,8 @@ OverlayPlan PlanOverlay(const OverlayInput& in) {
         const RectF hand{from.x - kHandTip.x * u, from.y - kHandTip.y * u, kHandSize.x * u, kHandSize.y * u};
         plan.hand = hand;
         plan.handTravel = to - from;
-        clear = Union(clear, Union(hand, {hand.x + plan.handTravel.x, hand.y + plan.handTravel.y, hand.w, hand.h}));
+        clear = Union(clear,
+                      Union(hand, {hand.x + plan.handTravel.x, hand.y + plan.handTravel.y, hand.w, hand.h}));
     }
     if (in.text.empty() && in.next.empty() && in.skip.empty()) return plan;
 
@@ -205,7 +215,7 @@ OverlayPlan PlanOverlay(const OverlayInput& in) {
         placeBelow = below >= above;
     }
     const float w = layout->width * u, h = layout->height * u;
-    float y = !anything   ? (in.screen.y - h) / 2
+    float y = !anything    ? (in.screen.y - h) / 2
               : placeBelow ? clear.y + clear.h + kGap * u
                            : clear.y - kGap * u - h;
     y = std::clamp(y, kGap * u, std::max(kGap * u, in.screen.y - kGap * u - h));

@@ -15,9 +15,9 @@
 namespace meta {
 
 struct OverlayInput {
-    engine::Vec2 screen;   // pixels
-    float unit = 1;        // pixels a canvas reference unit
-    float worldUnit = 1;   // pixels a world unit: how far an arrow bobs
+    engine::Vec2 screen;  // pixels
+    float unit = 1;       // pixels a canvas reference unit
+    float worldUnit = 1;  // pixels a world unit: how far an arrow bobs
     std::vector<engine::RectF> lit;
     board::TutorialPointer pointer = board::TutorialPointer::NONE;
     // What the arrows point at, one each; for the hand, where its drag starts and ends.
@@ -31,8 +31,8 @@ struct OverlayPlan {
     std::vector<engine::RectF> frame;  // strips along the outer edges of what is lit
     std::optional<engine::RectF> panel;
     engine::RectF guide, textBox;
-    std::string text;       // broken into lines
-    float fontSize = 0;     // reference units
+    std::string text;    // broken into lines
+    float fontSize = 0;  // reference units
     std::optional<engine::RectF> next, skip;
     std::vector<engine::RectF> arrows;  // each where its bob starts
     float bob = 0;                      // pixels an arrow moves down in one bob

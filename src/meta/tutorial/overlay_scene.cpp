@@ -19,7 +19,7 @@ using engine::RectF;
 
 namespace {
 
-constexpr float kElementPadding = 10;  // reference units lit round an interface element
+constexpr float kElementPadding = 10;   // reference units lit round an interface element
 constexpr float kBoardPadding = 0.12f;  // world units lit round the board's cells
 
 class SceneReader {
@@ -104,18 +104,21 @@ class SceneReader {
             for (const board::Node* node : board->nodes) {
                 const board::Item* piece = node ? node->item.get() : nullptr;
                 if (!piece || !piece->IsCookie() || !piece->Movable()) continue;
-                if (besides && std::abs(node->i - besides->i) <= 1 && std::abs(node->j - besides->j) <= 1) continue;
-                const float distance = std::hypot(static_cast<float>(node->i) - i, static_cast<float>(node->j) - j);
+                if (besides && std::abs(node->i - besides->i) <= 1 && std::abs(node->j - besides->j) <= 1)
+                    continue;
+                const float distance =
+                    std::hypot(static_cast<float>(node->i) - i, static_cast<float>(node->j) - j);
                 if (distance < bestDistance) best = node, bestDistance = distance;
             }
             return best;
         };
-        const board::Node* first =
-            nearest(static_cast<float>(level->row - 1) / 2, static_cast<float>(level->column - 1) / 2, nullptr);
+        const board::Node* first = nearest(static_cast<float>(level->row - 1) / 2,
+                                           static_cast<float>(level->column - 1) / 2, nullptr);
         if (!first) return found;
         found.push_back(Cell(*first));
         if (count < 2) return found;
-        if (const board::Node* second = nearest(static_cast<float>(first->i + 1), static_cast<float>(first->j + 2), first))
+        if (const board::Node* second =
+                nearest(static_cast<float>(first->i + 1), static_cast<float>(first->j + 2), first))
             found.push_back(Cell(*second));
         return found;
     }

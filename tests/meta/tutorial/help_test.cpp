@@ -1,10 +1,10 @@
 // What the tutorial shows when, how its steps end, what it does to the board's touches and
 // hints, and what the scripts read of it, on the shipped levels and steps file.
+#include "../map/map_fixture.h"
 #include "board/bot_view.h"
 #include "board/item_rules.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/tutorial/tutorial_script.h"
-#include "../map/map_fixture.h"
 #include "tutorial_fixture.h"
 
 namespace meta::testing {
@@ -20,7 +20,9 @@ class HelpTest : public TutorialFixture {
         for (const board::Node* node : board->nodes) {
             if (!node || node->j + 1 >= levelData.column) continue;
             const board::Node* right = board->GetNode(node->i, node->j + 1);
-            const auto cookie = [](const board::Node* n) { return n && n->item && n->item->IsCookie() && n->item->Movable(); };
+            const auto cookie = [](const board::Node* n) {
+                return n && n->item && n->item->IsCookie() && n->item->Movable();
+            };
             const int cell = node->OrderOnBoard();
             if (cookie(node) && cookie(right) && !view.Takes({cell, cell + 1})) return {cell, cell + 1};
         }
@@ -33,7 +35,9 @@ class HelpTest : public TutorialFixture {
         return !board->hintItems.empty();
     }
 
-    GameObject* ContentOf(GameObject* overlay) const { return overlay ? overlay->FindChild("Content") : nullptr; }
+    GameObject* ContentOf(GameObject* overlay) const {
+        return overlay ? overlay->FindChild("Content") : nullptr;
+    }
 };
 
 // Level 1, first play: step 1 after the target popup, the next button puts step 2 in its
@@ -110,9 +114,7 @@ TEST_F(HelpTest, LevelSevenEndsWhenTheHammerIsUsed) {
 // A level played again after it was won shows nothing, and one without a tutorial neither:
 // the tutorial object is gone at once and the hints start without waiting for it.
 TEST_F(HelpTest, AReplayedLevelAndALevelWithoutATutorialShowNothingAndHint) {
-    const struct {
-        int level, opened;
-    } cases[] = {{3, 4}, {8, 8}};
+    const struct { int level, opened; } cases[] = {{3, 4}, {8, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         ShippedLevel(c.level);
@@ -147,7 +149,8 @@ TEST_F(HelpTest, ADemonstrationTheBoardNoLongerHoldsEndsTheTutorial) {
     SwapCells(5, 14);
     EXPECT_EQ(board->moveLeft, levelData.moves);
     EXPECT_TRUE(TutorialEnded());
-    const board::ViewSwap other = board::BoardView(*board).LegalSwaps().front();  // the board takes any swap again
+    const board::ViewSwap other =
+        board::BoardView(*board).LegalSwaps().front();  // the board takes any swap again
     SwapCells(other.from, other.to);
     EXPECT_EQ(board->moveLeft, levelData.moves - 1);
 }
@@ -160,7 +163,8 @@ TEST_F(HelpTest, TheMaskTakesTouchesOffTheBoardButNotOffTheLitCells) {
     WaitForOverlay("Level 1 Step 1");
     Click("NextButton");
     WaitForOverlay("Level 1 Step 2");
-    const engine::Vec2 masked = engine.WorldToScreen(board->gameObject->position() + board->NodeLocalPosition(5, 0));
+    const engine::Vec2 masked =
+        engine.WorldToScreen(board->gameObject->position() + board->NodeLocalPosition(5, 0));
     engine.PushEvent({engine::PlatformEvent::Kind::POINTER_DOWN, masked, {}});
     Frame();
     EXPECT_TRUE(settings.touchIsSwallowed);
@@ -262,8 +266,11 @@ TEST_F(MapHelpTest, TheBeginBoosterStepShowsOnItsLevelsAndEndsWhenTheBoosterIsTa
     const struct {
         int level, opened;
         const char* booster;  // nullptr: no step
-    } cases[] = {{10, 10, "BeginBooster1"}, {20, 20, "BeginBooster2"}, {23, 23, "BeginBooster3"},
-                 {11, 11, nullptr}, {10, 12, nullptr}};
+    } cases[] = {{10, 10, "BeginBooster1"},
+                 {20, 20, "BeginBooster2"},
+                 {23, 23, "BeginBooster3"},
+                 {11, 11, nullptr},
+                 {10, 12, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", opened " + std::to_string(c.opened));
         progress.openedLevel = c.opened;

@@ -18,7 +18,9 @@ using board::TutorialPointer;
 using engine::RectF;
 using engine::Vec2;
 
-float Area(const RectF& r) { return r.w * r.h; }
+float Area(const RectF& r) {
+    return r.w * r.h;
+}
 
 RectF Intersection(const RectF& a, const RectF& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -33,13 +35,15 @@ bool Covers(const RectF& a, const RectF& b) {
 }
 
 bool Within(const RectF& inner, const RectF& outer) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.w <= outer.x + outer.w + 0.5f &&
-           inner.y + inner.h <= outer.y + outer.h + 0.5f;
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.5f && inner.y + inner.h <= outer.y + outer.h + 0.5f;
 }
 
 TEST(OverlayMask, CoversTheScreenBesideTheHolesOnceAndNothingInThem) {
     const RectF screen{0, 0, 540, 960};
-    const std::vector<RectF> holes = {{100.4f, 300.2f, 60, 60}, {160.4f, 300.2f, 60, 60}, {160.4f, 360.2f, 60, 60},
+    const std::vector<RectF> holes = {{100.4f, 300.2f, 60, 60},
+                                      {160.4f, 300.2f, 60, 60},
+                                      {160.4f, 360.2f, 60, 60},
                                       {400, 900, 200, 100}};  // the last reaches off the screen
     const std::vector<RectF> pieces = Around(screen, holes);
     float covered = 0;
@@ -56,7 +60,7 @@ TEST(OverlayMask, CoversTheScreenBesideTheHolesOnceAndNothingInThem) {
     float holesOnScreen = 0;
     for (const RectF& hole : holes) holesOnScreen += Area(Intersection(hole, screen));
     EXPECT_NEAR(covered + holesOnScreen, Area(screen), 400);  // the holes' edges move to whole pixels
-    EXPECT_LE(pieces.size(), 9u);  // bands that line up are joined
+    EXPECT_LE(pieces.size(), 9u);                             // bands that line up are joined
 }
 
 struct Shape {
@@ -79,29 +83,47 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
     const Vec2 screen = GetParam().screen;
     const float cell = std::min(screen.x / 9.6f, screen.y / 17.2f);  // a 9-column board's cells
     const auto cells = [&](float column, float row, float across, float down) {
-        return RectF{screen.x / 2 + (column - 4.5f) * cell, screen.y * 0.42f + (row - 4) * cell, across * cell,
-                     down * cell};
+        return RectF{screen.x / 2 + (column - 4.5f) * cell, screen.y * 0.42f + (row - 4) * cell,
+                     across * cell, down * cell};
     };
     const float unit = engine::Canvas::ScaleFactor(screen.x, screen.y);
     const RectF button{screen.x * 0.08f, screen.y - 90 * unit, 104 * unit, 104 * unit};
     const Scene scenes[] = {
-        {"a row of cells, an arrow above", {cells(3, 1, 3, 1), cells(4, 0, 1, 1)}, TutorialPointer::ARROW,
-         {cells(4, 0, 1, 1)}, "", ""},
-        {"a column of five, a hand below", {cells(1, 2, 1, 5), cells(0, 4, 1, 1)}, TutorialPointer::HAND,
-         {cells(0, 4, 1, 1), cells(1, 4, 1, 1)}, "", ""},
+        {"a row of cells, an arrow above",
+         {cells(3, 1, 3, 1), cells(4, 0, 1, 1)},
+         TutorialPointer::ARROW,
+         {cells(4, 0, 1, 1)},
+         "",
+         ""},
+        {"a column of five, a hand below",
+         {cells(1, 2, 1, 5), cells(0, 4, 1, 1)},
+         TutorialPointer::HAND,
+         {cells(0, 4, 1, 1), cells(1, 4, 1, 1)},
+         "",
+         ""},
         {"the top rows, to read", {cells(0, 0, 9, 2)}, TutorialPointer::NONE, {}, "", "Got it!"},
         {"the bottom rows, to read", {cells(0, 7, 9, 2)}, TutorialPointer::NONE, {}, "Next", ""},
         {"a booster button at the bottom", {button}, TutorialPointer::ARROW, {button}, "", ""},
-        {"the whole board, two arrows", {cells(0, 0, 9, 9)}, TutorialPointer::TWO_ARROWS,
-         {cells(4, 4, 1, 1), cells(6, 5, 1, 1)}, "", "Got it!"},
+        {"the whole board, two arrows",
+         {cells(0, 0, 9, 9)},
+         TutorialPointer::TWO_ARROWS,
+         {cells(4, 4, 1, 1), cells(6, 5, 1, 1)},
+         "",
+         "Got it!"},
         {"nothing lit", {}, TutorialPointer::NONE, {}, "Next", ""},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.what);
-        OverlayInput input{.screen = screen, .unit = unit, .worldUnit = cell / 0.96f, .lit = scene.lit,
-                           .pointer = scene.pointer, .targets = scene.targets,
-                           .text = "Line up four cookies in a row to make a striped cookie that clears a line!",
-                           .next = scene.next, .skip = scene.skip};
+        OverlayInput input{
+            .screen = screen,
+            .unit = unit,
+            .worldUnit = cell / 0.96f,
+            .lit = scene.lit,
+            .pointer = scene.pointer,
+            .targets = scene.targets,
+            .text = "Line up four cookies in a row to make a striped cookie that clears a line!",
+            .next = scene.next,
+            .skip = scene.skip};
         const OverlayPlan plan = PlanOverlay(input);
         ASSERT_TRUE(plan.panel);
         const RectF screenRect{0, 0, screen.x, screen.y};
@@ -113,7 +135,8 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
         for (const RectF& arrow : plan.arrows) {
             EXPECT_TRUE(Within(arrow, screenRect));
             EXPECT_FALSE(Covers(*plan.panel, arrow));
-            EXPECT_FALSE(Covers(*plan.panel, {arrow.x, arrow.y + plan.bob, arrow.w, arrow.h})) << "at the bob's end";
+            EXPECT_FALSE(Covers(*plan.panel, {arrow.x, arrow.y + plan.bob, arrow.w, arrow.h}))
+                << "at the bob's end";
         }
         EXPECT_EQ(plan.arrows.size(), scene.pointer == TutorialPointer::ARROW        ? 1u
                                       : scene.pointer == TutorialPointer::TWO_ARROWS ? 2u

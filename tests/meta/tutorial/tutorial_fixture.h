@@ -18,7 +18,8 @@ class TutorialFixture : public HudFixture {
     static constexpr const char* kNowhere = "Nowhere";  // a scene with nothing in it
 
     explicit TutorialFixture(engine::Vec2 screen = {720, 1280})
-        : HudFixture({.width = static_cast<int>(screen.x), .height = static_cast<int>(screen.y), .seed = 11}) {
+        : HudFixture(
+              {.width = static_cast<int>(screen.x), .height = static_cast<int>(screen.y), .seed = 11}) {
         decorate = [](engine::Engine& scene) {
             DecoratePlayScene(scene);
             AddHelp(scene, false);
@@ -55,7 +56,8 @@ class TutorialFixture : public HudFixture {
     void WaitForOverlay(const std::string& name) {
         RunUntil(
             [&] {
-                const engine::GameObject* content = Showing(name) ? Showing(name)->FindChild("Content") : nullptr;
+                const engine::GameObject* content =
+                    Showing(name) ? Showing(name)->FindChild("Content") : nullptr;
                 return content && content->activeSelf() && content->FindChild("HelpMask");
             },
             30);

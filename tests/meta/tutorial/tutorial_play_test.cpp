@@ -24,7 +24,9 @@ struct Screen {
     engine::Vec2 size;
 };
 
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
 
 class TutorialPlay : public TutorialFixture, public ::testing::WithParamInterface<Screen> {
   protected:
@@ -47,7 +49,8 @@ class TutorialPlay : public TutorialFixture, public ::testing::WithParamInterfac
             const RectF r = engine.ScreenRect(*object);
             EXPECT_TRUE(Inside(r)) << part << " leaves the screen";
             if (std::string(part).find("Arrow") != std::string::npos) continue;
-            for (const RectF& lit : scene.lit) EXPECT_FALSE(Overlap(r, lit)) << part << " covers what the step lights";
+            for (const RectF& lit : scene.lit)
+                EXPECT_FALSE(Overlap(r, lit)) << part << " covers what the step lights";
         }
         if (!step.TakesAction()) return;
         for (const RectF& lit : scene.lit) {
@@ -60,19 +63,34 @@ class TutorialPlay : public TutorialFixture, public ::testing::WithParamInterfac
     void CheckMade(TutorialResult makes, int movesBefore, const std::array<int, 5>& before) {
         const std::array<int, 5> after = Specials();
         switch (makes) {
-            case TutorialResult::MATCH: EXPECT_EQ(board->moveLeft, movesBefore - 1); break;
-            case TutorialResult::STRIPED: EXPECT_GT(after[0], before[0]); break;
-            case TutorialResult::BOMB: EXPECT_GT(after[1], before[1]); break;
-            case TutorialResult::X_BREAKER: EXPECT_GT(after[2], before[2]); break;
-            case TutorialResult::RAINBOW: EXPECT_GT(after[3], before[3]); break;
-            case TutorialResult::COMBINATION: EXPECT_LE(after[4], before[4] - 2); break;
-            case TutorialResult::NONE: break;
+            case TutorialResult::MATCH:
+                EXPECT_EQ(board->moveLeft, movesBefore - 1);
+                break;
+            case TutorialResult::STRIPED:
+                EXPECT_GT(after[0], before[0]);
+                break;
+            case TutorialResult::BOMB:
+                EXPECT_GT(after[1], before[1]);
+                break;
+            case TutorialResult::X_BREAKER:
+                EXPECT_GT(after[2], before[2]);
+                break;
+            case TutorialResult::RAINBOW:
+                EXPECT_GT(after[3], before[3]);
+                break;
+            case TutorialResult::COMBINATION:
+                EXPECT_LE(after[4], before[4] - 2);
+                break;
+            case TutorialResult::NONE:
+                break;
         }
     }
 
     // Striped, bomb, X and rainbow cookies on the board, and all special pieces.
     std::array<int, 5> Specials() const {
-        return {Count([](board::ITEM_TYPE t) { return ItemRules::IsColumnBreaker(t) || ItemRules::IsRowBreaker(t); }),
+        return {Count([](board::ITEM_TYPE t) {
+                    return ItemRules::IsColumnBreaker(t) || ItemRules::IsRowBreaker(t);
+                }),
                 Count(ItemRules::IsBombBreaker), Count(ItemRules::IsXBreaker),
                 Count([](board::ITEM_TYPE t) { return t == board::ITEM_TYPE::COOKIE_RAINBOW; }),
                 Count([](board::ITEM_TYPE t) {
@@ -86,7 +104,8 @@ class TutorialPlay : public TutorialFixture, public ::testing::WithParamInterfac
         for (const board::Node* node : board->nodes) {
             const board::Item* piece = node ? node->item.get() : nullptr;
             if (!piece || !piece->IsCookie() || !piece->Movable()) continue;
-            if (!found.empty() && std::abs(node->i - found[0]->i) <= 1 && std::abs(node->j - found[0]->j) <= 1)
+            if (!found.empty() && std::abs(node->i - found[0]->i) <= 1 &&
+                std::abs(node->j - found[0]->j) <= 1)
                 continue;
             if (found.size() < 2) found.push_back(node);
         }
