@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "board/board.h"
-#include "board/bot_view.h"
+#include "board/board_view.h"
 #include "board/game_data.h"
 #include "board/level_loader.h"
 #include "engine/log.h"

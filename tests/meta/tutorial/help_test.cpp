@@ -1,7 +1,7 @@
 // What the tutorial shows when, how its steps end, what it does to the board's touches and
 // hints, and what the scripts read of it, on the shipped levels and steps file.
 #include "../map/map_fixture.h"
-#include "board/bot_view.h"
+#include "board/board_view.h"
 #include "board/item_rules.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/tutorial/tutorial_script.h"
