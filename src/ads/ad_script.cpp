@@ -1,5 +1,7 @@
 #include "ads/ad_script.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ad_csj_control.h"
 #include "ads/ad_tencent_control.h"
 

@@ -17,16 +17,10 @@
 
 #include "engine/detail/block_pool.h"
 #include "engine/detail/slot_table.h"
+#include "engine/fwd.h"
 #include "engine/math.h"
 
 namespace engine {
-
-class Engine;
-class GameObject;
-class Component;
-class Collider2D;
-class Routine;
-struct PointerEvent;
 
 // Names a running routine so it can be stopped or awaited; stale ids are harmless.
 struct RoutineHandle {

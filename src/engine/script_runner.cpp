@@ -9,6 +9,12 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/date_time.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+
 namespace engine {
 
 namespace {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/math.h"
+#include "engine/result.h"
 
 namespace engine {
 

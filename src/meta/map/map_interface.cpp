@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "board/game_data.h"
 #include "meta/map/daily_rewards_popup.h"
 #include "meta/map/fortune_wheel_manager.h"

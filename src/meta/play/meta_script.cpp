@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "board/bot.h"
 #include "meta/audio/background_music.h"
 #include "meta/play/booster_bar.h"

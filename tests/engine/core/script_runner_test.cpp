@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/date_time.h"
+#include "engine/engine.h"
 #include "engine/script_runner.h"
 
 using namespace engine;

@@ -1,6 +1,7 @@
 // The interface's script commands: pressing a booster button by name, and the dump's
 // popups, strip labels, clips and music played.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/script_runner.h"
 #include "hud_fixture.h"
