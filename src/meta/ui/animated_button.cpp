@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/routine.h"
+
 namespace meta {
 
 using namespace engine;

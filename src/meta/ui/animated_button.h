@@ -5,8 +5,8 @@
 // engine button, so layouts bind its clicks like any other.
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/components.h"
+#include "engine/fwd.h"
 
 namespace meta {
 

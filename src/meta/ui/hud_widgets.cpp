@@ -1,5 +1,7 @@
 #include "meta/ui/hud_widgets.h"
 
+#include "engine/engine.h"
+
 namespace meta {
 
 using namespace engine;

@@ -3,7 +3,8 @@
 // object, the world position of a canvas object, and effects shown on the canvas.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/math.h"
 
 namespace meta {
 

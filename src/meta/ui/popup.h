@@ -3,8 +3,9 @@
 // layer ("PopupBackground") directly behind it; closing plays the "Close" state, fades the
 // layer out and removes both half a second later.
 #include "board/play_seams.h"
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace meta {
 

@@ -20,8 +20,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/layout.h"
+#include "engine/math.h"
 
 namespace meta {
 

@@ -1,5 +1,6 @@
 #include "meta/ui/popup_opener.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/ui/popup.h"
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/play_seams.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

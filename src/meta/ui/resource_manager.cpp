@@ -1,5 +1,6 @@
 #include "meta/ui/resource_manager.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace meta {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/object.h"
 #include "engine/routine.h"
 
 namespace meta {

@@ -1,5 +1,7 @@
 #include "meta/ui/scale_to_screen_size.h"
 
+#include "engine/engine.h"
+
 namespace meta {
 
 using namespace engine;

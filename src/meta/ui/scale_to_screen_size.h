@@ -1,7 +1,7 @@
 #pragma once
 // Stretches a world sprite (a background) to cover the camera's view exactly, distorting
 // it when the aspect ratios differ. Runs once, when the object starts.
-#include "engine/engine.h"
+#include "engine/object.h"
 
 namespace meta {
 

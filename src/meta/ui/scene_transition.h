@@ -2,7 +2,8 @@
 // Placed in a layout: the scene a button leads to and how the fade looks.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/object.h"
 
 namespace meta {
 

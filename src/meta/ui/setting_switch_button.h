@@ -4,7 +4,7 @@
 // enabled sprite is the "off" look) and applies and stores a change.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/object.h"
 #include "meta/ui/sprite_swapper.h"
 
 namespace meta {

@@ -1,5 +1,6 @@
 #include "meta/ui/shared_screens.h"
 
+#include "engine/engine.h"
 #include "meta/ui/popup_opener.h"
 
 namespace meta {

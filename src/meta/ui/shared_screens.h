@@ -2,7 +2,7 @@
 // What the scenes share across their folders: the map scene's name (every level returns
 // there), the popups both scenes open, and what those popups ask of the map while it shows.
 // A scene folder reaches another only through these.
-#include "engine/engine.h"
+#include "engine/object.h"
 
 namespace meta {
 

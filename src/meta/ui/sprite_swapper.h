@@ -3,7 +3,8 @@
 // `enabledSprite`; before any swap the image shows whatever it was given.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/components.h"
+#include "engine/object.h"
 
 namespace meta {
 

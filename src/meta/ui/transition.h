@@ -4,8 +4,9 @@
 // back over the other half. Transition::LoadLevel is the one way to change scene.
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/math.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace meta {
