@@ -57,6 +57,7 @@ class Random;
 class Resources;
 class AssetLocator;
 class EffectPool;
+class ScriptRunner;
 class WallClock;
 class AudioBackend;
 class RenderBackend;

@@ -1,5 +1,6 @@
 #include "meta/audio/audio_manager.h"
 
+#include "engine/engine.h"
 #include "meta/audio/sound_settings.h"
 
 namespace meta {

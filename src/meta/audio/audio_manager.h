@@ -4,8 +4,8 @@
 // one move (crushes, explosions, drops, broken obstacles) play at most once per `delay`.
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace meta {

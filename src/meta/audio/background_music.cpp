@@ -1,5 +1,6 @@
 #include "meta/audio/background_music.h"
 
+#include "engine/engine.h"
 #include "meta/audio/sound_settings.h"
 
 namespace meta {

@@ -3,8 +3,8 @@
 // volume, so muting the effects never mutes the music; its own volume follows "music_on".
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace meta {

@@ -1,5 +1,6 @@
 #include "meta/audio/sound_settings.h"
 
+#include "engine/engine.h"
 #include "engine/io/key_value_store.h"
 
 namespace meta {

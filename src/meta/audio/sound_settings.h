@@ -3,7 +3,8 @@
 // absent (or a run without a store) reads as off; the start-up defaults write 1 for both.
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

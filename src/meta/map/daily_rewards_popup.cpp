@@ -4,6 +4,7 @@
 
 #include "board/configure.h"
 #include "board/game_data.h"
+#include "engine/engine.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/map_scene.h"
 #include "meta/ui/popup_builder.h"

@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "progression/daily_rewards.h"
 
 namespace meta {

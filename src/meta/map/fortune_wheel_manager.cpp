@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/game_data.h"
+#include "engine/engine.h"
 #include "engine/io/key_value_store.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/map_scene.h"

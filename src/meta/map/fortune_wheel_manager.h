@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/date_time.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "progression/lucky_spin.h"
 
 namespace meta {

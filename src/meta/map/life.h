@@ -4,7 +4,8 @@
 // ("LifePopup") shows what is missing and refills it for coins, at the price of the moment
 // it opened (while lives are still missing: once they are all back it offers no refill). The run's life
 // keeper stores the lives when the game pauses or quits and reads them back on resume.
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 #include "progression/lives.h"
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "board/game_data.h"
+#include "engine/engine.h"
+#include "engine/script_runner.h"
 #include "meta/map/daily_rewards_popup.h"
 #include "meta/map/fortune_wheel_manager.h"
 #include "meta/map/life.h"

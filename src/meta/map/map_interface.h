@@ -1,8 +1,7 @@
 #pragma once
 // The map's part of the game: the map scene and its popups, the run's life keeper, and the
 // script commands and dump section of the map.
-#include "engine/engine.h"
-#include "engine/script_runner.h"
+#include "engine/fwd.h"
 
 namespace meta {
 

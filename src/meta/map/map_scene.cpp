@@ -8,6 +8,7 @@
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "board/level_loader.h"
+#include "engine/engine.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/life.h"
 #include "meta/map/ui_level.h"

@@ -4,8 +4,8 @@
 // lucky spin, package and points screen. It opens centred on the current level (or on the
 // level just left), offers a button back to the current level once that has scrolled out of
 // view, and opens the level popup by itself when a level asked for it.
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 #include "meta/ui/shared_screens.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/game_data.h"
+#include "engine/components.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/map_scene.h"
 #include "meta/ui/popup_builder.h"

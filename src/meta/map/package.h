@@ -1,6 +1,7 @@
 #pragma once
 // The package popup ("PackagePopup"): how many of each booster the player owns, "x3".
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

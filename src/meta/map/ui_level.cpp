@@ -5,6 +5,7 @@
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "board/play_seams.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/audio/audio_manager.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "board/level_loader.h"
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/map/map_scene.h"
 #include "meta/ui/popup_opener.h"
 

@@ -7,7 +7,8 @@
 #include <array>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 #include "meta/ui/scene_transition.h"
 #include "meta/ui/shared_screens.h"

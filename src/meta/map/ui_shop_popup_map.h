@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ads/mediation_sdk.h"
-#include "engine/engine.h"
-#include "engine/script_runner.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "services/event/event_manager.h"
 
 namespace meta {

@@ -3,7 +3,8 @@
 // strips and the booster bar, a safe margin from the sides. The camera zooms out (never in
 // past the designed size) until the board and its frame fit, and moves so the board sits in
 // the band's middle; the scene's illustrated background is kept covering the whole view.
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

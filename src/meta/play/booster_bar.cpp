@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "engine/engine.h"
 #include "meta/play/ui_booster_popup.h"
 #include "meta/ui/widgets.h"
 

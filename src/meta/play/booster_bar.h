@@ -5,7 +5,8 @@
 #include <array>
 
 #include "board/booster.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/animated_button.h"
 
 namespace meta {

@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/booster.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/audio/sound_manager_board_audio.h"
 #include "meta/play/board_view.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The interface of the play scene around the board: the top and target strips, the
 // booster bar, the settings button, and the openers of every popup the board shows.
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 namespace meta {
 

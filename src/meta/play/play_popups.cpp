@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/level_loader.h"
+#include "engine/components.h"
 #include "meta/play/ui_target.h"
 #include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup_builder.h"

@@ -4,7 +4,7 @@
 // meta/ui/shared_screens.h; every way out of a level leads to kMapScene.)
 // The short announcements the board opens and closes itself (targets, completed, five
 // more moves, no moves, the three encouragements) are registered here too.
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "meta/ui/shared_screens.h"
 
 namespace meta {

@@ -2,8 +2,8 @@
 // A booster's buy popup: two packages for coins. A purchase sets the owned count, and an
 // in-game booster is armed at once; a press within a second of the last one is ignored.
 #include "board/piece_types.h"
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 
 namespace meta {

@@ -6,6 +6,7 @@
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "board/level_loader.h"
+#include "engine/components.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/play/ui_target.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The lose popup: five more moves or skipping the level, each for coins (the coin shop
 // opens instead when they are short), or back to the level list to replay or leave.
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 #include "meta/ui/scene_transition.h"
 

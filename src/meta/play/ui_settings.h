@@ -2,7 +2,8 @@
 // The play scene's settings button: opens the settings popup while the board waits for a
 // swap, and holds the board until the popup closes.
 #include "board/board.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/popup_opener.h"
 
 namespace meta {

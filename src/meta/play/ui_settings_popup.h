@@ -1,7 +1,8 @@
 #pragma once
 // The settings popup of the play scene: music and sound switches, back to the level list,
 // or the same level again.
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "meta/ui/scene_transition.h"
 
 namespace meta {

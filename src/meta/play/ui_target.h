@@ -7,7 +7,8 @@
 
 #include "board/piece_types.h"
 #include "board/play_seams.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

@@ -3,8 +3,8 @@
 // towards the three star thresholds while the cake grows in four stages. Each star mark
 // turns gold once, when the score first reaches its band.
 #include "board/play_seams.h"
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

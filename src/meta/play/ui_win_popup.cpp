@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/configure.h"
 #include "board/level_loader.h"
+#include "engine/engine.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/ui/hud_widgets.h"

@@ -2,8 +2,8 @@
 // The win popup: the level's score, cake and coin bonus, the earned stars revealed one by
 // one with their sounds and bursts, then the continue button, which leads on to the next
 // level. Opening it gives back the life the level took.
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace meta {
 

@@ -1,5 +1,6 @@
 #include "meta/ui/interface_setup.h"
 
+#include "engine/engine.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/audio/background_music.h"
 #include "meta/audio/sound_settings.h"

@@ -1,5 +1,6 @@
 #include "meta/ui/popup_builder.h"
 
+#include "engine/resources.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/ui/animated_button.h"
 #include "meta/ui/hud_widgets.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "meta/audio/background_music.h"
 
 namespace meta {
