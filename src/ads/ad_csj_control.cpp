@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "ads/ad_log.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "services/debug_control.h"
 #include "services/web/ad_config.h"

@@ -7,7 +7,8 @@
 #include "ads/ad_reward.h"
 #include "ads/ad_splash.h"
 #include "ads/mediation_sdk.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace pemmora {

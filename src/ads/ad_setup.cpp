@@ -2,6 +2,7 @@
 
 #include "ads/ad_csj_control.h"
 #include "ads/ad_tencent_control.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "services/platform/platform_control.h"
 

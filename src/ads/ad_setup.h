@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ads/mediation_sdk.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 namespace pemmora {
 

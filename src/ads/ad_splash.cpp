@@ -4,6 +4,7 @@
 
 #include "ads/ad_csj_control.h"
 #include "ads/ad_log.h"
+#include "engine/engine.h"
 #include "services/player_info.h"
 #include "services/web/ad_config.h"
 

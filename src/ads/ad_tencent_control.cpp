@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/engine.h"
 #include "engine/json_text.h"
 #include "engine/log.h"
 #include "services/debug_control.h"

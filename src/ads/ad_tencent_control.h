@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/result.h"
 #include "engine/singleton.h"
 

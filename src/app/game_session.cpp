@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "board/play_scene.h"
+#include "engine/engine.h"
 #include "meta/map/map_interface.h"
 #include "meta/play/play_interface.h"
 #include "meta/tutorial/help.h"

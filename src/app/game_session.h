@@ -8,7 +8,7 @@
 #include "board/game_data.h"
 #include "board/level_loader.h"
 #include "board/play_state_scope.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/io/key_value_store.h"
 
 namespace app {

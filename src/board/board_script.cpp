@@ -9,6 +9,7 @@
 #include "board/layers/waffle.h"
 #include "board/level_loader.h"
 #include "board/play_scene.h"
+#include "engine/engine.h"
 
 #include <charconv>
 #include <fstream>

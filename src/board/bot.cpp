@@ -1,6 +1,7 @@
 #include "board/bot.h"
 
 #include "board/item.h"
+#include "engine/engine.h"
 
 namespace board {
 namespace {

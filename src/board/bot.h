@@ -11,7 +11,7 @@
 //   goal    plays the swap whose immediate result does most for the open targets: the
 //           design bot, a player who reads the targets but does not plan cascades.
 #include "board/board.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 #include <cstdint>
 #include <memory>

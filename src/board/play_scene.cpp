@@ -9,6 +9,7 @@
 #include "board/layers/waffle.h"
 #include "board/node.h"
 #include "board/play_rules.h"
+#include "engine/engine.h"
 
 namespace board {
 namespace {

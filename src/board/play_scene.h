@@ -1,7 +1,7 @@
 #pragma once
 // The play scene: the templates of every cell, tile, border and piece resource, and the
 // scene "Play" with its camera, the "Board" and the interface "Canvas".
-#include "engine/engine.h"
+#include "engine/fwd.h"
 
 #include <functional>
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
 #include "services/player_info.h"
 
 namespace pemmora {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/components.h"
+#include "engine/fwd.h"
 #include "engine/singleton.h"
 #include "services/event/event_manager.h"
 

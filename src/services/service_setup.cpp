@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
 #include "engine/io/database_file.h"
 #include "engine/io/file_util.h"
 #include "engine/log.h"

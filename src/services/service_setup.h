@@ -10,9 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/io/java_bridge.h"
 #include "engine/io/key_value_store.h"
+#include "engine/object.h"
 #include "engine/script_runner.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"

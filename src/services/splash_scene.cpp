@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
 #include "engine/layout.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"

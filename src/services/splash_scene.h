@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "services/event/event_manager.h"
 #include "services/web/ad_config.h"
 

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/engine.h"
+
 namespace sim {
 
 namespace {

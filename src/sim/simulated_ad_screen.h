@@ -5,7 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 
 namespace sim {
 

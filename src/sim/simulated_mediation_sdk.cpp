@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ads/ecpm_text.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "sim/simulated_ad_screen.h"
 

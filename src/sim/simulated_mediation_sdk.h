@@ -15,7 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/mediation_sdk.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "sim/reward_signing.h"
 
 namespace sim {

@@ -7,6 +7,7 @@
 #include "board/level_loader.h"
 #include "board/play_scene.h"
 #include "board/play_seams.h"
+#include "engine/components.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/map/life.h"
 #include "meta/map/map_scene.h"

@@ -6,6 +6,7 @@
 #include "ads/ad_expand.h"
 #include "ads/ad_tencent_control.h"
 #include "ads/ecpm_text.h"
+#include "engine/engine.h"
 #include "engine/script_runner.h"
 #include "meta/map/points_rules.h"
 #include "meta/ui/animated_button.h"

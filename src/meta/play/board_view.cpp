@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/level_loader.h"
 #include "board/play_scene.h"
+#include "engine/engine.h"
 
 namespace meta {
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/bot.h"
+#include "engine/engine.h"
 #include "meta/audio/background_music.h"
 #include "meta/play/booster_bar.h"
 #include "meta/play/ui_target.h"

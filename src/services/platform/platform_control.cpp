@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "services/player_info.h"
 #include "services/tool/cryptography_manager.h"

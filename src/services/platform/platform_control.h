@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 #include "services/platform/platform_base.h"
 #include "services/platform/platform_type.h"

@@ -1,5 +1,6 @@
 #include "services/web/web_control.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "engine/io/http_client.h"
-#include "engine/routine.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 #include "services/web/ad_ecpm/handle_ad_ecpm.h"
 #include "services/web/exc_point/handle_exc_point.h"
