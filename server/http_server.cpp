@@ -25,6 +25,9 @@ using tcp = asio::ip::tcp;
 using Parser = http::request_parser<http::string_body>;
 using Milliseconds = std::chrono::milliseconds;
 
+// How long accepting waits after a failure before it tries again.
+constexpr Milliseconds kAcceptPause(50);
+
 void ConfigureParser(Parser& parser, const HttpLimits& limits) {
     parser.header_limit(static_cast<std::uint32_t>(limits.maxHeaderBytes));
     parser.body_limit(static_cast<std::uint64_t>(limits.maxBodyBytes));
@@ -163,6 +166,8 @@ struct HttpServer::State {
     std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
     std::vector<std::thread> loopThreads;
     std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<asio::steady_timer> acceptPause;  // on the acceptor's loop, like Accept
+    bool acceptFailed = false;                        // the last accept failed (told once)
     size_t nextLoop = 0;
     std::unique_ptr<WorkerPool> workers;
     Admission admission{limits};
@@ -324,8 +329,20 @@ void HttpServer::State::Accept() {
     asio::io_context& loop = *loops[nextLoop++ % loops.size()];
     acceptor->async_accept(loop, [this](beast::error_code ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || stopping) return;
-        if (!ec) Admit(std::move(socket));
-        Accept();
+        if (!ec) {
+            acceptFailed = false;
+            Admit(std::move(socket));
+            return Accept();
+        }
+        // Out of descriptors, the connection stays in the backlog and the next accept would
+        // fail at once: trying again without a pause would spin a loop at full speed.
+        if (!acceptFailed && handlers.acceptFailing)
+            handlers.acceptFailing("cannot accept connections: " + ec.message());
+        acceptFailed = true;
+        acceptPause->expires_after(kAcceptPause);
+        acceptPause->async_wait([this](beast::error_code waited) {
+            if (!waited && !stopping) Accept();
+        });
     });
 }
 
@@ -416,6 +433,7 @@ engine::Result<std::unique_ptr<HttpServer>> HttpServer::Start(const std::string&
     const auto address = asio::ip::make_address(host, ec);
     if (ec) return engine::Fail("cannot listen on " + host + ": not an IP address");
     state->acceptor = std::make_unique<tcp::acceptor>(*state->loops.front());
+    state->acceptPause = std::make_unique<asio::steady_timer>(*state->loops.front());
     const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
     state->acceptor->open(endpoint.protocol(), ec);
     if (!ec) state->acceptor->set_option(asio::socket_base::reuse_address(true), ec);
@@ -450,6 +468,7 @@ void HttpServer::Stop() {
     for (auto& thread : state->loopThreads) thread.join();
     // Connections go with their loops, while the admission count they leave still exists.
     state->acceptor.reset();
+    state->acceptPause.reset();
     state->keepRunning.clear();
     state->loops.clear();
 }

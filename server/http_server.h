@@ -73,6 +73,8 @@ struct HttpHandlers {
     std::function<HttpAnswer(int status)> refusalAnswer;
     // Told of every refusal and of every connection ended for its deadline.
     std::function<void(HttpRefusal, std::string_view peerAddress)> refused;
+    // Told once when accepting connections starts failing (out of file descriptors), with why.
+    std::function<void(std::string_view problem)> acceptFailing;
 };
 
 class HttpServer {

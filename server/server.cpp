@@ -159,6 +159,7 @@ engine::Result<std::unique_ptr<Server>> Server::Start(ServerOptions options) {
             [raw](HttpRefusal why, std::string_view address) {
                 raw->log->Security(RefusalName(why), {{"address", address}});
             },
+        .acceptFailing = [raw](std::string_view problem) { raw->log->Note(problem); },
     };
     auto http = HttpServer::Start(state->options.host, state->options.port, limits, std::move(handlers));
     if (!http) return engine::Fail(http.error());

@@ -1,9 +1,14 @@
 // The pemmora-server program: its first line, its options, its configuration errors and
 // the operator commands.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,37 +77,104 @@ class ServerProgramTest : public ::testing::Test {
     fs::path directory;
 };
 
-TEST_F(ServerProgramTest, PrintsTheBoundAddressFirstAndServes) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const std::string db = "sqlite:" + (directory / "program.db").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
+// The program serving in a child process until Stop; stderr goes to `errors`. With
+// `descriptors`, the child may hold no more open files than that.
+class ServingProgram {
+  public:
+    ServingProgram(const std::string& database, const fs::path& errors, rlim_t descriptors = 0) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        child = fork();
+        if (child == 0) {
+            if (descriptors > 0) {
+                const rlimit limit{descriptors, descriptors};
+                setrlimit(RLIMIT_NOFILE, &limit);
+            }
+            dup2(out[1], STDOUT_FILENO);
+            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, STDERR_FILENO);
+            close(out[0]);
+            execl(PEMMORA_SERVER_PROGRAM, PEMMORA_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db",
+                  database.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') firstLine += c;
         close(out[0]);
-        execl(PEMMORA_SERVER_PROGRAM, PEMMORA_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db", db.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+        if (firstLine.rfind("listening on 127.0.0.1:", 0) == 0) port = std::stoi(firstLine.substr(23));
     }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
+    ~ServingProgram() { (void)Stop(); }
 
-    ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-    const int port = std::stoi(line.substr(line.rfind(':') + 1));
-    EXPECT_GT(port, 0);
+    // Ends it with SIGTERM; whether it then exited with 0.
+    bool Stop() {
+        if (child <= 0) return false;
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // Processor time it has used so far, user and system.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::stol(field);  // utime and stime
+        return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    std::string firstLine;
+    int port = 0;
+
+  private:
+    pid_t child = -1;
+};
+
+std::string Switches(int port) {
     httplib::Client client("127.0.0.1", port);
     auto answer = client.Get("/api/global/config/advSwitch");
-    ASSERT_TRUE(answer);
-    EXPECT_NE(answer->body.find("\"sysAdvSwitch\":\"0\""), std::string::npos) << answer->body;
-    EXPECT_TRUE(fs::exists(directory / "program.db"));
+    return answer && answer->status == 200 ? answer->body : "no answer";
+}
 
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stops cleanly on SIGTERM";
+TEST_F(ServerProgramTest, PrintsTheBoundAddressFirstAndServes) {
+    ServingProgram program("sqlite:" + (directory / "program.db").string(), directory / "stderr.log");
+    ASSERT_EQ(program.firstLine.rfind("listening on 127.0.0.1:", 0), 0u) << program.firstLine;
+    EXPECT_GT(program.port, 0);
+    EXPECT_NE(Switches(program.port).find("\"sysAdvSwitch\":\"0\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(directory / "program.db"));
+    EXPECT_TRUE(program.Stop()) << "stops cleanly on SIGTERM";
+}
+
+// With every descriptor taken, new connections wait in the listen queue and each accept fails
+// at once: the server must neither retry at full speed nor stop taking them once some are free.
+TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherSpinsNorStopsAccepting) {
+    const fs::path errors = directory / "stderr.log";
+    ServingProgram program("sqlite:" + (directory / "program.db").string(), errors, 96);
+    ASSERT_GT(program.port, 0) << program.firstLine;
+    std::vector<int> held;
+    for (int i = 0; i < 120; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(program.port))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        held.push_back(socket);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double before = program.CpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LT(program.CpuSeconds() - before, 0.25) << "processor seconds in one second, all connections idle";
+
+    for (const int socket : held) close(socket);
+    EXPECT_NE(Switches(program.port).find("sysAdvSwitch"), std::string::npos) << "serves again";
+    EXPECT_TRUE(program.Stop());
+    std::ifstream log(errors);
+    const std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_THAT(text, ::testing::HasSubstr("cannot accept connections: Too many open files\n"));
 }
 
 TEST_F(ServerProgramTest, RefusesBadOptionsAndConfigurationsClearly) {
