@@ -1,5 +1,7 @@
 #include "meta/tutorial/tutorial_script.h"
 
+#include <nlohmann/json.hpp>
+
 #include "board/level_loader.h"
 #include "meta/tutorial/help.h"
 

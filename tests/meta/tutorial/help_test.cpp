@@ -1,5 +1,7 @@
 // What the tutorial shows when, how its steps end, what it does to the board's touches and
 // hints, and what the scripts read of it, on the shipped levels and steps file.
+#include <nlohmann/json.hpp>
+
 #include "../map/map_fixture.h"
 #include "board/board_view.h"
 #include "board/item_rules.h"
