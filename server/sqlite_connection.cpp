@@ -1,7 +1,9 @@
 // SQLite storage: WAL journal so readers never wait for the writer, BEGIN IMMEDIATE for every
 // balance change, and a busy timeout instead of failing when another writer holds the lock.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -115,6 +117,10 @@ class SqliteConnection final : public Connection {
 }  // namespace
 
 Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t busyTimeoutMs) {
+    // A new database holds payees and is its owner's only, like its backups; SQLite gives its
+    // journal files the database's mode.
+    if (const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); created >= 0)
+        ::close(created);
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(
         path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -86,6 +86,7 @@ class ServingProgram {
         if (pipe(out) != 0) return;
         child = fork();
         if (child == 0) {
+            umask(022);  // what a service usually gets
             if (descriptors > 0) {
                 const rlimit limit{descriptors, descriptors};
                 setrlimit(RLIMIT_NOFILE, &limit);
@@ -146,7 +147,11 @@ TEST_F(ServerProgramTest, PrintsTheBoundAddressFirstAndServes) {
     ASSERT_EQ(program.firstLine.rfind("listening on 127.0.0.1:", 0), 0u) << program.firstLine;
     EXPECT_GT(program.port, 0);
     EXPECT_NE(Switches(program.port).find("\"sysAdvSwitch\":\"0\""), std::string::npos);
-    EXPECT_TRUE(fs::exists(directory / "program.db"));
+    for (const char* file : {"program.db", "program.db-wal", "program.db-shm"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((directory / file).c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file << " holds payees";
+    }
     EXPECT_TRUE(program.Stop()) << "stops cleanly on SIGTERM";
 }
 
