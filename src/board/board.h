@@ -146,6 +146,8 @@ public:
     void GenerateCollectibleBoxByNode();
 
     // --- matches ---
+    // The runs on the cells as their writers told of them (PieceChanged, RunCellChanged): a
+    // scan takes again only the cells that changed since the last one.
     RunList GetMatches(FIND_DIRECTION direction, int matches);
     // Run detection on the cells as they are at each call.
     auto LiveRunCells() const {
@@ -220,13 +222,44 @@ public:
 
     // Plays a board sound, if the sound manager is there.
     static void PlaySound(BoardSound sound);
-    // Every writer of what the hint search reads of a cell calls it: a piece put into or taken
-    // out of a cell, its `node`, type or colour, a cage put on or taken off, the grid built
-    // anew. Pieces and cages that die need no call.
-    void PieceChanged() { hintSearch.PieceChanged(); }
+    // Every writer of what the scans and the hint search read of a cell calls one of these: a
+    // piece put into or taken out of a cell, its `node`, type or colour, a cage put on or taken
+    // off; the one without a cell for a change anywhere (the grid built anew). A piece or a cage
+    // that dies tells its cell itself.
+    void PieceChanged() {
+        hintSearch.PieceChanged();
+        changedRunCells.assign(changedRunCells.size(), ~std::uint64_t{0});
+    }
+    void PieceChanged(const Node& cell) {
+        const std::size_t order = OrderOf(cell);
+        if (order == nodes.size()) return PieceChanged();
+        hintSearch.PieceChanged(order);
+        RunCellChanged(order);
+    }
+    // A change only the match scan sees: the cell's piece began or ended being destroyed.
+    void RunCellChanged(const Node& cell) {
+        const std::size_t order = OrderOf(cell);
+        if (order == nodes.size())
+            changedRunCells.assign(changedRunCells.size(), ~std::uint64_t{0});
+        else
+            RunCellChanged(order);
+    }
 
 private:
     friend class HintSearch;  // reads the grid through level()
+
+    // The number of `cell` on this board's grid; nodes.size() for a cell that is not on it.
+    std::size_t OrderOf(const Node& cell) const {
+        const auto order = static_cast<std::size_t>(cell.i) * static_cast<std::size_t>(gridColumns) +
+                           static_cast<std::size_t>(cell.j);
+        return order < nodes.size() && nodes[order] == &cell ? order : nodes.size();
+    }
+    void RunCellChanged(std::size_t order) {
+        // Before the first scan, and on a grid of another shape, every cell is taken anyway.
+        if (order / 64 < changedRunCells.size())
+            changedRunCells[order / 64] |= std::uint64_t{1} << order % 64;
+    }
+    int gridColumns = 0;  // of the grid GenerateBoard built
 
     void TakeRunCells();
     // The runs on the cells the latest TakeRunCells read.
@@ -281,8 +314,13 @@ private:
     const Configure& configure() const;
 
     engine::Vec3 firstNodePosition;
-    std::vector<RunCell> runCells;  // the grid with an empty margin of one, taken by each scan
+    std::vector<RunCell> runCells;  // the grid with an empty margin of one, as the scans last took it
     int runCellsWidth = 0;          // columns of runCells, margin included
+    // Bit k of word k / 64: cell number k changed since the latest scan took it. Each scan
+    // takes only those again.
+    std::vector<std::uint64_t> changedRunCells;
+    // Per row (and one past the last, never set), whether the current take took a cell of it.
+    std::vector<std::uint8_t> rowsTaken;
     std::vector<std::uint64_t> stretchKeys;  // per cell of runCells, what stretches compare
     // Per row of the taken grid, bit j: cell (i, j) and its right (its lower) neighbour hold
     // joinable pieces of one colour.

@@ -21,7 +21,8 @@ void MoveInto(Item& piece, Node& from, Node& to) {
     piece.gameObject->SetParent(to.gameObject, true);
     piece.node = &to;
     from.item.Reset();
-    to.board->PieceChanged();
+    to.board->PieceChanged(from);
+    to.board->PieceChanged(to);
 }
 
 bool CoinFlip(engine::Engine& engine) { return engine.random.Range(0, 2) == 1; }

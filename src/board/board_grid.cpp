@@ -44,7 +44,9 @@ std::vector<Item*> Board::GetListItems() const {
 void Board::GenerateBoard() {
     const LevelLoader& description = level();
     nodes.clear();
-    // New cells, though the old ones and their pieces may live on: the hint memo's do not hold.
+    gridColumns = description.column;
+    // New cells, though the old ones and their pieces may live on: what the scans and the hint
+    // search took does not hold.
     PieceChanged();
     for (int i = 0; i < description.row; ++i) {
         for (int j = 0; j < description.column; ++j) {

@@ -39,44 +39,73 @@ void Board::TakeRunCells() {
     const int rows = level().row, columns = level().column;
     const int width = columns + 2;
     const auto size = static_cast<std::size_t>(width * (rows + 2));
-    // The frame stays empty: only the cells themselves are rewritten, unless the grid changed.
-    if (runCells.size() != size || runCellsWidth != width) {
+    const auto count = static_cast<std::size_t>(rows * columns);
+    const std::size_t words = (count + 63) / 64;
+    const bool masked = columns <= kMaskColumns;
+    // A grid of another shape is taken whole, in an empty frame. Otherwise the frame stays
+    // empty and only the cells that changed since the last take are taken again.
+    if (runCells.size() != size || runCellsWidth != width || changedRunCells.size() != words ||
+        sameRight.size() != static_cast<std::size_t>(rows)) {
         runCells.assign(size, RunCell{});
         stretchKeys.resize(size);
         for (std::size_t at = 0; at < size; ++at) stretchKeys[at] = StretchKey(RunCell{}, at);
         runCellsWidth = width;
+        changedRunCells.assign(words, ~std::uint64_t{0});
+        // Every bit where the grid is too wide to tell.
+        sameRight.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
+        sameBelow.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
+        rowsTaken.assign(static_cast<std::size_t>(rows) + 1, 0);
     }
     // The masks and the walk of ListRuns go by grid position, which is cell-number order.
-    assert(nodes.size() == static_cast<std::size_t>(rows * columns));
-    const bool masked = columns <= kMaskColumns;
-    sameRight.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
-    sameBelow.assign(static_cast<std::size_t>(rows), masked ? 0 : kAllColumns);
+    assert(nodes.size() == count);
     RunCell* const cells = runCells.data();
     std::uint64_t* const keys = stretchKeys.data();
-    Node* const* cell = nodes.data();
-    for (int i = 0; i < rows; ++i) {
-        // Each cell is compared with its left and its upper neighbour, both taken already;
-        // the frame's keys match no cell, so the last column and row get no bit.
-        std::uint64_t right = 0, below = 0;
-        std::uint64_t left = keys[TakenIndex(i, -1)];
-        for (int j = 0; j < columns; ++j, ++cell) {
-            assert(NodeOrder((*cell)->i, (*cell)->j) == i * columns + j);
-            const auto at = static_cast<std::size_t>((i + 1) * width + j + 1);
-            const RunCell taken = JoinableCell(**cell);
-            const std::uint64_t key = StretchKey(taken, at);
-            cells[at].piece = taken.piece;
-            cells[at].color = taken.color;
-            keys[at] = key;
-            if (masked) {
-                right |= static_cast<std::uint64_t>(key == left) << j >> 1;
-                below |= static_cast<std::uint64_t>(key == keys[at - width]) << j;
-            }
-            left = key;
+    bool anyTaken = false;
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t changed = changedRunCells[word];
+        changedRunCells[word] = 0;
+        for (; changed != 0; changed &= changed - 1) {
+            const std::size_t order = word * 64 + static_cast<std::size_t>(std::countr_zero(changed));
+            if (order >= count) break;
+            const Node& cell = *nodes[order];
+            assert(NodeOrder(cell.i, cell.j) == static_cast<int>(order));
+            const std::size_t at = TakenIndex(cell.i, cell.j);
+            cells[at] = JoinableCell(cell);
+            keys[at] = StretchKey(cells[at], at);
+            rowsTaken[static_cast<std::size_t>(cell.i)] = 1;
+            anyTaken = true;
         }
-        if (!masked) continue;
-        sameRight[static_cast<std::size_t>(i)] = right;
-        if (i > 0) sameBelow[static_cast<std::size_t>(i - 1)] = below;
     }
+#ifndef NDEBUG
+    for (std::size_t order = 0; order < count; ++order) {
+        const RunCell now = JoinableCell(*nodes[order]),
+                      taken = cells[TakenIndex(nodes[order]->i, nodes[order]->j)];
+        assert(now.piece == taken.piece && now.color == taken.color &&
+               "a writer of a cell did not report its change");
+    }
+#endif
+    if (!anyTaken || !masked) return;
+    // Row i's masks compare its cells with their right and their lower neighbours: they change
+    // with row i, the lower ones with row i + 1 too. The frame's keys match no cell, so the
+    // last column and row get no bit.
+    for (int i = 0; i < rows; ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        if (!rowsTaken[row] && !rowsTaken[row + 1]) continue;
+        const std::uint64_t* const key = &keys[TakenIndex(i, 0)];
+        if (rowsTaken[row]) {
+            std::uint64_t right = 0;
+            for (int j = 0; j + 1 < columns; ++j)
+                right |= static_cast<std::uint64_t>(key[j] == key[j + 1]) << j;
+            sameRight[row] = right;
+        }
+        if (i + 1 < rows) {
+            std::uint64_t below = 0;
+            for (int j = 0; j < columns; ++j)
+                below |= static_cast<std::uint64_t>(key[j] == key[j + width]) << j;
+            sameBelow[row] = below;
+        }
+    }
+    std::fill(rowsTaken.begin(), rowsTaken.end(), 0);
 }
 
 void Board::TakeStretches(FIND_DIRECTION direction, int matches) {

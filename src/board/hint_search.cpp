@@ -137,7 +137,7 @@ std::uint64_t PatternCells(const std::uint64_t* partners, const std::uint64_t* m
 
 bool HintSearch::Find(const Board& board, std::vector<int>& colors, engine::Random& random, HintOutput out) {
     if (MemoHolds(board)) {
-        assert(CellsAsTaken(board, colors) && "a writer of the cells did not call PieceChanged");
+        assert(CellsAsTaken(board) && "a writer of the cells did not call PieceChanged");
         if (memo.special.Restore(out)) return true;
     } else {
         TakeCells(board, colors);
@@ -178,13 +178,11 @@ bool HintSearch::HintAnswer::Restore(HintOutput out) const {
 }
 
 bool HintSearch::MemoHolds(const Board& board) const {
-    if (!memo.taken || memo.changes != pieceChanges || memo.combine != Item::CanCombine() ||
-        memo.rows != board.level().row || memo.columns != board.level().column)
+    if (!memo.taken || memo.combine != Item::CanCombine() || rows != board.level().row ||
+        columns != board.level().column)
         return false;
-    const auto alive = [](const auto& taken) { return static_cast<bool>(taken); };
-    const engine::Ref<Item>* const pieces = memo.livingPieces.data();
-    return std::all_of(pieces, pieces + memo.livingCount, alive) &&
-           std::all_of(memo.livingCages.begin(), memo.livingCages.end(), alive);
+    return std::all_of(changedCells.begin(), changedCells.end(),
+                       [](std::uint64_t word) { return word == 0; });
 }
 
 template <typename First, typename Partner>
@@ -226,84 +224,124 @@ bool HintSearch::GetHintByBreaker(const Board& board, HintOutput out) const {
     return NeighbourPairHint(board, movableBreaker, movableBreaker, true, out);
 }
 
-bool HintSearch::CellsAsTaken(const Board& board, const std::vector<int>& colors) {
-    const std::vector<HintCell> taken = cells;
-    const std::size_t colorsSearched = memo.colorCount;
-    TakeCells(board, colors);
-    memo.colorCount = colorsSearched;
-    return cells == taken;
+bool HintSearch::CellsAsTaken(const Board& board) const {
+    std::size_t order = 0;
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < columns; ++j, ++order) {
+            const HintCell& taken = CellAt(i, j);
+            if (!(taken == Read(*board.nodes[order]))) return false;
+            const bool special =
+                taken.movable && Item::Traits(taken.type) & (Item::kRainbow | Item::kBreaker);
+            if (special != static_cast<bool>(specialCells[order / 64] >> order % 64 & 1)) return false;
+            // Each plane holds the cell just when it holds a matchable piece of the plane's colour.
+            for (std::size_t plane = 0; plane * planeStride < partnerPlanes.size(); ++plane) {
+                const std::size_t column = plane * planeStride + kPlaneMargin + static_cast<std::size_t>(j);
+                const auto value = static_cast<unsigned>(taken.color);
+                const bool ofPlane =
+                    taken.matchable && value < planeOfColor.size() && planeOfColor[value] == plane + 1;
+                if ((partnerPlanes[column] >> i & 1) != ofPlane ||
+                    (moverPlanes[column] >> i & 1) != (ofPlane && taken.movable))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
-void HintSearch::TakeCells(const Board& board, const std::vector<int>& colors) {
-    const int rows = board.level().row, columns = board.level().column;
-    const int width = columns + 2 * kMargin;
-    const auto size = static_cast<std::size_t>((rows + 2 * kMargin) * width);
-    // The margin stays empty: only the cells are rewritten, unless the grid changed.
-    if (cells.size() != size || cellsWidth != width) {
-        cells.assign(size, HintCell{});
-        cellsWidth = width;
-    }
-    specials.clear();
-    // The memo's answers belong to the cells taken now.
-    memo.taken = true;
-    memo.changes = pieceChanges;
-    memo.combine = Item::CanCombine();
-    memo.rows = rows;
-    memo.columns = columns;
-    memo.colorCount = 0;
-    // The cells' own handles of their pieces: a copy reads nothing of the piece. Room for a
-    // piece per cell, written through a pointer.
-    const std::vector<Node*>& nodes = board.nodes;
-    if (memo.livingPieces.size() != nodes.size()) memo.livingPieces.resize(nodes.size());
-    engine::Ref<Item>* const livingStart = memo.livingPieces.data();
-    engine::Ref<Item>* living = livingStart;
-    memo.livingCages.clear();
-    const bool planes = rows <= kPlaneRows;
+HintSearch::HintCell HintSearch::Read(const Node& cell) {
+    Item* piece = cell.item.get();
+    if (!piece) return {};
+    const std::uint8_t traits = Item::Traits(piece->type);
+    // A caged piece is immovable whatever its type, as Item::Movable says.
+    const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
+    const bool movable = traits & Item::kMovableType && !Node::Holds(home ? home->cage.get() : nullptr);
+    const bool matchable = traits & Item::kMatchable;
+    assert(movable == piece->Movable() && matchable == piece->Matchable());
+    return {piece, piece->type, piece->color, matchable, movable};
+}
+
+void HintSearch::Reset(const Board& board, const std::vector<int>& colors) {
+    rows = board.level().row;
+    columns = board.level().column;
+    cellsWidth = columns + 2 * kMargin;
+    cells.assign(static_cast<std::size_t>((rows + 2 * kMargin) * cellsWidth), HintCell{});
     std::size_t colorPlanes = 0;
     planeOfColor.fill(0);
     for (const int color : colors) {
         const auto value = static_cast<unsigned>(color);
-        if (planes && value < planeOfColor.size() && planeOfColor[value] == 0)
+        if (rows <= kPlaneRows && value < planeOfColor.size() && planeOfColor[value] == 0)
             planeOfColor[value] = static_cast<std::uint8_t>(++colorPlanes);
     }
-    const auto stride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
-    planeStride = stride;
-    partnerPlanes.assign(colorPlanes * stride, 0);
-    moverPlanes.assign(colorPlanes * stride, 0);
-    assert(nodes.size() == static_cast<std::size_t>(rows * columns));
-    // Column 0 of the first plane, past its margin, when there is a plane.
-    std::uint64_t* const partnerColumns = colorPlanes ? &partnerPlanes[kPlaneMargin] : nullptr;
-    std::uint64_t* const moverColumns = colorPlanes ? &moverPlanes[kPlaneMargin] : nullptr;
-    std::size_t order = 0;
-    for (int i = 0; i < rows; ++i) {
-        HintCell* taken = &cells[static_cast<std::size_t>((i + kMargin) * width + kMargin)];
-        for (int j = 0; j < columns; ++j, ++order, ++taken) {
-            const Node* cell = nodes[order];
-            assert(cell->i == i && cell->j == j);
-            Item* piece = cell->item.get();
-            if (!piece) {
-                *taken = HintCell{};
-                continue;
-            }
-            *living++ = cell->item;
-            const std::uint8_t traits = Item::Traits(piece->type);
-            // A caged piece is immovable whatever its type, as Item::Movable says.
-            const Node* home = traits & Item::kMovableType ? piece->node.get() : nullptr;
-            const Cage* cage = home ? home->cage.get() : nullptr;
-            if (cage) memo.livingCages.push_back(home->cage);
-            const bool movable = traits & Item::kMovableType && !Node::Holds(cage);
-            const bool matchable = traits & Item::kMatchable;
-            assert(movable == piece->Movable() && matchable == piece->Matchable());
-            *taken = {piece, piece->type, piece->color, matchable, movable};
-            if (movable && traits & (Item::kRainbow | Item::kBreaker)) specials.push_back(order);
-            const auto color = static_cast<unsigned>(piece->color);
-            if (!matchable || color >= planeOfColor.size() || planeOfColor[color] == 0) continue;
-            const std::size_t column = (planeOfColor[color] - 1u) * stride + static_cast<std::size_t>(j);
-            partnerColumns[column] |= std::uint64_t{1} << i;
-            moverColumns[column] |= static_cast<std::uint64_t>(movable) << i;
+    planeStride = static_cast<std::size_t>(columns + 2 * kPlaneMargin);
+    partnerPlanes.assign(colorPlanes * planeStride, 0);
+    moverPlanes.assign(colorPlanes * planeStride, 0);
+    const auto words = (static_cast<std::size_t>(rows * columns) + 63) / 64;
+    changedCells.assign(words, ~std::uint64_t{0});
+    specialCells.assign(words, 0);
+    specials.clear();
+}
+
+// Inline: a search takes a few dozen cells each move.
+[[gnu::always_inline]] inline void HintSearch::TakeCell(const Node& cell, std::size_t order) {
+    HintCell& taken = cells[static_cast<std::size_t>((cell.i + kMargin) * cellsWidth + cell.j + kMargin)];
+    // The column word of the cell's colour plane, for a matchable piece of a colour with one.
+    const auto planeColumn = [&](const HintCell& of) -> std::size_t {
+        const auto value = static_cast<unsigned>(of.color);
+        if (!of.matchable || value >= planeOfColor.size() || planeOfColor[value] == 0)
+            return partnerPlanes.size();
+        return (planeOfColor[value] - 1u) * planeStride + kPlaneMargin + static_cast<std::size_t>(cell.j);
+    };
+    const std::uint64_t bit = std::uint64_t{1} << cell.i;
+    if (const std::size_t column = planeColumn(taken); column < partnerPlanes.size()) {
+        partnerPlanes[column] &= ~bit;
+        moverPlanes[column] &= ~bit;
+    }
+    taken = Read(cell);
+    if (const std::size_t column = planeColumn(taken); column < partnerPlanes.size()) {
+        partnerPlanes[column] |= bit;
+        if (taken.movable) moverPlanes[column] |= bit;
+    }
+    const bool special = taken.movable && Item::Traits(taken.type) & (Item::kRainbow | Item::kBreaker);
+    std::uint64_t& specialWord = specialCells[order / 64];
+    specialWord = (specialWord & ~(std::uint64_t{1} << order % 64)) | static_cast<std::uint64_t>(special)
+                                                                          << order % 64;
+}
+
+void HintSearch::TakeCells(const Board& board, const std::vector<int>& colors) {
+    const bool planesFor = std::all_of(colors.begin(), colors.end(), [&](int color) {
+        const auto value = static_cast<unsigned>(color);
+        return board.level().row > kPlaneRows || value >= planeOfColor.size() || planeOfColor[value] != 0;
+    });
+    const auto count = static_cast<std::size_t>(board.level().row * board.level().column);
+    if (rows != board.level().row || columns != board.level().column ||
+        changedCells.size() != (count + 63) / 64 || !planesFor)
+        Reset(board, colors);
+    // The memo's answers belong to the cells taken now.
+    memo.taken = true;
+    memo.combine = Item::CanCombine();
+    memo.colorCount = 0;
+    assert(board.nodes.size() == count);
+    bool specialsTaken = false;
+    for (std::size_t word = 0; word < changedCells.size(); ++word) {
+        std::uint64_t changed = changedCells[word];
+        changedCells[word] = 0;
+        for (; changed != 0; changed &= changed - 1) {
+            const std::size_t order = word * 64 + static_cast<std::size_t>(std::countr_zero(changed));
+            if (order >= count) break;
+            const Node& cell = *board.nodes[order];
+            assert(cell.i * columns + cell.j == static_cast<int>(order));
+            const std::uint64_t specialsBefore = specialCells[word];
+            TakeCell(cell, order);
+            specialsTaken |= specialCells[word] != specialsBefore;
         }
     }
-    memo.livingCount = static_cast<std::size_t>(living - livingStart);
+    if (specialsTaken) {
+        specials.clear();
+        for (std::size_t word = 0; word < specialCells.size(); ++word)
+            for (std::uint64_t bits = specialCells[word]; bits != 0; bits &= bits - 1)
+                specials.push_back(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    assert(CellsAsTaken(board) && "a writer of the cells did not call PieceChanged");
 }
 
 bool HintSearch::ColorPatternAt(const Board& board, int i, int j, int color, unsigned partners,

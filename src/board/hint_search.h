@@ -3,11 +3,11 @@
 // tries a movable rainbow next to a movable piece, then two movable breakers side by side,
 // then the colour patterns a swap would complete, colour by colour in a shuffled order.
 //
-// The search is the board's hottest question after the match scan: it takes the cells once
-// per search into a table with an empty margin and, for the colour patterns, into bit planes
-// (a word per column and colour) that pick out a whole column's candidates at once, and it
-// keeps its answers while the cells stay as taken. The tests check it against a plain
-// cell-by-cell search on random boards.
+// The search is the board's hottest question after the match scan: it keeps the cells in a
+// table with an empty margin and, for the colour patterns, in bit planes (a word per column
+// and colour) that pick out a whole column's candidates at once; each search takes again only
+// the cells that changed since the last one, and it keeps its answers while no cell changed.
+// The tests check it against a plain cell-by-cell search on random boards.
 #include "board/piece_types.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -20,7 +20,6 @@
 namespace board {
 
 class Board;
-class Cage;
 class Item;
 class Node;
 
@@ -38,10 +37,15 @@ struct HintOutput {
 
 class HintSearch {
 public:
-    // Every writer of what the search reads of a cell calls it (through Board::PieceChanged):
-    // a piece put into or taken out of a cell, its `node`, type or colour, a cage put on or
-    // taken off, the grid built anew. Pieces and cages that die need no call.
-    void PieceChanged() { ++pieceChanges; }
+    // Every writer of what the search reads of a cell calls one of these (through
+    // Board::PieceChanged): a piece put into or taken out of a cell, its `node`, type or
+    // colour, a cage put on or taken off; the one without a cell for a change anywhere (the grid
+    // built anew). A piece or a cage that dies tells its cell itself. `order` is the cell's
+    // number on the grid.
+    void PieceChanged() { changedCells.assign(changedCells.size(), ~std::uint64_t{0}); }
+    void PieceChanged(std::size_t order) {
+        if (order / 64 < changedCells.size()) changedCells[order / 64] |= std::uint64_t{1} << order % 64;
+    }
 
     // The three searches in order; true when a hint was found and written to `out`, whose
     // items are emptied when none was. `colors` is shuffled in place with draws from `random`.
@@ -80,25 +84,25 @@ private:
     // The answers on the cells taken last, while MemoHolds.
     struct HintMemo {
         bool taken = false;
-        std::uint64_t changes = 0;  // pieceChanges at the take
-        bool combine = false;       // Item::CanCombine() at the take
-        int rows = 0, columns = 0;
-        // The pieces taken (the first livingCount entries) and the cages that held them; any
-        // that dies voids the memo.
-        std::vector<engine::Ref<Item>> livingPieces;
-        std::size_t livingCount = 0;
-        std::vector<engine::Ref<Cage>> livingCages;
+        bool combine = false;             // Item::CanCombine() at the take
         HintAnswer special;               // the rainbow and breaker searches
         std::vector<ColorAnswer> colors;  // the colours searched, the first colorCount entries
         std::size_t colorCount = 0;
     };
 
+    // Brings the table and the planes up to date: the cells that changed since the last take,
+    // or every cell of a grid of another shape or for colours without a plane.
     void TakeCells(const Board& board, const std::vector<int>& colors);
-    // A debug check of the memo: the cells are as the latest TakeCells took them. It takes
-    // them again, keeping the answers the memo has.
-    bool CellsAsTaken(const Board& board, const std::vector<int>& colors);
-    // The cells taken for the memo still hold: no writer called PieceChanged, nothing taken
-    // has died, the grid and the combinations are as they were.
+    // A new table for the board's grid, every cell to be taken, a plane for each of `colors`.
+    void Reset(const Board& board, const std::vector<int>& colors);
+    // Takes cell number `order` anew, in the table, the planes and the special pieces.
+    void TakeCell(const Node& cell, std::size_t order);
+    // The cell as the search reads it now.
+    static HintCell Read(const Node& cell);
+    // A debug check: every cell, the planes and the special pieces are as the cells are now.
+    bool CellsAsTaken(const Board& board) const;
+    // The cells taken for the memo still hold: no cell changed, the grid and the combinations
+    // are as they were.
     bool MemoHolds(const Board& board) const;
     // The cell's entry; cells up to two beyond the grid read as empty.
     const HintCell& CellAt(int i, int j) const {
@@ -127,7 +131,11 @@ private:
     static constexpr int kMargin = 2;  // the farthest a pattern looks from its cell
     std::vector<HintCell> cells;       // the grid with an empty margin, row by row
     int cellsWidth = 0;
-    std::vector<std::size_t> specials;  // cell numbers of the movable rainbows and breakers taken
+    int rows = 0, columns = 0;  // of the grid taken
+    // Bit k of word k / 64: cell number k changed since it was taken.
+    std::vector<std::uint64_t> changedCells;
+    std::vector<std::uint64_t> specialCells;  // bit k: cell number k holds a movable rainbow or breaker
+    std::vector<std::size_t> specials;        // their cell numbers, in order
     // Per colour 0 … 31 the level uses, its plane number from 1; 0 for none. No plane when the
     // grid has more rows than a word has bits: those colours are searched cell by cell.
     std::array<std::uint8_t, 32> planeOfColor{};
@@ -135,7 +143,6 @@ private:
     // Per plane, a word per column of the taken cells, bit i for row i: the matchable pieces
     // of the colour, and those of them that move.
     std::vector<std::uint64_t> partnerPlanes, moverPlanes;
-    std::uint64_t pieceChanges = 0;  // calls of PieceChanged
     HintMemo memo;
 };
 

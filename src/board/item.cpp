@@ -180,7 +180,8 @@ void Item::SwapItem() {
     theirs->item = this;
     node = theirs;
     partner->node = mine;
-    board->PieceChanged();
+    board->PieceChanged(*mine);
+    board->PieceChanged(*theirs);
     gameObject->SetParent(theirs->gameObject, true);
     partner->gameObject->SetParent(mine->gameObject, true);
 }
@@ -195,7 +196,8 @@ void Item::SwapItemBack() {
     theirs->item = this;
     node = theirs;
     partner->node = mine;
-    board->PieceChanged();
+    board->PieceChanged(*mine);
+    board->PieceChanged(*theirs);
     neighborNode = mine;
     gameObject->SetParent(theirs->gameObject, true);
     partner->gameObject->SetParent(mine->gameObject, true);
@@ -223,9 +225,23 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
 
 // --- changes in place -------------------------------------------------------------------
 
+void Item::TellBoard() {
+    if (!board) return;
+    if (Node* cell = node.get())
+        board->PieceChanged(*cell);
+    else
+        board->PieceChanged();
+}
+
+void Item::OnDestroy() {
+    // The scans keep the cells as they took them: a piece that goes tells its cell, if the
+    // piece still had one.
+    if (Node* cell = node.get(); cell && board) board->PieceChanged(*cell);
+}
+
 void Item::ChangeType(ITEM_TYPE newType) {
     type = newType;
-    if (board) board->PieceChanged();
+    TellBoard();
     auto* sprite = gameObject->GetComponent<engine::SpriteRenderer>();
     const std::string& path = Configure::ItemPath(newType);
     if (sprite && !path.empty()) sprite->sprite = path;
@@ -258,7 +274,7 @@ void Item::GenerateColor(int except) {
 }
 
 void Item::ChangeSpriteAndType(int itemColor) {
-    if (board) board->PieceChanged();  // the callers have just set the colour
+    TellBoard();  // the callers have just set the colour
     const ITEM_TYPE cookie = CookieOfColor(itemColor);
     if (cookie != ITEM_TYPE::NONE) ChangeType(cookie);
 }
@@ -296,6 +312,7 @@ void Item::Destroy(bool forced) {
     if (IsCollectible() && !forced) return;
     if (destroying) return;
     destroying = true;
+    if (Node* cell = node.get()) board->RunCellChanged(*cell);
     if (Node* cell = node.get(); cell && cell->HasCage()) {
         if (ObstacleRules::instance) cell->CageExplode();
         else StartRoutine(ResetDestroying());
@@ -314,6 +331,7 @@ void Item::Destroy(bool forced) {
 engine::Routine Item::ResetDestroying() {
     co_await engine::WaitForSeconds(Configure::instance->destroyTime);
     destroying = false;
+    if (Node* cell = node.get()) board->RunCellChanged(*cell);
 }
 
 void Item::OnStartDestroy() {
@@ -355,7 +373,7 @@ void Item::OnCompleteDestroy() {
 
     Node* cell = node.get();
     if (cell && cell->item == this) cell->item.Reset();
-    board->PieceChanged();
+    TellBoard();
     if (cell && next != ITEM_TYPE::NONE) {
         if (nextSound) {
             if (IsXBreaker(next) || IsBombBreaker(next)) Board::PlaySound(BoardSound::BOMB_BREAKER);

@@ -81,6 +81,7 @@ public:
     // Only a dragged piece has work each frame.
     void SetDrag(bool on);
     void Update() override;
+    void OnDestroy() override;
 
     engine::Vec3 GetMousePosition() const;
     void SwapDirection(engine::Vec3 delta);
@@ -131,6 +132,8 @@ private:
     void Burst();
     void PlainBurst(BoardSound sound, const std::string& effectResource);
     bool IsSpecialSwapWith(const Item& other) const;
+    // Board::PieceChanged for this piece's cell, or for every cell when it has none.
+    void TellBoard();
 };
 
 }  // namespace board

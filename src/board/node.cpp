@@ -71,7 +71,7 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
     piece->type = type;
     piece->color = ItemRules::ColorOf(type);
     item = piece;
-    board->PieceChanged();
+    board->PieceChanged(*this);
     return piece;
 }
 

@@ -12,6 +12,8 @@ public:
     Cage() { wantsUpdate = false; }
     CAGE_TYPE type = CAGE_TYPE::NONE;
     engine::Ref<Node> node;
+    // The hint search keeps the cells as it took them: a cage that goes tells its cell.
+    void OnDestroy() override;
 };
 
 }  // namespace board

@@ -195,12 +195,14 @@ TEST_F(HintTest, ColourPlanesFindWhatTheCellByCellSearchFinds) {
         for (int& color : levelData.usingColors) color += by;
         for (Node* cell : board->nodes)
             if (Item* piece = cell->item.get(); piece && piece->Matchable()) piece->color += by;
+        board->PieceChanged();
     };
     int hinted = 0;
     for (int pass = 0; pass < 60; ++pass) {
         for (Node* cell : board->nodes)
             if (Item* piece = cell->item.get(); piece && piece->Matchable())
                 piece->color = 1 + engine.random.Range(0, 4);
+        board->PieceChanged();
         const auto seed = static_cast<std::uint64_t>(pass);
         const Found planes = search(seed);
         moveColours(40);

@@ -79,11 +79,35 @@ TEST_P(CrowdedBoardTest, TheBoardScanListsWhatEachCellFindsOnItsOwn) {
                 piece->destroying = engine.random.Range(0, 8) == 0;
             }
         }
+        board->PieceChanged();  // as every writer of the cells does
         ExpectScanOfWhatCellsFind("pass " + std::to_string(pass));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, CrowdedBoardTest, ::testing::Values(7, 64, 70));
+
+// The scan keeps the cells as it took them and takes again only those a writer named since:
+// through a play it lists, at every frame, what the cells hold then. Runs of one show every
+// cell that may join a run.
+TEST_F(MatchTest, ThroughAPlayTheScanReadsTheCellsAsTheyAreEachFrame) {
+    MixedLevel();
+    OpenAndWait();
+    const auto bot = MakeBot(BotKind::GOAL, 5);
+    const int frames = PlayFrameByFrame(*bot, 20, [&](const std::string& when) {
+        for (const int matches : {1, 3}) {
+            std::vector<std::vector<int>> expected, scanned;
+            board::Run run;
+            for (Node* cell : board->nodes)
+                if (cell->FindMatches(FIND_DIRECTION::NONE, matches, run) &&
+                    static_cast<int>(run.size()) >= matches)
+                    expected.push_back(Cells(run));
+            for (const board::Run& found : board->GetMatches(FIND_DIRECTION::NONE, matches))
+                scanned.push_back(Cells(found));
+            ASSERT_EQ(scanned, expected) << when << ", runs of " << matches;
+        }
+    });
+    EXPECT_GT(frames, 500);
+}
 
 TEST_F(MatchTest, AScanAfterTheGridChangesShapeReadsNoCellOfTheOldGrid) {
     // Both grids take the same room with their frame: the old grid's B at (0, 3) and (1, 1)
@@ -119,6 +143,7 @@ TEST_F(MatchTest, DestroyingPiecesAndCollectiblesBreakRuns) {
            "GOPO"});
     Open();
     At(0, 1)->destroying = true;
+    board->RunCellChanged(*At(0, 1)->node);
     EXPECT_TRUE(board->GetMatches(FIND_DIRECTION::NONE, 3).empty());
 }
 

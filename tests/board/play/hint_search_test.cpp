@@ -250,5 +250,29 @@ TEST_F(HintSearchTest, ABoardTallerThanABitPlaneIsSearchedAsTheCellByCellSearchD
     }
 }
 
+// The search keeps the cells as it took them and takes again only those a writer named since:
+// through a play it reads, at every frame, what the cells hold then.
+TEST_F(HintSearchTest, ThroughAPlayTheSearchReadsTheCellsAsTheyAreEachFrame) {
+    MixedLevel();
+    OpenAndWait();
+    const ReferenceSearch reference(*board, levelData.row, levelData.column);
+    const auto bot = MakeBot(BotKind::GOAL, 5);
+    std::uint64_t seed = 0;
+    const int frames = PlayFrameByFrame(*bot, 10, [&](const std::string& when) {
+        // A search of the test's own: the board's hint stream is left as it is.
+        engine::Random draws(++seed);
+        std::vector<int> colors = levelData.usingColors;
+        std::vector<engine::Ref<Item>> items;
+        HintMove hint;
+        std::optional<FoundHint> searched;
+        if (board->FindHintFor(draws, colors, {items, hint})) {
+            searched = FoundHint{{}, hint.mover.get(), hint.target.get()};
+            for (const auto& piece : items) searched->items.push_back(piece.get());
+        }
+        ASSERT_EQ(searched, reference.Find(ShuffledBy(levelData.usingColors, seed))) << when;
+    });
+    EXPECT_GT(frames, 100);
+}
+
 }  // namespace
 }  // namespace board::testing

@@ -2,6 +2,7 @@
 // A play scene on the logic-only engine, its level drawn as an ASCII grid (the legend of
 // support/level_rows.h), the clock stepped by hand and the generator seeded.
 #include "board/board.h"
+#include "board/bot.h"
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "board/item.h"
@@ -84,6 +85,42 @@ protected:
             return board->IsStill() && !board->lockSwap &&
                    (board->state == GAME_STATE::WAITING_USER_SWAP || board->state == GAME_STATE::OPENING_POPUP);
         });
+    }
+
+    // Up to `moves` swaps the bot chooses, each until the board is still, one frame at a time:
+    // `check(when)` after every frame. The frames played.
+    template <typename Check>
+    int PlayFrameByFrame(Bot& bot, int moves, const Check& check) {
+        int frames = 0;
+        for (int move = 0; move < moves && !board->levelWon && !board->levelLost; ++move) {
+            const HintMove swap = bot.Choose(*board);
+            if (!swap.mover || !swap.target || !swap.mover->node) break;
+            DragCell(engine, *board, swap.mover->node->i, swap.mover->node->j, swap.target->i,
+                     swap.target->j);
+            do {
+                engine.Step(1.0f / 60);
+                check("move " + std::to_string(move) + ", frame " + std::to_string(++frames));
+            } while (!(board->IsStill() && !board->lockSwap) && frames < 10000);
+        }
+        return frames;
+    }
+
+    // A level of every kind of cell the scans read: holes, cages, chocolate, marshmallow,
+    // breakers, rainbows, and a cell under holes that nothing refills once its piece fell.
+    void MixedLevel() {
+        // clang-format off
+        Level({"B.*###m.",
+               "..c#.#..",
+               "h..#..v.",
+               "...#....",
+               ".m....c.",
+               "....*...",
+               "..v...h.",
+               "........"},
+              {1, 2, 3, 4, 5});
+        // clang-format on
+        for (int cell : {9, 20, 45, 50})
+            levelData.cageLayerData[static_cast<std::size_t>(cell)] = CAGE_TYPE::CAGE_1;
     }
 
     std::vector<std::string> Picture() const {
