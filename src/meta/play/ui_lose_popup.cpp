@@ -23,8 +23,12 @@ using board::Configure;
 using board::GameData;
 
 namespace {
-int Coins() { return GameData::instance ? GameData::instance->playerCoin : 0; }
-int Level() { return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0; }
+int Coins() {
+    return GameData::instance ? GameData::instance->playerCoin : 0;
+}
+int Level() {
+    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
+}
 }  // namespace
 
 namespace {
@@ -46,10 +50,14 @@ void UILosePopup::Start() {
         // The moves are not what ran out: say why the level ends.
         if (auto* label = title.get()) label->text = kNoMoveTitle;
     }
-    if (auto* label = coinText.get()) label->text = std::to_string(Coins());
+    LateUpdate();
     if (!Configure::instance) return;
     if (auto* label = keepCost.get()) label->text = std::to_string(Configure::instance->keepPlayingCost);
     if (auto* label = skipCost.get()) label->text = std::to_string(Configure::instance->skipLevelCost);
+}
+
+void UILosePopup::LateUpdate() {
+    if (auto* label = coinText.get()) label->text = std::to_string(Coins());
 }
 
 // Once the level is being left, the buttons do nothing more.
@@ -73,7 +81,6 @@ bool UILosePopup::Pay(int cost) {
     settled = true;
     if (auto* audio = AudioManager::instance.get()) audio->CoinPayAudio();
     GameData::instance->SavePlayerCoin(Coins() - cost);
-    if (auto* label = coinText.get()) label->text = std::to_string(Coins());
     return true;
 }
 

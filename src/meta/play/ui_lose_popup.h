@@ -15,8 +15,9 @@ class UILosePopup : public engine::Component {
     engine::Ref<engine::Text> title;  // the ribbon's text
     engine::Ref<PopupOpener> shopPopup;
 
-    UILosePopup() { wantsUpdate = false; }
     void Start() override;
+    // The balance follows coins taken in the shop opened over this popup.
+    void LateUpdate() override;
 
     // The click sound is bound on each button before these.
     void ExitButtonClick();

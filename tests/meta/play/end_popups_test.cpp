@@ -200,6 +200,19 @@ TEST_F(EndPopupsTest, TooFewCoinsOpenTheShopAndChangeNothing) {
     }
 }
 
+// The shop opened over the lose popup gives coins: the popup's balance shows them at once.
+TEST_F(EndPopupsTest, TheLosePopupsBalanceFollowsCoinsTakenInTheShop) {
+    progress.playerCoin = settings.keepPlayingCost - 1;
+    UILosePopup* lose = Lose();
+    Press("LosePopup(Clone)", "KeepButton");
+    ASSERT_TRUE(IsOpen(kShopPopup));
+    Press("ShopPopupPlay(Clone)", "Offer1");
+    const int coins = settings.keepPlayingCost - 1 + settings.product1Coin;
+    ASSERT_EQ(progress.playerCoin, coins);
+    Frame();
+    EXPECT_EQ(lose->coinText->text, std::to_string(coins));
+}
+
 TEST_F(EndPopupsTest, SkipChargesRecordsTheLevelAndMovesOn) {
     progress.playerCoin = settings.skipLevelCost + 7;
     progress.openedLevel = 5;
