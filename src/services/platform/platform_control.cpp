@@ -9,6 +9,16 @@
 #include "services/web/web_control.h"
 
 namespace pemmora {
+namespace {
+
+// Android answers an advertising id of zeros ("00000000-0000-0000-0000-000000000000") to every
+// app when the player limits ad tracking: it names no device, and would put all those players
+// into one backend account.
+bool NamesADevice(const std::string& oaid) {
+    return oaid.find_first_not_of("0-") != std::string::npos;
+}
+
+}  // namespace
 
 PlatformControl::PlatformControl(PlatformType type, PlatformFactory makePlatform,
                                  std::function<std::string()> engineDeviceId)
@@ -86,7 +96,7 @@ std::string PlatformControl::GetDeviceUniqueID() {
 
 std::string PlatformControl::GetDeviceOAID() {
     std::string id = CurrentPlatform().IGetDeviceOAID();
-    if (id.empty()) id = engineDeviceId();
+    if (!NamesADevice(id)) id = engineDeviceId();
     return ComputeMd5Hash(id);
 }
 

@@ -50,7 +50,8 @@ class PlatformControl : public engine::Component {
     void RegisterNetworkChange(std::function<void(bool)> callback);
     void ShowNetworkSetting();
     std::string GetDeviceUniqueID();
-    // MD5 (lower-case hex) of the platform OAID, or of the engine identifier when it is empty.
+    // MD5 (lower-case hex) of the platform OAID, or of the engine identifier when there is
+    // none (empty, or all zeros as with limited ad tracking).
     std::string GetDeviceOAID();
     static std::string ComputeMd5Hash(const std::string& input);
     void UCInit();

@@ -105,10 +105,30 @@ TEST_F(PlatformAndroidTest, TheOaidIsAskedOnceAndHashed) {
     EXPECT_EQ(plugin->CallsTo("getUniqueOAID").size(), 1u);
 }
 
-TEST_F(PlatformAndroidTest, AnEmptyOaidIsReplacedByTheEngineIdentifier) {
-    plugin->deviceId = "";
-    EXPECT_EQ(control->GetDeviceOAID(), PlatformControl::ComputeMd5Hash("engine-device"));
+// An empty OAID, or the zeros Android gives every app when ad tracking is limited, names no
+// device: the engine identifier stands in, so such players do not share one account.
+struct OaidCase {
+    const char* name;
+    const char* oaid;
+    const char* digestOf;  // what the identifier is the digest of
+};
+
+class OaidTest : public PlatformAndroidTest, public ::testing::WithParamInterface<OaidCase> {};
+
+TEST_P(OaidTest, OnlyAnOaidThatNamesADeviceIsUsed) {
+    plugin->deviceId = GetParam().oaid;
+    EXPECT_EQ(control->GetDeviceOAID(), PlatformControl::ComputeMd5Hash(GetParam().digestOf));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Oaids, OaidTest,
+    ::testing::Values(OaidCase{"Empty", "", "engine-device"},
+                      OaidCase{"LimitedAdTracking", "00000000-0000-0000-0000-000000000000", "engine-device"},
+                      OaidCase{"ZerosWithoutDashes", "0000000000000000", "engine-device"},
+                      OaidCase{"AlmostAllZeros", "00000000-0000-0000-0000-000000000001",
+                               "00000000-0000-0000-0000-000000000001"},
+                      OaidCase{"Plain", "abc", "abc"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetworkReportTest, OnlyAPositiveDecimalIntegerMeansConnected) {
     struct Case {
