@@ -108,19 +108,28 @@ std::string Percent(double rate) {
     return text;
 }
 
+int ColorsInPlay(const LevelDesign& design) {
+    int colors = 0;
+    for (const auto& [name, value] : design.properties)
+        if (name == "cookies") colors = static_cast<int>(std::count(value.begin(), value.end(), '1'));
+    return colors;
+}
+
+// One colour more in play, where the level's colours are not fixed (the tutorial boards').
+// False when there is none to add.
+bool MoreColors(LevelOverrides& overrides, const LevelDesign& design, int level) {
+    const int colors = ColorsInPlay(design);
+    if (level <= 6 || colors >= kMostColors) return false;
+    overrides.colors = colors + 1;
+    return true;
+}
+
 // Another lever once the budget and the amount are at their limits: the colours in play, then
 // the layers of waffles and chocolate. False when none is left in that direction.
 bool NextLever(LevelOverrides& overrides, const LevelDesign& design, bool tooHard, int level) {
-    int colors = 0;
-    for (const char c : [&] {
-             for (const auto& [name, value] : design.properties)
-                 if (name == "cookies") return value;
-             return std::string();
-         }())
-        colors += c == '1';
+    const int colors = ColorsInPlay(design);
     if (level > 6 && tooHard && colors > kFewestColors) return overrides.colors = colors - 1, true;
-    if (level > 6 && !tooHard && colors < kMostColors) return overrides.colors = colors + 1, true;
-    if (!tooHard) return false;
+    if (!tooHard) return MoreColors(overrides, design, level);
     const auto most = [&](const std::string& prefix) {
         int layers = 0;
         for (const auto* layer : {&design.waffles, &design.items})
@@ -180,6 +189,10 @@ engine::Status Tune(const TuneSetup& setup, const Curve& curve, const board::Con
             keep();
             if (std::abs(rate - goal) <= nearEnough) break;
             const bool tooHard = rate < goal;
+            // Too easy at every budget: one colour more than the formula's comes before larger
+            // counts, so the targets stay ones a player reads as fair ("collect 20" rather than
+            // "collect 55").
+            if (!tooHard && !tuned.colors && MoreColors(tuned, DesignLevel(level, tuned), level)) continue;
             const int amount = tuned.amount.value_or(100);
             if (tooHard ? amount > kFewestAmount : amount < kMostAmount) {
                 auto scaled = tuner.Search(tuned, kAmount, amount);

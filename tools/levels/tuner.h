@@ -2,8 +2,9 @@
 // `pemmora-levels tune`: fits levels to the declared curve by their overrides. For each level it
 // searches the move budget whose win rate lies nearest the middle of the level's band, with the
 // same seeds for every try; where no budget in kFewestMoves … kMostMoves gets near enough, it
-// scales the level's obstacles and targets (`amount`) and searches again, keeping the best it
-// found. Then it sets the star thresholds from the winning scores.
+// adds a colour (a level too easy) or scales the level's obstacles and targets (`amount`) and
+// searches again, keeping the best it found. Then it sets the star thresholds from the
+// winning scores.
 #include "curve.h"
 #include "level_overrides.h"
 #include "simulation.h"

@@ -1,10 +1,11 @@
 // pemmora-levels simulate: the command line, the plays spread over workers, the summary of
-// each level, the declared curve and the report files.
+// each level, the declared curve and the report files; and tune, which fits a level to it.
 #include "curve.h"
 #include "level_play.h"
 #include "sim_options.h"
 #include "sim_report.h"
 #include "simulation.h"
+#include "tuner.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,31 @@ TEST(Simulate, TheFastClockMeasuresTheGameOfTheSteppedOne) {
             << "level " << levels[k] << ": fast " << byClock[0][k].winRate << ", stepped "
             << byClock[1][k].winRate;
     }
+}
+
+// A plain level far too easy at every budget (level 7 of the formulas: four colours, a cookie
+// target) is made harder by more colours before its counts grow far, and gets its stars.
+TEST(Tune, ALevelTooEasyAtEveryBudgetTakesAColourBeforeLargerCounts) {
+    auto settings = board::Configure::LoadFile((kPackAssets / "configure.json").string());
+    ASSERT_TRUE(settings) << settings.error();
+    const auto curve = LoadCurve(kPackAssets / "Levels" / "curve.json");
+    ASSERT_TRUE(curve) << curve.error();
+    PackOverrides overrides;
+    std::ostringstream log;
+    int saves = 0;
+    const auto tuned = Tune({.levels = {7}, .seeds = 20, .jobs = 2}, *curve, *settings, overrides, log,
+                            [&](const PackOverrides&) { ++saves; });
+    ASSERT_TRUE(tuned) << tuned.error();
+    EXPECT_EQ(saves, 1);
+    const LevelOverrides& level = overrides[7];
+    EXPECT_GE(level.colors.value_or(4), 5) << log.str();
+    ASSERT_TRUE(level.moves) << log.str();
+    EXPECT_GE(*level.moves, kFewestMoves);
+    EXPECT_LE(level.amount.value_or(100), 200) << log.str();
+    ASSERT_TRUE(level.stars);
+    EXPECT_LT((*level.stars)[0], (*level.stars)[1]);
+    EXPECT_LT((*level.stars)[1], (*level.stars)[2]);
+    EXPECT_NE(log.str().find("level 7: 100.0 %"), std::string::npos) << log.str();
 }
 
 TEST(SimulateCurve, ParsesBandsAndRefusesBadOnes) {
