@@ -34,7 +34,16 @@ struct Tuning {
     // An obstacle count or a target amount of the formula, scaled by the `amount` override;
     // never below one.
     int Scaled(int formula) const { return std::max(1, formula * overrides.amount.value_or(100) / 100); }
+    // A target amount a player reads as set, not computed: scaled, then from five on the
+    // nearest multiple of five.
+    int Target(int formula) const { return Round(Scaled(formula)); }
+    static int Round(int amount) { return amount < 5 ? amount : (amount + 2) / 5 * 5; }
 };
+
+// "1 cage", "7 cages".
+std::string Count(int amount, const std::string& one, const std::string& many) {
+    return std::to_string(amount) + " " + (amount == 1 ? one : many);
+}
 
 class Builder {
   public:
@@ -184,7 +193,7 @@ void AddCages(Builder& b, int number, const Tuning& tuning, std::mt19937& random
         ++placed;
     }
     b.AddTarget(kCage, placed);
-    goals.push_back("break " + std::to_string(placed) + " cages");
+    goals.push_back("break " + Count(placed, "cage", "cages"));
 }
 
 void AddMarshmallows(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
@@ -197,10 +206,12 @@ void AddMarshmallows(Builder& b, int number, const Tuning& tuning, std::mt19937&
         b.design.items[b.Index(i, j)] = "marshmallow";
         ++placed;
     }
-    const int target = placed + tuning.Scaled(4 + number / 10);
+    // More than lie on the board at the start, so some must fall in.
+    int target = Tuning::Round(placed + tuning.Scaled(4 + number / 10));
+    if (target <= placed) target += 5;
     b.design.Set("marshmallow_more_than_target", "2");
     b.AddTarget(kMarshmallow, target);
-    goals.push_back("clear " + std::to_string(target) + " marshmallows");
+    goals.push_back("clear " + Count(target, "marshmallow", "marshmallows"));
 }
 
 void AddCollectibles(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
@@ -224,7 +235,7 @@ void AddCollectibles(Builder& b, int number, const Tuning& tuning, std::mt19937&
         }
     }
     b.AddTarget(kCollectible, amount, kind);
-    goals.push_back("bring down " + std::to_string(amount) + " treats");
+    goals.push_back("bring down " + Count(amount, "treat", "treats"));
 }
 
 void AddChocolate(Builder& b, int number, const Tuning& tuning, std::mt19937& random,
@@ -275,7 +286,7 @@ void AddGingerbread(Builder& b, const std::vector<int>& colors, int number, cons
     if (!cells.empty()) b.design.items[b.Index(cells[0].first, cells[0].second)] = "generic_gingerbread";
     const int amount = tuning.Scaled(std::min(3 + number / 25, 6));
     b.AddTarget(kGingerbread, amount);
-    goals.push_back("lift " + std::to_string(amount) + " gingerbread men to the top");
+    goals.push_back("lift " + Count(amount, "gingerbread man", "gingerbread men") + " to the top");
 }
 
 void AddRockCandy(Builder& b, const std::vector<int>& colors, int number, const Tuning& tuning,
@@ -291,7 +302,7 @@ void AddRockCandy(Builder& b, const std::vector<int>& colors, int number, const 
         ++placed;
     }
     b.AddTarget(kRockCandy, placed);
-    goals.push_back("crack " + std::to_string(placed) + " rock candies");
+    goals.push_back("crack " + Count(placed, "rock candy", "rock candies"));
 }
 
 // The share of the cookie colours: the first `count` colours of a rotation that changes with
@@ -336,13 +347,14 @@ void AddCookieTargets(Builder& b, const std::vector<int>& colors, int number, in
                       std::vector<std::string>& goals) {
     const int first = colors[static_cast<std::size_t>(number) % colors.size()];
     // About one piece of a colour in play per move with four colours, fewer with more colours.
-    const int amount = tuning.Scaled(moves * 24 / (5 * static_cast<int>(colors.size())) + number / 10);
+    const int amount = tuning.Target(moves * 24 / (5 * static_cast<int>(colors.size())) + number / 10);
     b.AddTarget(kCookie, amount, first);
     goals.push_back("collect " + std::to_string(amount) + " " + kColorNames[first] + " cookies");
     if (number > 8 && number % 2 == 0) {
         const int second = colors[static_cast<std::size_t>(number + 1) % colors.size()];
-        b.AddTarget(kCookie, amount * 2 / 3, second);
-        goals.push_back("and " + std::to_string(amount * 2 / 3) + " " + kColorNames[second]);
+        const int fewer = Tuning::Round(amount * 2 / 3);
+        b.AddTarget(kCookie, fewer, second);
+        goals.push_back("and " + std::to_string(fewer) + " " + kColorNames[second]);
     }
 }
 
@@ -379,15 +391,19 @@ Builder FromRows(int number, const std::vector<std::string>& rows) {
 // random piece can lengthen the runs it makes or start another (pemmora-levels validate).
 LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
     const Tuning tuning{overrides};
-    const auto amount = [&](int formula) { return tuning.Scaled(formula); };
-    const auto text = [&](int formula) { return std::to_string(amount(formula)); };
+    // Cookies to collect, and special pieces to make, as the `amount` override scales them.
+    const auto cookies = [&](int formula) { return tuning.Target(formula); };
+    const auto specials = [&](int formula) { return tuning.Scaled(formula); };
+    const auto made = [&](int formula, const std::string& one, const std::string& many) {
+        return Count(specials(formula), one, many);
+    };
     switch (number) {
         case 1: {  // swap one cookie down into a row of three
             Builder b = FromRows(1, {"....gbo..", "...obrbg.", "....gro..", ".........", ".........",
                                      ".........", "........."});
             SetCookies(b.design, {1, 2, 3, 5});
-            b.AddTarget(kCookie, amount(10), 1);
-            Finish(b, 15, "Collect " + text(10) + " blue cookies.", overrides);
+            b.AddTarget(kCookie, cookies(10), 1);
+            Finish(b, 15, "Collect " + std::to_string(cookies(10)) + " blue cookies.", overrides);
             return b.design;
         }
         case 2: {  // a row of four gives a striped breaker
@@ -396,9 +412,11 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
             Builder b = FromRows(
                 2, {".yrgg..", "gbbrbr.", ".gybygr", "..bggyg", "...rbrb", ".......", ".......", "......."});
             SetCookies(b.design, {1, 2, 5, 6});
-            b.AddTarget(kColumnRow, amount(3));
-            b.AddTarget(kCookie, amount(15), 2);
-            Finish(b, 18, "Make " + text(3) + " striped breakers and collect " + text(15) + " green cookies.",
+            b.AddTarget(kColumnRow, specials(3));
+            b.AddTarget(kCookie, cookies(15), 2);
+            Finish(b, 18,
+                   "Make " + made(3, "striped breaker", "striped breakers") + " and collect " +
+                       std::to_string(cookies(15)) + " green cookies.",
                    overrides);
             return b.design;
         }
@@ -406,24 +424,24 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
             Builder b = FromRows(3, {"......g.", "gbg.pgop", "rrpboobg", "bgrogpr.", "ppbgrogr", "grobggbr",
                                      "....rbgo", ".....pgb"});
             SetCookies(b.design, {1, 2, 3, 4, 5});
-            b.AddTarget(kBomb, amount(2));
-            Finish(b, 20, "Make " + text(2) + " bomb breakers.", overrides);
+            b.AddTarget(kBomb, specials(2));
+            Finish(b, 20, "Make " + made(2, "bomb breaker", "bomb breakers") + ".", overrides);
             return b.design;
         }
         case 4: {  // five in a line give the rainbow cookie
             Builder b = FromRows(4, {".........", ".o.......", "ybr.....o", "gby....rg", "brg....bg",
                                      "ybo...rgy", "rbg....og", ".y.....bg", "........r"});
             SetCookies(b.design, {1, 2, 3, 5, 6});
-            b.AddTarget(kRainbow, amount(2));
-            Finish(b, 22, "Make " + text(2) + " rainbow cookies.", overrides);
+            b.AddTarget(kRainbow, specials(2));
+            Finish(b, 22, "Make " + made(2, "rainbow cookie", "rainbow cookies") + ".", overrides);
             return b.design;
         }
         case 5: {  // a T of two runs gives the X breaker
             Builder b = FromRows(5, {".........", ".........", "......b..", "....grpg.", "...yppypr",
                                      "....gbpr.", "......g..", ".........", "........."});
             SetCookies(b.design, {1, 2, 4, 5, 6});
-            b.AddTarget(kX, amount(2));
-            Finish(b, 22, "Make " + text(2) + " X breakers.", overrides);
+            b.AddTarget(kX, specials(2));
+            Finish(b, 22, "Make " + made(2, "X breaker", "X breakers") + ".", overrides);
             return b.design;
         }
         default: {  // 6: two special pieces swapped together go off as one
@@ -432,9 +450,11 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
             b.design.items[b.Index(5, 0)] = "blue_row_breaker";
             b.design.items[b.Index(5, 1)] = "green_column_breaker";
             SetCookies(b.design, {1, 2, 3, 5, 6});
-            b.AddTarget(kCookie, amount(20), 2);
-            b.AddTarget(kColumnRow, amount(2));
-            Finish(b, 22, "Collect " + text(20) + " green cookies and make " + text(2) + " striped breakers.",
+            b.AddTarget(kCookie, cookies(20), 2);
+            b.AddTarget(kColumnRow, specials(2));
+            Finish(b, 22,
+                   "Collect " + std::to_string(cookies(20)) + " green cookies and make " +
+                       made(2, "striped breaker", "striped breakers") + ".",
                    overrides);
             return b.design;
         }
@@ -528,7 +548,7 @@ LevelDesign Generated(int number, const LevelOverrides& overrides) {
         }
     } else if (b.targets.size() < 2 && number > 20 && !IsIntroduction(number)) {
         const int color = colors[static_cast<std::size_t>(number) % colors.size()];
-        const int amount = tuning.Scaled(moves);
+        const int amount = tuning.Target(moves);
         b.AddTarget(kCookie, amount, color);
         goals.push_back("collect " + std::to_string(amount) + " " + kColorNames[color] + " cookies");
     }

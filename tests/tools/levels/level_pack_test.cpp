@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <regex>
 #include <set>
 
 namespace levels {
@@ -94,6 +95,44 @@ TEST(LevelPack, ProgressionTeachesEveryTargetAndObstacle) {
         const auto targets = TargetTypes(Load(design(level)));
         EXPECT_EQ(targets[0], type);
         EXPECT_EQ(targets[1], TARGET_TYPE::NONE) << level;
+    }
+}
+
+// Targets read as set by a designer: cookies to collect and marshmallows to clear in fives
+// (whatever per cent an override scales them by), and one of a thing said in the singular.
+TEST(LevelPack, TargetsAreRoundAndTheirTextsReadRight) {
+    struct Case {
+        int level;
+        LevelOverrides overrides;
+        int amount;  // of the first target
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, {.amount = 392}, 40, "Collect 40 blue cookies."},
+        {1, {.amount = 100}, 10, "Collect 10 blue cookies."},
+        {5, {.amount = 50}, 1, "Make 1 X breaker."},
+        {4, {.amount = 150}, 3, "Make 3 rainbow cookies."},
+    };
+    for (const auto& c : cases) {
+        const auto level = Load(DesignLevel(c.level, c.overrides));
+        EXPECT_EQ(level.target1Amount, c.amount) << c.level;
+        EXPECT_EQ(level.targetText, c.text) << c.level;
+    }
+
+    const auto overrides = LoadOverrides(PEMMORA_LEVEL_OVERRIDES);
+    ASSERT_TRUE(overrides) << overrides.error();
+    const std::regex pluralOfOne(R"((^|[^0-9])1 (\w+ )?\w+(s|ies)\b)", std::regex::icase);
+    for (const auto& design : DesignPack(*overrides)) {
+        const auto level = Load(design);
+        for (const auto& [type, amount] : {std::pair{level.target1Type, level.target1Amount},
+                                           std::pair{level.target2Type, level.target2Amount},
+                                           std::pair{level.target3Type, level.target3Amount},
+                                           std::pair{level.target4Type, level.target4Amount}})
+            if ((type == TARGET_TYPE::COOKIE || type == TARGET_TYPE::MARSHMALLOW) && amount >= 5) {
+                EXPECT_EQ(amount % 5, 0) << design.number << ": " << level.targetText;
+            }
+        EXPECT_FALSE(std::regex_search(level.targetText, pluralOfOne))
+            << design.number << ": " << level.targetText;
     }
 }
 
