@@ -7,6 +7,7 @@
 #include "board/level_loader.h"
 #include "board/play_scene.h"
 #include "board/play_state_scope.h"
+#include "engine/engine.h"
 #include "support/level_rows.h"
 
 #include <benchmark/benchmark.h>
