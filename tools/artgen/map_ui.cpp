@@ -10,15 +10,17 @@
 namespace artgen {
 namespace {
 
+// Runs off the picture's top; its sides and round lower corners, outline and shadow lie
+// wholly inside the picture, so a screen of any width shows both ends whole.
 void TopBar(cairo_t* cr, double w, double h) {
+    constexpr double kSide = 10, kRadius = 60;
+    const double bottom = h - 18;
     Shape bar = [=](cairo_t* c) {
         cairo_new_sub_path(c);
-        cairo_move_to(c, 0, 0);
-        cairo_line_to(c, w, 0);
-        cairo_line_to(c, w, h - 70);
-        cairo_arc(c, w - 70, h - 70, 60, 0, kPi / 2);
-        cairo_line_to(c, 70, h - 10);
-        cairo_arc(c, 70, h - 70, 60, kPi / 2, kPi);
+        cairo_move_to(c, kSide, -10);
+        cairo_line_to(c, w - kSide, -10);
+        cairo_arc(c, w - kSide - kRadius, bottom - kRadius, kRadius, 0, kPi / 2);
+        cairo_arc(c, kSide + kRadius, bottom - kRadius, kRadius, kPi / 2, kPi);
         cairo_close_path(c);
     };
     DropShadow(cr, bar, 0, 8, 0.35);

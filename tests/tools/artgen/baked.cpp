@@ -69,6 +69,21 @@ bool HasVisiblePixels(const std::filesystem::path& file) {
     return visible;
 }
 
+int VisiblePixelsInColumn(const std::filesystem::path& file, int x) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    int visible = -1;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s), w = cairo_image_surface_get_width(s);
+        const int column = x < 0 ? w + x : x;
+        visible = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(s) && column >= 0 && column < w; ++y)
+            visible += (reinterpret_cast<const uint32_t*>(data + y * stride)[column] >> 24) > 8;
+    }
+    cairo_surface_destroy(s);
+    return visible;
+}
+
 namespace {
 
 // Frees the font caches once every test of the program has run.

@@ -38,6 +38,9 @@ struct PngInfo {
 PngInfo ReadPngInfo(const std::filesystem::path& file);
 // Whether any pixel of the PNG is at least slightly opaque.
 bool HasVisiblePixels(const std::filesystem::path& file);
+// How many pixels of column x (negative: from the right, -1 the last) are at least slightly
+// opaque; -1 when the file is no picture.
+int VisiblePixelsInColumn(const std::filesystem::path& file, int x);
 
 std::string ReadText(const std::filesystem::path& file);
 

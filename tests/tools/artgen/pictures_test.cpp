@@ -118,6 +118,22 @@ TEST(Pictures, EveryPieceTypeAndStageHasAPicture) {
     for (const std::string& path : expected) EXPECT_TRUE(have.count(path)) << "missing " << path;
 }
 
+// The bars the game stretches across the whole screen: their ends, outline and shadow lie
+// inside the picture, so no screen shape cuts them off at its edges.
+TEST(Pictures, BarsAcrossTheScreenShowBothEndsWhole) {
+    TempDir dir;
+    const Catalogue bars = Select([](const Picture& p) {
+        return p.path == "UI/Map/top_bar" || p.path == "UI/HUD/top_strip" || p.path == "UI/HUD/target_strip";
+    });
+    ASSERT_EQ(bars.size(), 3u);
+    RunJobs(PictureJobs(bars, dir.Path()));
+    for (const Picture& p : bars) {
+        const auto file = dir.Path() / (p.path + ".png");
+        EXPECT_EQ(VisiblePixelsInColumn(file, 0), 0) << p.path << ": its left end is cut";
+        EXPECT_EQ(VisiblePixelsInColumn(file, -1), 0) << p.path << ": its right end is cut";
+    }
+}
+
 TEST(Pictures, TilesetHasOneSmallImagePerTileName) {
     const std::vector<std::string> sample = {
         "blue",          "red_x_breaker", "yellow_row_breaker", "green_bomb_breaker", "purple_column_breaker",
