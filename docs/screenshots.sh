@@ -39,7 +39,8 @@ screens=(
   "21-coin-shop|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1"
   "22-toast|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer3;wait 0.4"
   "23-lose|level 25;wait 4;popup Prefabs/PlayScene/LosePopup;wait 1.2"
-  "24-win|level 1;bot goal;wait 4"
+  # The win popup reveals its stars, then its button, in the 4 s after it opens.
+  "24-win|level 1;bot goal;wait 9"
   "25-no-moves|level 25;wait 4;popup Prefabs/PlayScene/NoMatchesdPopup;wait 0.5"
   "26-great|level 25;wait 4;popup Prefabs/PlayScene/GreatPopup;wait 0.4"
 )

@@ -1,7 +1,9 @@
 #pragma once
 // Checks of a screen's layout at the shapes phones come in, from 3:4 to 9:21: whatever a
-// finger can press lies inside the screen, a safe margin from its edges, and no two overlap.
-// What scrolls (the map's level buttons) is left out: it is meant to pass under the rest.
+// finger can press lies inside the screen, a safe margin from its edges, and no two overlap;
+// every picture and label shown lies inside the screen, none cut at an edge (backdrops that
+// cover the whole screen aside). What scrolls (the map's level buttons) is left out: it is
+// meant to pass under the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,9 +35,10 @@ struct Pressable {
     engine::RectF rect;
 };
 
-// Every active object under `root` that takes a press, with its screen rectangle; nothing
-// inside a scroll view.
-inline std::vector<Pressable> PressablesUnder(const engine::Engine& engine, const engine::GameObject& root) {
+// Every active object under `root` for which `keep` holds, with its screen rectangle;
+// nothing inside a scroll view.
+inline std::vector<Pressable> ObjectsUnder(const engine::Engine& engine, const engine::GameObject& root,
+                                           const std::function<bool(const engine::GameObject&)>& keep) {
     std::vector<Pressable> found;
     std::vector<const engine::GameObject*> open{&root};
     while (!open.empty()) {
@@ -43,14 +46,29 @@ inline std::vector<Pressable> PressablesUnder(const engine::Engine& engine, cons
         open.pop_back();
         if (!o->activeInHierarchy() || o->IsPendingDestroy()) continue;
         if (o->GetComponent<engine::ScrollView>()) continue;
-        for (const auto& c : o->components())
-            if (c->enabled && c->HandlesPointer()) {
-                found.push_back({o->name, o, engine.ScreenRect(*o)});
-                break;
-            }
+        if (keep(*o)) found.push_back({o->name, o, engine.ScreenRect(*o)});
         for (const auto& child : o->children()) open.push_back(child.get());
     }
     return found;
+}
+
+// What takes a press.
+inline std::vector<Pressable> PressablesUnder(const engine::Engine& engine, const engine::GameObject& root) {
+    return ObjectsUnder(engine, root, [](const engine::GameObject& o) {
+        for (const auto& c : o.components())
+            if (c->enabled && c->HandlesPointer()) return true;
+        return false;
+    });
+}
+
+// The pictures and labels that show.
+inline std::vector<Pressable> VisiblesUnder(const engine::Engine& engine, const engine::GameObject& root) {
+    return ObjectsUnder(engine, root, [](const engine::GameObject& o) {
+        const auto* graphic = o.GetComponent<engine::Graphic>();
+        if (!graphic || !graphic->enabled || graphic->color.a <= 0) return false;
+        const auto* text = dynamic_cast<const engine::Text*>(graphic);
+        return !text || !text->text.empty();
+    });
 }
 
 inline bool Contains(const engine::GameObject* outer, const engine::GameObject* inner) {
@@ -83,15 +101,40 @@ inline void ExpectLaidOut(const engine::Engine& engine, const std::vector<Pressa
         }
 }
 
+// Failures: pictures and labels that reach past an edge of the screen, unless they cover it
+// whole (a backdrop, the dimming behind a popup).
+inline void ExpectShownInside(const engine::Engine& engine, const std::vector<Pressable>& visibles,
+                              const std::string& screen) {
+    const engine::Vec2 size = engine.ScreenSize();
+    const std::string where =
+        screen + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+    for (const Pressable& v : visibles) {
+        const engine::RectF& r = v.rect;
+        const bool backdrop =
+            r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= size.x - 0.5f && r.y + r.h >= size.y - 0.5f;
+        EXPECT_TRUE(backdrop || (r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= size.x + 0.5f &&
+                                 r.y + r.h <= size.y + 0.5f))
+            << where << ": " << v.name << " (" << r.x << ", " << r.y << ", " << r.w << " × " << r.h
+            << ") is cut at the screen's edge";
+    }
+}
+
+// Both checks on everything under `root`.
+inline void ExpectScreenLaidOut(const engine::Engine& engine, const engine::GameObject& root,
+                                const std::string& screen) {
+    ExpectLaidOut(engine, PressablesUnder(engine, root), screen);
+    ExpectShownInside(engine, VisiblesUnder(engine, root), screen);
+}
+
 // Opens each popup template on the scene's canvas, lets it open and show what it reveals
-// (`run` advances the game), and checks it as above.
+// (`run` advances the game; the win popup's button comes 4 s in), and checks it as above.
 inline void ExpectPopupsLaidOut(engine::Engine& engine, const std::vector<std::string>& paths,
                                 const std::function<void(double)>& run) {
     for (const std::string& path : paths) {
         engine::GameObject* opened = engine.Instantiate(path, engine.Find("Canvas"));
         ASSERT_NE(opened, nullptr) << path;
-        run(3);
-        ExpectLaidOut(engine, PressablesUnder(engine, *opened), path);
+        run(5);
+        ExpectScreenLaidOut(engine, *opened, path);
         engine.Destroy(opened);
         run(0);
     }

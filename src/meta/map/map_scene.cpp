@@ -35,7 +35,7 @@ MapScene* MapScene::Find() {
 
 void MapScene::Start() {
     if (auto* button = btnAdObj.get()) button->SetActive(pemmora::PlayerInfo::IsOpenAd);
-    canvasHeight = engine().ScreenSize().y / engine().CanvasScale();
+    FitToScreen();
     UpdateCoinAmountLabel();
     const Configure* settings = Configure::instance.get();
     if (settings && settings->autoPopup >= 1 && settings->autoPopup <= settings->maxLevel)
@@ -58,11 +58,29 @@ void MapScene::Start() {
 }
 
 void MapScene::Update() {
+    FitToScreen();
     GameObject* button = foundTarget.get();
     if (!button) return;
     const bool hidden = FoundTargetHidden(CentreOn(TargetPosition().y), ContentY());
     if (!hidden) button->localScale = Vec3::One();
     if (button->activeSelf() == hidden) button->SetActive(!hidden);
+}
+
+void MapScene::FitToScreen() {
+    ScrollView* view = scrollView.get();
+    const Vec2 canvas = engine().ScreenSize() * (1 / engine().CanvasScale());
+    const float scale = std::max(1.f, canvas.x / kPictureWidth);
+    if (!view || (canvas.y == canvasHeight && scale == mapScale)) return;
+    // The map's height at the screen's centre, as the last frame laid it out (the view's
+    // offset counts down from the content's top).
+    const bool shown = canvasHeight > 0;
+    const float centre = (view->contentHeight - view->offset - canvasHeight * 0.5f) / mapScale;
+    view->contentHeight *= scale / mapScale;
+    for (const Ref<GameObject>* group : {&pictures, &levels})
+        if (GameObject* object = group->get()) object->localScale = {scale, scale, 1};
+    canvasHeight = canvas.y;
+    mapScale = scale;
+    if (shown) SetContentY(CentreOn(centre));
 }
 
 bool MapScene::FoundTargetHidden(float centre, float y) const {
@@ -172,6 +190,7 @@ constexpr double kRoadTurns = 2.3;     // half-waves of the road per picture, ti
 constexpr Widget kMapScreen[] = {
     {.kind = Kind::Image, .name = "Scroll View", .anchor = Anchor::Stretch, .color = Color::Clear()},
     {.name = "Content", .parent = "Scroll View"},
+    {.name = "Pictures", .parent = "Content", .anchor = Anchor::Bottom},
     {.name = "Levels", .parent = "Content", .anchor = Anchor::Bottom},
     {.kind = Kind::Image, .name = UILevel::kMarker, .parent = "Content", .content = "UI/Map/person",
      .size = {60, 85}},
@@ -207,21 +226,21 @@ constexpr Widget kMapScreen[] = {
      .anchor = Anchor::Right, .size = {50, 50}, .margin = -6},
 
     {.kind = Kind::IconButton, .name = "DailyRewardsButton", .content = "UI/Map/button_daily",
-     .anchor = Anchor::TopLeft, .at = {0, -118}, .size = {100, 100}, .margin = 14},
+     .anchor = Anchor::TopLeft, .at = {0, -118}, .size = {100, 100}, .margin = 18},
     {.kind = Kind::Label, .name = "DailyCaption", .parent = "DailyRewardsButton", .content = "Daily",
-     .anchor = Anchor::Bottom, .size = {140, 34}, .margin = -24, .fontSize = 26},
+     .anchor = Anchor::Bottom, .size = {124, 34}, .margin = -24, .fontSize = 26},
     {.kind = Kind::IconButton, .name = "LuckySpinButton", .content = "UI/Map/button_spin",
-     .anchor = Anchor::TopLeft, .at = {0, -262}, .size = {100, 100}, .margin = 14},
+     .anchor = Anchor::TopLeft, .at = {0, -262}, .size = {100, 100}, .margin = 18},
     {.kind = Kind::Label, .name = "SpinCaption", .parent = "LuckySpinButton", .content = "Spin",
-     .anchor = Anchor::Bottom, .size = {140, 34}, .margin = -24, .fontSize = 26},
+     .anchor = Anchor::Bottom, .size = {124, 34}, .margin = -24, .fontSize = 26},
     {.kind = Kind::IconButton, .name = "PackageButton", .content = "UI/Map/button_package",
-     .anchor = Anchor::TopRight, .at = {0, -118}, .size = {100, 100}, .margin = 14},
+     .anchor = Anchor::TopRight, .at = {0, -118}, .size = {100, 100}, .margin = 18},
     {.kind = Kind::Label, .name = "PackageCaption", .parent = "PackageButton", .content = "Boosters",
-     .anchor = Anchor::Bottom, .size = {140, 34}, .margin = -24, .fontSize = 26},
+     .anchor = Anchor::Bottom, .size = {124, 34}, .margin = -24, .fontSize = 26},
     {.kind = Kind::IconButton, .name = "AdButton", .content = "UI/Map/button_points",
-     .anchor = Anchor::TopRight, .at = {0, -262}, .size = {100, 100}, .margin = 14},
+     .anchor = Anchor::TopRight, .at = {0, -262}, .size = {100, 100}, .margin = 18},
     {.kind = Kind::Label, .name = "AdCaption", .parent = "AdButton", .content = "Points",
-     .anchor = Anchor::Bottom, .size = {140, 34}, .margin = -24, .fontSize = 26},
+     .anchor = Anchor::Bottom, .size = {124, 34}, .margin = -24, .fontSize = 26},
     {.kind = Kind::IconButton, .name = "FoundTargetButton", .content = "UI/Map/button_found",
      .anchor = Anchor::BottomRight, .at = {0, 24}, .size = {100, 100}, .margin = 18},
 };
@@ -268,14 +287,12 @@ void BuildMapScene(Engine& engine) {
     const int pictures = Pictures(maxLevel);
     GameObject* content = layout.Find("Content");
     for (int k = 0; k < pictures; ++k) {
-        GameObject* picture = content->AddChild("Map " + std::to_string(k));
+        GameObject* picture = layout.Find("Pictures")->AddChild("Map " + std::to_string(k));
         picture->AddComponent<Image>("Map/background_" + std::to_string(k % 10))->raycastTarget = false;
         PlaceWidget(*picture, {.anchor = Anchor::Bottom,
                                .at = {0, static_cast<float>(k) * MapScene::kPictureHeight},
-                               .size = {720, MapScene::kPictureHeight}});
+                               .size = {MapScene::kPictureWidth, MapScene::kPictureHeight}});
     }
-    layout.Find("Levels")->SetAsLastSibling();  // over the pictures
-    layout.Find(UILevel::kMarker)->SetAsLastSibling();
     auto* view = layout.Find("Scroll View")->AddComponent<ScrollView>();
     layout.Get<Image>("Scroll View")->raycastTarget = true;  // a drag anywhere on the map scrolls it
     view->content = content;
@@ -302,6 +319,7 @@ void BuildMapScene(Engine& engine) {
     map->foundTarget = layout.Find("FoundTargetButton");
     map->levels = levels;
     map->scrollContent = content;
+    map->pictures = layout.Find("Pictures");
     map->scrollView = view;
     map->btnAdObj = layout.Find("AdButton");
     auto* life = layout.Find(Life::kObjectName)->AddComponent<Life>();

@@ -37,9 +37,13 @@ class MapScene : public CoinCounter {
     engine::Ref<engine::GameObject> foundTarget;    // the back-to-level button
     engine::Ref<engine::GameObject> levels;         // children: the level buttons, child n is level n
     engine::Ref<engine::GameObject> scrollContent;  // the map pictures and `levels`
+    engine::Ref<engine::GameObject> pictures;       // the map pictures, stacked from the content's bottom
     engine::Ref<engine::ScrollView> scrollView;
     engine::Ref<engine::GameObject> btnAdObj;  // the points screen's button
     float canvasHeight = 0;                    // the visible canvas height, reference units
+    // The map's pictures and level buttons show this many times their size, so that the
+    // pictures fill the width of screens wider than they are (3:4); 1 on narrower ones.
+    float mapScale = 1;
 
     void Start() override;
     void Update() override;
@@ -57,8 +61,12 @@ class MapScene : public CoinCounter {
     // The current level's button within the content (x from the centre line, y up from the
     // content's bottom); (0, 0, 0) when no button is current.
     engine::Vec3 TargetPosition() const;
-    // The content position that centres a point of the content at height `y`.
-    float CentreOn(float y) const { return canvasHeight * 0.5f - y; }
+    // The content position that centres a point of the map at height `y` (as LevelPosition
+    // gives it, before `mapScale`).
+    float CentreOn(float y) const { return canvasHeight * 0.5f - y * mapScale; }
+    // Follows the screen's shape: the visible height and `mapScale`, keeping the point of the
+    // map at the screen's centre where it is.
+    void FitToScreen();
     engine::Routine OpenLevelPopup();
     // Moves the content to `target` (never above 0) in one second of fixed steps.
     engine::Routine ScrollContent(engine::Vec3 target);
@@ -79,7 +87,7 @@ class MapScene : public CoinCounter {
     static engine::Vec3 LevelPosition(int level);
     // The map's pictures, each 720 × 1280 units, stacked from the bottom, ten levels each.
     static constexpr int kLevelsPerPicture = 10;
-    static constexpr float kPictureHeight = 1280;
+    static constexpr float kPictureWidth = 720, kPictureHeight = 1280;
     static constexpr float kTopRoom = 400;  // above the last picture
 
     // Registers the scene kMapScene: the map, its counters and buttons.

@@ -29,7 +29,7 @@ TEST_P(ScreenLayoutTest, ThePlayScreenFitsAndNothingOverlaps) {
     OpenPlayScene();
     const auto pressables = testing::PressablesUnder(engine, *engine.Find("Canvas"));
     EXPECT_GE(pressables.size(), 6u) << "five boosters and the settings button";
-    testing::ExpectLaidOut(engine, pressables, "play screen");
+    testing::ExpectScreenLaidOut(engine, *engine.Find("Canvas"), "play screen");
     // The board lies inside the screen, between the strips and the bar.
     const Vec2 topLeft = engine.WorldToScreen(board->NodeLocalPosition(0, 0));
     const Vec2 bottomRight =
@@ -62,11 +62,10 @@ TEST_P(ScreenLayoutTest, TheLayoutFollowsAResizedScreen) {
     Run(1);
     screen.Resize(GetParam().width, GetParam().height);
     Run(0.1);
-    testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *shop), "shop after a resize");
+    testing::ExpectScreenLaidOut(engine, *shop, "shop after a resize");
     engine.Destroy(shop);
     Run(0.1);
-    testing::ExpectLaidOut(engine, testing::PressablesUnder(engine, *engine.Find("Canvas")),
-                           "play screen after a resize");
+    testing::ExpectScreenLaidOut(engine, *engine.Find("Canvas"), "play screen after a resize");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenLayoutTest, testing::kPhoneShapes, testing::ShapeName);
