@@ -65,6 +65,7 @@ constexpr std::pair<std::string_view, TutorialTrigger> kTriggers[] = {
 constexpr std::pair<std::string_view, TutorialPointer> kPointers[] = {
     {"arrow", TutorialPointer::ARROW},
     {"arrows", TutorialPointer::TWO_ARROWS},
+    {"arrow up", TutorialPointer::ARROW_UP},
     {"hand", TutorialPointer::HAND},
 };
 constexpr std::pair<std::string_view, TutorialResult> kResults[] = {

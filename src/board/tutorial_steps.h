@@ -18,7 +18,9 @@
 //               "chocolate", "gingerbread", "rock candy", "rainbow", "x breaker"); or "element",
 //               the interface object it lights ("Board" for the whole board; names joined by
 //               "+" light those objects as one).
-//   "pointer"   "arrow", "arrows" (two, at two pieces) or "hand" (dragging the swap).
+//   "pointer"   "arrow" (above what it points at), "arrows" (two, at two pieces), "arrow up"
+//               (below it, pointing up: where what lies above must stay readable) or "hand"
+//               (dragging the swap).
 //   "text"      what the overlay says; "next" and "skip" the captions of its buttons.
 // A step the player can only read (no swap, no element to press) needs a next or skip
 // button, or nothing would let the player go on.
@@ -33,7 +35,7 @@
 namespace board {
 
 enum class TutorialTrigger { SHOW, NEXT_BUTTON, BOOSTER_BUTTON, MAP };
-enum class TutorialPointer { NONE, ARROW, TWO_ARROWS, HAND };
+enum class TutorialPointer { NONE, ARROW, TWO_ARROWS, ARROW_UP, HAND };
 // What a demonstrated swap makes.
 enum class TutorialResult { NONE, MATCH, STRIPED, BOMB, X_BREAKER, RAINBOW, COMBINATION };
 // The pieces and obstacles a step lights wherever they are.

@@ -71,7 +71,7 @@ TEST(TutorialSteps, StepsAreOrderedWithWhatTheirOverlaysShow) {
     const auto steps = TutorialSteps::Parse(
         R"({"steps": [{"level": 4, "step": 2, "swap": [2, 1], "makes": "rainbow", "pointer": "hand",
                        "text": "Five in a line!", "colour": "ignored"},
-                      {"level": 4, "step": 1, "shownBy": "map", "element": "BeginBooster1", "pointer": "arrow"},
+                      {"level": 4, "step": 1, "shownBy": "map", "element": "BeginBooster1", "pointer": "arrow up"},
                       {"level": 4, "step": 1, "shows": "rock candy", "skip": "Got it!"},
                       {"level": 1, "step": 1, "element": "Board", "pointer": "arrows"}]})",
         "steps.json");
@@ -89,6 +89,7 @@ TEST(TutorialSteps, StepsAreOrderedWithWhatTheirOverlaysShow) {
     EXPECT_EQ(steps->Find(4, 1)->shows, TutorialPieces::ROCK_CANDY);
     EXPECT_EQ(steps->Find(4, 1)->skip, "Got it!");
     EXPECT_EQ(steps->FindOnMap(4)->element, "BeginBooster1");
+    EXPECT_EQ(steps->FindOnMap(4)->pointer, TutorialPointer::ARROW_UP);
     EXPECT_EQ(steps->Find(1, 1)->pointer, TutorialPointer::TWO_ARROWS);
     EXPECT_EQ(steps->Find(1, 2), nullptr);
     EXPECT_EQ(steps->FindOnMap(1), nullptr);

@@ -254,6 +254,10 @@ void HelpPopup::Build() {
     bind("SkipButton", &HelpPopup::SkipButtonDown, &HelpPopup::SkipButtonUp);
 
     arrow = layout.Find("Arrow");
+    if (plan.arrowsUp)
+        for (std::size_t k = 0; k < plan.arrows.size(); ++k)
+            if (GameObject* shown = layout.Find(k == 0 ? "Arrow" : "Arrow" + std::to_string(k + 1)))
+                shown->localRotation = 180;
     Bob();
     if (GameObject* hand = layout.Find("Hand")) {
         const Vec3 from = hand->localPosition;

@@ -84,9 +84,20 @@ struct PanelLayout {
 
 PanelLayout Measure(const OverlayInput& in, float fontSize, float width) {
     const float textWidth = width - kTextLeft - kTextRight;
-    const auto characters = static_cast<std::size_t>(std::max(8.f, textWidth / (fontSize * kGlyphWidth)));
+    const auto lineCount = [](const std::string& wrapped) {
+        return std::count(wrapped.begin(), wrapped.end(), '\n') + 1;
+    };
+    auto characters = static_cast<std::size_t>(std::max(8.f, textWidth / (fontSize * kGlyphWidth)));
     std::string text = WrapWords(in.text, characters);
-    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+    // As narrow as the same number of lines allows, so they come out even and no word is
+    // left alone on the last.
+    while (characters > 8) {
+        std::string narrower = WrapWords(in.text, characters - 1);
+        if (lineCount(narrower) != lineCount(text)) break;
+        text = std::move(narrower);
+        --characters;
+    }
+    const auto lines = static_cast<float>(lineCount(text));
     const int buttons = (in.next.empty() ? 0 : 1) + (in.skip.empty() ? 0 : 1);
     // Tall enough for Pip, or for the lines.
     const float body =
@@ -162,13 +173,20 @@ OverlayPlan PlanOverlay(const OverlayInput& in) {
     // What the panel keeps clear of: the lit parts, and the pointers over their whole way.
     RectF clear{};
     for (const RectF& r : in.lit) clear = Union(clear, r);
-    if (in.pointer == board::TutorialPointer::ARROW || in.pointer == board::TutorialPointer::TWO_ARROWS) {
+    if (in.pointer == board::TutorialPointer::ARROW || in.pointer == board::TutorialPointer::TWO_ARROWS ||
+        in.pointer == board::TutorialPointer::ARROW_UP) {
         plan.bob = in.worldUnit;
-        const std::size_t arrows = in.pointer == board::TutorialPointer::ARROW ? 1 : 2;
+        plan.arrowsUp = in.pointer == board::TutorialPointer::ARROW_UP;
+        const std::size_t arrows = in.pointer == board::TutorialPointer::TWO_ARROWS ? 2 : 1;
         for (std::size_t k = 0; k < std::min(arrows, in.targets.size()); ++k) {
             const RectF& target = in.targets[k];
-            const float size = kArrowSize * u, tip = target.y + kArrowInto * target.h - plan.bob;
-            const RectF arrow{Centre(target).x - size / 2, tip - kArrowTip * size, size, size};
+            const float size = kArrowSize * u;
+            // Above, the bob ends with the point in the target; below (turned over), it starts so.
+            const float tip = plan.arrowsUp ? target.y + (1 - kArrowInto) * target.h
+                                            : target.y + kArrowInto * target.h - plan.bob;
+            const RectF arrow{Centre(target).x - size / 2,
+                              plan.arrowsUp ? tip - (1 - kArrowTip) * size : tip - kArrowTip * size, size,
+                              size};
             plan.arrows.push_back(arrow);
             clear = Union(clear, Union(arrow, {arrow.x, arrow.y + plan.bob, arrow.w, arrow.h}));
         }

@@ -35,6 +35,7 @@ struct OverlayPlan {
     float fontSize = 0;  // reference units
     std::optional<engine::RectF> next, skip;
     std::vector<engine::RectF> arrows;  // each where its bob starts
+    bool arrowsUp = false;              // turned over, below what they point at
     float bob = 0;                      // pixels an arrow moves down in one bob
     std::optional<engine::RectF> hand;  // where the drag starts
     engine::Vec2 handTravel;            // pixels from there to its end

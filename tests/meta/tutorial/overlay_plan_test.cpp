@@ -88,6 +88,7 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
     };
     const float unit = engine::Canvas::ScaleFactor(screen.x, screen.y);
     const RectF button{screen.x * 0.08f, screen.y - 90 * unit, 104 * unit, 104 * unit};
+    const RectF popupButton{screen.x * 0.2f, screen.y * 0.58f, 104 * unit, 104 * unit};
     const Scene scenes[] = {
         {"a row of cells, an arrow above",
          {cells(3, 1, 3, 1), cells(4, 0, 1, 1)},
@@ -104,6 +105,12 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
         {"the top rows, to read", {cells(0, 0, 9, 2)}, TutorialPointer::NONE, {}, "", "Got it!"},
         {"the bottom rows, to read", {cells(0, 7, 9, 2)}, TutorialPointer::NONE, {}, "Next", ""},
         {"a booster button at the bottom", {button}, TutorialPointer::ARROW, {button}, "", ""},
+        {"a button in a popup, an arrow below",
+         {popupButton},
+         TutorialPointer::ARROW_UP,
+         {popupButton},
+         "",
+         ""},
         {"the whole board, two arrows",
          {cells(0, 0, 9, 9)},
          TutorialPointer::TWO_ARROWS,
@@ -132,15 +139,24 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
             EXPECT_FALSE(Covers(*plan.panel, lit)) << "the panel covers what is lit";
             for (const RectF& strip : plan.frame) EXPECT_FALSE(Covers(strip, lit)) << "the frame covers it";
         }
-        for (const RectF& arrow : plan.arrows) {
+        for (std::size_t k = 0; k < plan.arrows.size(); ++k) {
+            const RectF& arrow = plan.arrows[k];
             EXPECT_TRUE(Within(arrow, screenRect));
+            // Its point in what it points at, from above or, turned over, from below.
+            const RectF& target = scene.targets.at(k);
+            if (plan.arrowsUp)
+                EXPECT_GT(arrow.y + arrow.h, target.y + target.h) << "the arrow up is not below";
+            else
+                EXPECT_LT(arrow.y, target.y) << "the arrow is not above";
             EXPECT_FALSE(Covers(*plan.panel, arrow));
             EXPECT_FALSE(Covers(*plan.panel, {arrow.x, arrow.y + plan.bob, arrow.w, arrow.h}))
                 << "at the bob's end";
         }
-        EXPECT_EQ(plan.arrows.size(), scene.pointer == TutorialPointer::ARROW        ? 1u
-                                      : scene.pointer == TutorialPointer::TWO_ARROWS ? 2u
-                                                                                     : 0u);
+        EXPECT_EQ(plan.arrowsUp, scene.pointer == TutorialPointer::ARROW_UP);
+        EXPECT_EQ(plan.arrows.size(),
+                  scene.pointer == TutorialPointer::ARROW || scene.pointer == TutorialPointer::ARROW_UP ? 1u
+                  : scene.pointer == TutorialPointer::TWO_ARROWS                                        ? 2u
+                                                                                                        : 0u);
         if (plan.hand) {
             EXPECT_FALSE(Covers(*plan.panel, *plan.hand));
         }
@@ -155,6 +171,29 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
         // The text fits its box: as many lines as the box holds at the font's line height.
         const auto lines = static_cast<float>(std::count(plan.text.begin(), plan.text.end(), '\n') + 1);
         EXPECT_LE(lines * plan.fontSize * 1.28f * unit, plan.textBox.h + 1);
+    }
+}
+
+// The lines of a panel's text come out even: none holds a word alone while another has room
+// to give it company (the shipped texts that once left "it." alone on the last line).
+TEST_P(OverlayOnEveryScreen, TheTextBreaksIntoEvenLines) {
+    const Vec2 screen = GetParam().screen;
+    const float unit = engine::Canvas::ScaleFactor(screen.x, screen.y);
+    for (const char* text :
+         {"Now tap any cookie to smash it.", "A new booster: the oven swaps any two cookies. Tap it!",
+          "An X cookie clears both of its diagonals when you match it."}) {
+        SCOPED_TRACE(text);
+        const OverlayPlan plan = PlanOverlay(
+            {.screen = screen, .unit = unit, .worldUnit = 50 * unit, .text = text, .skip = "Got it!"});
+        std::vector<std::string> lines{""};
+        for (const char c : plan.text)
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back().push_back(c);
+        if (lines.size() < 2) continue;
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find(' '), std::string::npos) << "\"" << line << "\" alone";
     }
 }
 
