@@ -10,17 +10,26 @@ function(pemmora_add_subdirectories)
   endforeach()
 endfunction()
 
-# pemmora_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2): a GoogleTest program whose
+# pemmora_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [POSTGRESQL]): a GoogleTest program whose
 # cases are registered with CTest one by one.
 function(pemmora_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRESQL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pemmora_flags)
   # Test files share heavy headers (GoogleTest, JSON): compiling them together builds faster.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   # NO_PRETTY_VALUES: a parameterised case goes by its own name (".../postgresql"), without
   # "# GetParam() = " and its value's bytes (addresses, which change from build to build).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
+  set(discovery DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  if(ARG_POSTGRESQL)
+    # POSTGRESQL: the cases ".../postgresql" need the database that the fixture "postgresql"
+    # starts (tests/server/CMakeLists.txt).
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-*/postgresql" PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "*/postgresql"
+      PROPERTIES ENVIRONMENT "PEMMORA_TEST=1" FIXTURES_REQUIRED postgresql)
+  else()
+    gtest_discover_tests(${name} ${discovery} PROPERTIES ENVIRONMENT "PEMMORA_TEST=1")
+  endif()
 endfunction()
 
 # pemmora_add_fuzzer(NAME SOURCES ... LIBS ... [MAX_LEN BYTES]): a libFuzzer target, built

@@ -7,7 +7,10 @@ pemmora_start_postgres() {
     local version cluster port status
     command -v pg_lsclusters >/dev/null || { echo "start-services: PostgreSQL is not installed" >&2; return 1; }
     local run_as_postgres=(runuser -u postgres --)
-    [ "$(id -u)" -eq 0 ] || run_as_postgres=(sudo -u postgres)
+    if [ "$(id -u)" -ne 0 ]; then
+        # Without a terminal (under ctest) sudo must not wait for a password nobody types.
+        if [ -t 0 ]; then run_as_postgres=(sudo -u postgres); else run_as_postgres=(sudo -n -u postgres); fi
+    fi
 
     read -r version cluster port status _ < <(pg_lsclusters --no-header | head -n 1)
     if [ -z "${version:-}" ]; then
@@ -46,6 +49,6 @@ elif [ -n "${CI:-}" ]; then
     unset -f pemmora_start_postgres
     return 1 2>/dev/null || exit 1
 else
-    echo "start-services: PostgreSQL tests will be skipped" >&2
+    echo "start-services: without PostgreSQL its tests cannot run" >&2
 fi
 unset -f pemmora_start_postgres

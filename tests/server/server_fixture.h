@@ -16,6 +16,7 @@
 
 #include "server/database.h"
 #include "server/server.h"
+#include "tests/server/test_postgresql.h"
 
 namespace pemmora::server::testing {
 
@@ -85,9 +86,8 @@ class ServerApiTest : public ::testing::TestWithParam<std::string> {
             std::filesystem::create_directories(directory);
             database = "sqlite:" + (directory / "backend.db").string();
         } else {
-            const char* url = std::getenv("PEMMORA_TEST_POSTGRES");
-            if (url == nullptr || *url == '\0') GTEST_SKIP() << "PEMMORA_TEST_POSTGRES is not set";
-            database = url;
+            database = TestPostgresUrl();
+            if (database.empty()) GTEST_SKIP() << kNoTestPostgres;
         }
         StartServer(TestConfig());
     }

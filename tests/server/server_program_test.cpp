@@ -29,6 +29,7 @@
 #include "server/ad_receipt.h"
 #include "server/database.h"
 #include "server/server.h"
+#include "tests/server/test_postgresql.h"
 
 namespace {
 
@@ -228,9 +229,8 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
         if (GetParam() == "sqlite") {
             database = "sqlite:" + (directory / "backend.db").string();
         } else {
-            const char* url = std::getenv("PEMMORA_TEST_POSTGRES");
-            if (url == nullptr || *url == '\0') GTEST_SKIP() << "PEMMORA_TEST_POSTGRES is not set";
-            database = url;
+            database = pemmora::server::testing::TestPostgresUrl();
+            if (database.empty()) GTEST_SKIP() << pemmora::server::testing::kNoTestPostgres;
         }
         pemmora::server::ServerOptions options;
         options.database = database;
