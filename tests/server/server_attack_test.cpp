@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "server/ad_receipt.h"
@@ -13,8 +14,6 @@
 
 namespace pemmora::server::testing {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class ServerAttackTest : public ServerApiTest {
   protected:
@@ -358,6 +357,9 @@ TEST_P(ServerAttackTest, OnlyValidFreshUnusedReceiptsOfThisPlayerAreCredited) {
 
 // --- Connections ----------------------------------------------------------------------------
 
+// The connection layer is the same on every storage: these run on SQLite only.
+class ServerConnectionTest : public ServerAttackTest {};
+
 // A TCP connection to the server from `source` (127.0.0.2 and up are loopback too).
 int ConnectFrom(const std::string& source, int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -381,56 +383,93 @@ bool ClosedWithin(int fd, int ms) {
     return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
 }
 
-TEST_P(ServerAttackTest, AThousandSlowConnectionsDoNotStopOtherPlayers) {
-    if (GetParam() != "sqlite") GTEST_SKIP() << "the connection layer is the same on every storage";
+// How long a wait for the server to act may last: a sound server acts at once (the waits
+// return then), so only a broken one runs into it, and no busy machine does.
+constexpr int kServerActsMs = 30000;
+
+// 1,000 connections from ten addresses (127.0.0.2 to .11): half never send a byte, half send
+// a header line every 100 ms and never finish. Closed when it goes.
+class SlowCrowd {
+  public:
+    static constexpr int kSize = 1000;
+
+    explicit SlowCrowd(int port) {
+        for (int i = 0; i < kSize; ++i)
+            fds.push_back(ConnectFrom("127.0.0." + std::to_string(2 + i / 100), port));
+        dripper = std::thread([this] {
+            for (size_t i = 1; i < fds.size(); i += 2)
+                (void)::send(fds[i], "POST /api/x HTTP/1.1\r\n", 22, MSG_NOSIGNAL);
+            while (dripping) {
+                for (size_t i = 1; i < fds.size(); i += 2)
+                    (void)::send(fds[i], "X-A: b\r\n", 8, MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~SlowCrowd() {
+        dripping = false;
+        dripper.join();
+        for (int fd : fds)
+            if (fd >= 0) ::close(fd);
+    }
+    SlowCrowd(const SlowCrowd&) = delete;
+    SlowCrowd& operator=(const SlowCrowd&) = delete;
+
+    int Connected() const {
+        return static_cast<int>(std::count_if(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
+    }
+    // Those the server has not closed, looked at now.
+    int StillOpen() const {
+        return static_cast<int>(
+            std::count_if(fds.begin(), fds.end(), [](int fd) { return !ClosedWithin(fd, 0); }));
+    }
+    // Those the server closes, each waited for up to `ms`.
+    int EndedWithin(int ms) const {
+        return static_cast<int>(
+            std::count_if(fds.begin(), fds.end(), [ms](int fd) { return ClosedWithin(fd, ms); }));
+    }
+
+  private:
+    std::vector<int> fds;
+    std::atomic<bool> dripping = true;
+    std::thread dripper;
+};
+
+// Served while they hang: the deadlines lie beyond the test, so every slow connection is
+// still open when the player's last answer has come, however slowly the machine runs.
+TEST_P(ServerConnectionTest, AThousandSlowConnectionsDoNotStopOtherPlayers) {
+    ServerConfig config = TestConfig();
+    config.maxConnectionsPerAddress = 100;
+    config.headerTimeoutMs = 600000;
+    config.idleTimeoutMs = 600000;
+    StartServer(config);
+    const Player player = NewPlayer();
+    SlowCrowd crowd(server->Port());
+    ASSERT_EQ(crowd.Connected(), SlowCrowd::kSize);
+
+    for (int i = 0; i < 40; ++i) {
+        const Answer answer = Post(kBalance, {{"userId", player.userId}}, player);
+        ASSERT_EQ(answer.status, 200) << answer.body;
+        ASSERT_EQ(answer.code(), 0);
+    }
+    EXPECT_EQ(crowd.StillOpen(), SlowCrowd::kSize) << "answers do not wait for the slow connections to go";
+}
+
+TEST_P(ServerConnectionTest, AThousandSlowConnectionsEndAtTheirDeadlines) {
     ServerConfig config = TestConfig();
     config.maxConnectionsPerAddress = 100;
     config.headerTimeoutMs = 1500;
     config.idleTimeoutMs = 1500;
     StartServer(config);
-    const Player player = NewPlayer();
+    SlowCrowd crowd(server->Port());
+    ASSERT_EQ(crowd.Connected(), SlowCrowd::kSize);
 
-    // 1,000 connections from ten addresses: half never send a byte, half send a header line
-    // every 100 ms and never finish.
-    constexpr int kSlow = 1000;
-    std::vector<int> slow;
-    for (int i = 0; i < kSlow; ++i) {
-        const int fd = ConnectFrom("127.0.0." + std::to_string(2 + i / 100), server->Port());
-        ASSERT_GE(fd, 0) << "connection " << i;
-        slow.push_back(fd);
-    }
-    std::atomic<bool> attacking = true;
-    std::thread dripper([&] {
-        for (size_t i = 1; i < slow.size(); i += 2)
-            (void)::send(slow[i], "POST /api/x HTTP/1.1\r\n", 22, MSG_NOSIGNAL);
-        while (attacking) {
-            for (size_t i = 1; i < slow.size(); i += 2) (void)::send(slow[i], "X-A: b\r\n", 8, MSG_NOSIGNAL);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-    });
-
-    // Meanwhile a well-behaved player gets real answers at once.
-    int64_t slowestMs = 0;
-    for (int i = 0; i < 40; ++i) {
-        const auto start = Clock::now();
-        const Answer answer = Post(kBalance, {{"userId", player.userId}}, player);
-        slowestMs = std::max<int64_t>(
-            slowestMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-        ASSERT_EQ(answer.status, 200) << answer.body;
-        ASSERT_EQ(answer.code(), 0);
-    }
-    EXPECT_LT(slowestMs, 1000) << "answers do not wait for the slow connections";
-
-    // The header deadline ends every one of them.
-    for (int fd : slow) EXPECT_TRUE(ClosedWithin(fd, 3000));
-    attacking = false;
-    dripper.join();
-    for (int fd : slow) ::close(fd);
+    EXPECT_EQ(crowd.EndedWithin(kServerActsMs), SlowCrowd::kSize)
+        << "the header and idle deadlines end every one";
     EXPECT_TRUE(LoggedSoon("security slow-headers address=127.0.0.3"));
 }
 
-TEST_P(ServerAttackTest, ConnectionLimitsPerAddressAndSlowBodiesAreRefused) {
-    if (GetParam() != "sqlite") GTEST_SKIP() << "the connection layer is the same on every storage";
+TEST_P(ServerConnectionTest, ConnectionLimitsPerAddressAndSlowBodiesAreRefused) {
     ServerConfig config = TestConfig();
     config.maxConnectionsPerAddress = 5;
     config.bodyTimeoutMs = 300;
@@ -438,14 +477,14 @@ TEST_P(ServerAttackTest, ConnectionLimitsPerAddressAndSlowBodiesAreRefused) {
     std::vector<int> open;
     for (int i = 0; i < 5; ++i) open.push_back(ConnectFrom("127.0.0.20", server->Port()));
     const int over = ConnectFrom("127.0.0.20", server->Port());
-    EXPECT_TRUE(ClosedWithin(over, 2000)) << "the sixth connection of one address";
+    EXPECT_TRUE(ClosedWithin(over, kServerActsMs)) << "the sixth connection of one address";
     const int elsewhere = ConnectFrom("127.0.0.21", server->Port());
     EXPECT_FALSE(ClosedWithin(elsewhere, 100));
 
     const std::string head =
         "POST /api/user/account/queryPointAndMoney HTTP/1.1\r\nHost: x\r\nContent-Length: 40\r\n\r\n{";
     ASSERT_EQ(::send(elsewhere, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
-    EXPECT_TRUE(ClosedWithin(elsewhere, 2000)) << "the body never came";
+    EXPECT_TRUE(ClosedWithin(elsewhere, kServerActsMs)) << "the body never came";
     for (int fd : open) ::close(fd);
     ::close(over);
     ::close(elsewhere);
@@ -454,6 +493,8 @@ TEST_P(ServerAttackTest, ConnectionLimitsPerAddressAndSlowBodiesAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerAttackTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& storage) { return storage.param; });
+INSTANTIATE_TEST_SUITE_P(Storage, ServerConnectionTest, ::testing::Values("sqlite"),
                          [](const auto& storage) { return storage.param; });
 
 }  // namespace

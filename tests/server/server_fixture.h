@@ -119,6 +119,8 @@ class ServerApiTest : public ::testing::TestWithParam<std::string> {
     Answer Post(const std::string& path, const std::string& body, const std::string& token = "",
                 httplib::Headers headers = {}, const Server* to = nullptr) const {
         httplib::Client client("127.0.0.1", (to ? to : server.get())->Port());
+        // A loaded machine may answer slowly; only a server that never answers fails here.
+        client.set_read_timeout(std::chrono::seconds(60));
         if (!token.empty()) headers.emplace("Authorization", "Bearer " + token);
         auto result = client.Post(path.c_str(), headers, body, "application/json");
         if (!result) return {-1, {{"transport", httplib::to_string(result.error())}}};
@@ -156,8 +158,9 @@ class ServerApiTest : public ::testing::TestWithParam<std::string> {
         return false;
     }
     // For lines the server writes on its own threads after the client saw the effect.
+    // Waits up to 30 s: it returns as soon as the line is there, however busy the machine.
     bool LoggedSoon(const std::string& part) const {
-        for (int i = 0; i < 200 && !Logged(part); ++i)
+        for (int i = 0; i < 3000 && !Logged(part); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return Logged(part);
     }

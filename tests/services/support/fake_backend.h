@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,7 +18,7 @@ class FakeBackend {
     struct Reply {
         int status = 200;
         std::string body;
-        std::chrono::milliseconds delay{0};
+        std::chrono::milliseconds delay{0};  // cut short when the backend goes
     };
 
     FakeBackend() {
@@ -30,7 +31,10 @@ class FakeBackend {
                 lastAuthorization = request.get_header_value("Authorization");
                 reply = answer(request.path);
             }
-            if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+            if (reply.delay.count() > 0) {
+                std::unique_lock lock(mutex);
+                closing.wait_for(lock, reply.delay, [this] { return isClosing; });
+            }
             response.status = reply.status;
             response.set_content(reply.body, "application/json");
         };
@@ -40,6 +44,11 @@ class FakeBackend {
         thread = std::thread([this] { server.listen_after_bind(); });
     }
     ~FakeBackend() {
+        {
+            std::lock_guard lock(mutex);
+            isClosing = true;
+        }
+        closing.notify_all();
         server.stop();
         thread.join();
     }
@@ -69,6 +78,8 @@ class FakeBackend {
     httplib::Server server;
     std::thread thread;
     std::mutex mutex;
+    std::condition_variable closing;
+    bool isClosing = false;
     std::function<Reply(const std::string&)> answer = [](const std::string&) { return Reply{}; };
     int requests = 0;
     std::string lastPath, lastAuthorization;

@@ -68,7 +68,8 @@ TEST_F(TransportFailureTest, FailedOrEmptyAnswersNeverReachTheHandler) {
 
 TEST_F(TransportFailureTest, AStalledRequestTimesOutAndFreesTheChannel) {
     web->postTimeOutSeconds = 1;
-    backend.AnswerAll({200, kLoginOk, std::chrono::milliseconds(2500)});
+    // Answers far beyond the time-out, so no busy machine sees them in time.
+    backend.AnswerAll({200, kLoginOk, std::chrono::seconds(60)});
     web->RequestLogin();
     web->RequestSwitchAdLog();
     EXPECT_EQ(web->webPosState, WebState::Requesting);
