@@ -109,12 +109,24 @@ Result<LoginRequest> ParseLoginRequest(std::string_view body) {
     return reader.Finish(std::move(request));
 }
 
-bool ValidDeviceId(std::string_view deviceId) {
-    if (deviceId.size() < kMinDeviceIdBytes || deviceId.size() > kMaxDeviceIdBytes) return false;
-    for (const char c : deviceId) {
+namespace {
+
+bool PrintableWithoutBlanks(std::string_view text, size_t minBytes, size_t maxBytes) {
+    if (text.size() < minBytes || text.size() > maxBytes) return false;
+    for (const char c : text) {
         if (c <= ' ' || c > '~') return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ValidDeviceId(std::string_view deviceId) {
+    return PrintableWithoutBlanks(deviceId, kMinDeviceIdBytes, kMaxDeviceIdBytes);
+}
+
+bool ValidChosenSecret(std::string_view secret) {
+    return PrintableWithoutBlanks(secret, kMinChosenSecretBytes, kMaxChosenSecretBytes);
 }
 
 Result<BalanceRequest> ParseBalanceRequest(std::string_view body) {

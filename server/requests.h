@@ -47,6 +47,11 @@ engine::Result<LoginRequest> ParseLoginRequest(std::string_view body);
 constexpr size_t kMinDeviceIdBytes = 8;
 constexpr size_t kMaxDeviceIdBytes = 128;
 bool ValidDeviceId(std::string_view deviceId);
+// An installation secret that a new installation chose itself: printable ASCII without blanks,
+// long enough not to be guessed.
+constexpr size_t kMinChosenSecretBytes = 32;
+constexpr size_t kMaxChosenSecretBytes = 128;
+bool ValidChosenSecret(std::string_view secret);
 engine::Result<BalanceRequest> ParseBalanceRequest(std::string_view body);
 engine::Result<EcpmRequest> ParseEcpmRequest(std::string_view body);
 engine::Result<ExchangeRequest> ParseExchangeRequest(std::string_view body);

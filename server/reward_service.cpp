@@ -187,21 +187,24 @@ Envelope RewardService::Login(std::string_view body, const Caller& caller) {
     const SqlRow& account = rows->front();
     const int64_t userId = account.Int(0);
 
-    // The installation secret: issued to an account that has none (new, or older than the
-    // secret), proven by the installation that holds it, and issued anew to a login without
-    // it only once the recovery wait has passed with no proof in between.
+    // The installation secret: given to an account that has none (new, or older than the
+    // secret), proven by the installation that holds it, and given anew to a login without
+    // it only once the recovery wait has passed with no proof in between. Our game chooses
+    // its secret before its first login and sends it along, so an answer lost on the way
+    // loses nothing; for a login that brings none, one is issued in the answer.
+    bool newSecret = false;
     std::optional<std::string> issued;
     std::string secretHash = account.Text(5);
     SqlValue recoveryStarted = nullptr;
     bool trusted = true;
     if (account.IsNull(5)) {
-        issued = "";
+        newSecret = true;
     } else if (caller.installationSecret.empty() ||
                HashSessionToken(caller.installationSecret) != secretHash) {
         const bool waiting = !account.IsNull(6);
         if (waiting && now - account.Int(6) >= config.secretRecoverySeconds * 1000) {
             Security("installation-rekeyed", caller, userId);
-            issued = "";
+            newSecret = true;
         } else {
             Security(caller.installationSecret.empty() ? "login-without-secret" : "wrong-installation-secret",
                      caller, userId);
@@ -209,7 +212,9 @@ Envelope RewardService::Login(std::string_view body, const Caller& caller) {
             recoveryStarted = waiting ? account.Int(6) : now;
         }
     }
-    if (issued) {
+    if (newSecret && ValidChosenSecret(caller.installationSecret)) {
+        secretHash = HashSessionToken(caller.installationSecret);
+    } else if (newSecret) {
         auto secret = NewSessionToken();
         if (!secret) return ServerError(secret.error());
         issued = *secret;

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to every request-body parser of the backend (and the configuration
-// reader, the device id rule and the ad receipt reader): each must give a record or an error,
+// reader, the device id and chosen secret rules and the ad receipt reader): each must give a record or an error,
 // never crash.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@ using namespace pemmora::server;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     if (auto login = ParseLoginRequest(body); login.ok()) (void)ValidDeviceId(login->deviceId);
+    (void)ValidChosenSecret(body);  // the X-Installation-Secret header of a first login
     (void)ParseBalanceRequest(body);
     static const AdReceiptKey key = *DecodeAdReceiptKey("11qYAYKxCrfVS/7TyWQHOg7hcvPapiMlrwIaaPcHURo=");
     if (auto ecpm = ParseEcpmRequest(body); ecpm.ok()) (void)VerifyAdReceipt(ecpm->adReceipt, key);

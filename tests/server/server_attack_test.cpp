@@ -93,6 +93,26 @@ TEST_P(ServerAttackTest, ALostSecretIsRecoveredAfterTheWaitUnlessTheOwnerShowsUp
     EXPECT_EQ(SavePayee(thief, "13812345678", "李四").code(), 1);
 }
 
+// Our game chooses its secret before its first login: an answer lost on the way (a dropped
+// connection, the game closed meanwhile) still leaves the installation able to prove itself.
+TEST_P(ServerAttackTest, ASecretTheInstallationChoseSurvivesALostLoginAnswer) {
+    const std::string deviceId = RandomHex(32), chosen = RandomHex(64);
+    EXPECT_EQ(Login(deviceId, chosen).secret, chosen) << "nothing handed out: the game has it";
+    EXPECT_EQ(SavePayee(Login(deviceId, chosen), "13812345678", "张三").code(), 0);
+
+    // A choice never replaces the account's secret; after the wait it becomes the new one.
+    const Player other = Login(deviceId, RandomHex(64));
+    EXPECT_EQ(SavePayee(other, "13900000000", "李四").code(), 1);
+    now += 7 * kDayMs;
+    EXPECT_EQ(SavePayee(Login(deviceId, other.secret), "13900000000", "李四").code(), 0);
+    EXPECT_EQ(SavePayee(Login(deviceId, chosen), "13812345678", "张三").code(), 1) << "rekeyed";
+
+    // A choice too short to be safe is not taken: the login is handed a secret instead.
+    const Player weak = Login(RandomHex(32), "short-secret");
+    EXPECT_EQ(weak.secret.size(), 64u);
+    EXPECT_EQ(SavePayee(Login(weak.deviceId, weak.secret), "13812345678", "张三").code(), 0);
+}
+
 TEST_P(ServerAttackTest, AccountsOlderThanTheSecretReceiveItAtTheirNextLogin) {
     Player old = NewPlayer();
     Select("UPDATE accounts SET secret_hash = NULL WHERE user_id = ?", {old.userId});

@@ -1,6 +1,7 @@
 #include "services/tool/cryptography_manager.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <array>
 #include <cassert>
@@ -111,6 +112,13 @@ Result<std::string> CryptographyManager::CalculateMD5Hash(std::string_view input
 
 Result<std::string> CryptographyManager::PassCryptography(std::string_view data) const {
     return CalculateMD5Hash(std::string(data) + std::string(kDataSalt));
+}
+
+Result<std::string> CryptographyManager::RandomHex(size_t bytes) const {
+    std::string random(bytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(random.data()), static_cast<int>(bytes)) != 1)
+        return Fail("no secure random bytes");
+    return ToHex(random);
 }
 
 std::string CryptographyManager::GeneratePassword(const UniformInt& random) const {

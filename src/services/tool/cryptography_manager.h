@@ -23,6 +23,8 @@ class CryptographyManager {
     // MD5 of `data` with the data salt appended.
     engine::Result<std::string> PassCryptography(std::string_view data) const;
     std::string GetSolt() const { return std::string(kPasswSalt); }
+    // `bytes` bytes from the system's secure random source, in lower-case hexadecimal.
+    engine::Result<std::string> RandomHex(size_t bytes) const;
     // Eight characters drawn independently from the password dictionary.
     std::string GeneratePassword(const UniformInt& random) const;
 

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "services/debug_control.h"
 #include "services/platform/platform_control.h"
+#include "services/tool/cryptography_manager.h"
 #include "services/tool/prefs_manager.h"
 #include "services/web/ad_config.h"
 
@@ -34,8 +35,18 @@ void WebControl::OnDestroy() {
 }
 
 void WebControl::RequestLogin() {
+    // The installation chooses its secret and keeps it before its first login goes out, so an
+    // answer lost on the way (the network gone, the game closed) cannot take it along.
+    std::string secret = PrefsManager::GetString(kInstallationSecretKey, "");
+    if (secret.empty()) {
+        if (auto chosen = CryptographyManager::Instance().RandomHex(32)) {
+            secret = *chosen;
+            PrefsManager::SetString(kInstallationSecretKey, secret);
+        } else {
+            engine::Log("installation secret: {}", chosen.error());
+        }
+    }
     std::vector<std::pair<std::string, std::string>> headers;
-    const std::string secret = PrefsManager::GetString(kInstallationSecretKey, "");
     if (!secret.empty()) headers.emplace_back("X-Installation-Secret", secret);
     WebRequestPost(
         AdConfig::Url_Sign_Login(), handleLogin.GetPostData(),

@@ -47,7 +47,8 @@ class WebControl : public engine::Component {
     int postTimeOutSeconds = 10;  // both channels: a request never waits for ever
     // Answers beyond this are not read on: the exchange fails like any other failed transfer.
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
-    // The key-value store key of the installation secret.
+    // The key-value store key of the installation secret (chosen here before the first login,
+    // or the one the backend hands out).
     static constexpr const char* kInstallationSecretKey = "installationSecret";
     // Whether eCPM reports carry the ad network's signed reward receipt (and the networks are
     // told whom each reward is for).

@@ -152,9 +152,14 @@ TEST_F(BackendExchangeTest, SavingThePayeeWithdrawsTheWholeBalance) {
 }
 
 TEST_F(BackendExchangeTest, TheInstallationSecretKeepsLaterLoginsAbleToWithdraw) {
-    LogIn();
+    // Chosen and kept before the first login goes out, so losing its answer cannot lose it.
+    web->RequestLogin();
     const std::string secret = PrefsManager::GetString(WebControl::kInstallationSecretKey, "");
-    EXPECT_EQ(secret.size(), 64u) << "kept from the first login";
+    EXPECT_THAT(secret, ::testing::MatchesRegex("[0-9a-f]{64}"));
+    SettleChannels();
+    ASSERT_EQ(events.Count(EventKey::LOGIN_SUCCESS), 1);
+    EXPECT_EQ(PrefsManager::GetString(WebControl::kInstallationSecretKey, ""), secret)
+        << "the backend took it";
     for (auto& line : Lines()) EXPECT_THAT(line, ::testing::Not(::testing::HasSubstr(secret)));
 
     // A later start logs in again with it: the payee can still be changed.
