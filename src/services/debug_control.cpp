@@ -14,9 +14,9 @@ using engine::Color;
 using engine::GameObject;
 
 GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption,
-                      engine::Vec3 at, std::function<void()> onClick) {
+                      engine::Vec2 anchor, engine::Vec3 at, std::function<void()> onClick) {
     auto* button = parent->AddChild(name);
-    button->anchor = {1, 1};
+    button->anchor = anchor;
     button->localPosition = at;
     button->size = {110, 56};
     button->AddComponent<engine::Image>()->color = {0.25f, 0.25f, 0.3f, 0.85f};
@@ -69,9 +69,11 @@ DebugControl* DebugControl::Create(engine::Engine& engine, const std::string& ob
 
     auto* control = root->AddComponent<DebugControl>(canvas, panel, info);
     panel->AddComponent<LogDrag>(control);
-    AddButton(canvas, "OpenButton", "Log", {-60, -40, 0}, [control] { control->OnClickOpen(); });
-    AddButton(panel, "CloseButton", "Close", {-60, -40, 0}, [control] { control->OnClickClose(); });
-    AddButton(panel, "ClearButton", "Clear", {-180, -40, 0}, [control] { control->OnClickClaer(); });
+    // At the top's middle, where no screen has a control of its own (the corners hold the
+    // map's coin and life buttons).
+    AddButton(canvas, "OpenButton", "Log", {0.5f, 1}, {0, -40, 0}, [control] { control->OnClickOpen(); });
+    AddButton(panel, "CloseButton", "Close", {1, 1}, {-60, -40, 0}, [control] { control->OnClickClose(); });
+    AddButton(panel, "ClearButton", "Clear", {1, 1}, {-180, -40, 0}, [control] { control->OnClickClaer(); });
     return control;
 }
 

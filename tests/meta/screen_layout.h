@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "services/debug_control.h"
+#include "services/player_info.h"
 
 namespace meta::testing {
 
@@ -70,6 +72,27 @@ inline std::vector<Pressable> VisiblesUnder(const engine::Engine& engine, const 
         return !text || !text->text.empty();
     });
 }
+
+// The on-screen log switched on by the backend, for as long as it lives: its button lies
+// over every screen.
+class LogShown {
+  public:
+    explicit LogShown(engine::Engine& engine) {
+        pemmora::PlayerInfo::IsOpenLog = true;
+        pemmora::DebugControl::Create(engine, "DebugControl");
+    }
+    ~LogShown() { pemmora::PlayerInfo::IsOpenLog = false; }
+    LogShown(const LogShown&) = delete;
+    LogShown& operator=(const LogShown&) = delete;
+
+    // What a finger can press on the screen under `root`, and the log's button over it.
+    static std::vector<Pressable> With(const engine::Engine& engine, const engine::GameObject& root) {
+        std::vector<Pressable> found = PressablesUnder(engine, root);
+        const auto log = PressablesUnder(engine, *engine.Find("LogoCanvas"));
+        found.insert(found.end(), log.begin(), log.end());
+        return found;
+    }
+};
 
 inline bool Contains(const engine::GameObject* outer, const engine::GameObject* inner) {
     for (const engine::GameObject* o = inner; o; o = o->parent())

@@ -19,11 +19,14 @@ class MapLayoutTest : public testing::MapFixture, public ::testing::WithParamInt
 
 TEST_P(MapLayoutTest, TheMapAndEveryPopupFitAndNothingOverlaps) {
     RegisterShopPopupMap(engine.resources, {10, 100, 500});  // the app registers it with the services
+    testing::LogShown log(engine);
     ASSERT_NE(OpenMap(), nullptr);
     Run(0.5);
     const auto pressables = testing::PressablesUnder(engine, *engine.Find("Canvas"));
     EXPECT_GE(pressables.size(), 4u) << "the top bar's and the side buttons";
     testing::ExpectScreenLaidOut(engine, *engine.Find("Canvas"), "map");
+    testing::ExpectLaidOut(engine, testing::LogShown::With(engine, *engine.Find("Canvas")),
+                           "map with the log");
     testing::ExpectPopupsLaidOut(
         engine, {kLifePopup, kDailyRewardsPopup, kLuckySpinPopup, kPackagePopup, kShopPopupMap},
         [this](double seconds) { seconds > 0 ? Run(seconds) : Frame(); });

@@ -26,10 +26,13 @@ class ScreenLayoutTest : public testing::HudFixture, public ::testing::WithParam
 };
 
 TEST_P(ScreenLayoutTest, ThePlayScreenFitsAndNothingOverlaps) {
+    testing::LogShown log(engine);
     OpenPlayScene();
     const auto pressables = testing::PressablesUnder(engine, *engine.Find("Canvas"));
     EXPECT_GE(pressables.size(), 6u) << "five boosters and the settings button";
     testing::ExpectScreenLaidOut(engine, *engine.Find("Canvas"), "play screen");
+    testing::ExpectLaidOut(engine, testing::LogShown::With(engine, *engine.Find("Canvas")),
+                           "play screen with the log");
     // The board lies inside the screen, between the strips and the bar.
     const Vec2 topLeft = engine.WorldToScreen(board->NodeLocalPosition(0, 0));
     const Vec2 bottomRight =
