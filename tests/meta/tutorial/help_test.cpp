@@ -2,7 +2,6 @@
 // hints, and what the scripts read of it, on the shipped levels and steps file.
 #include <nlohmann/json.hpp>
 
-#include "../map/map_fixture.h"
 #include "board/board_view.h"
 #include "board/item_rules.h"
 #include "meta/play/ui_booster_popup.h"
@@ -246,64 +245,6 @@ TEST_F(HelpTest, TheDumpTellsTheStepItsOverlayAndTheSwapTheBoardTakes) {
     EXPECT_EQ(ended["step"], 0);
     EXPECT_TRUE(ended["overlay"].is_null());
     EXPECT_TRUE(ended["allowedSwap"].is_null());
-}
-
-// The map, wired as the app wires it, with its tutorial object.
-class MapHelpTest : public MapFixture {
-  protected:
-    void SetUp() override {
-        MapFixture::SetUp();
-        board::LevelLoader::SetAssetFolder(PEMMORA_SOURCE_ASSETS);
-        RegisterTutorial(engine);
-        engine.AddSceneHook([](engine::Engine& scene) {
-            if (scene.ActiveScene() == kMapScene) AddHelp(scene, true);
-        });
-    }
-};
-
-// On the first play of levels 10, 20 and 23 the level popup's new begin booster is lit and
-// pointed at, half a second after the popup opens; tapping it ends the map's tutorial. On a
-// replay, or on another level, nothing shows.
-TEST_F(MapHelpTest, TheBeginBoosterStepShowsOnItsLevelsAndEndsWhenTheBoosterIsTapped) {
-    const struct {
-        int level, opened;
-        const char* booster;  // nullptr: no step
-    } cases[] = {{10, 10, "BeginBooster1"},
-                 {20, 20, "BeginBooster2"},
-                 {23, 23, "BeginBooster3"},
-                 {11, 11, nullptr},
-                 {10, 12, nullptr}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + ", opened " + std::to_string(c.opened));
-        progress.openedLevel = c.opened;
-        MapScene* map = OpenMap();
-        ASSERT_NE(map, nullptr);
-        Help* help = Help::instance.get();
-        ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->onMap);
-        map->FoundTargetButtonClick();  // the newest level into sight
-        Run(1.2);
-        Tap("Level " + std::to_string(c.level));
-        Run(1);
-        if (!c.booster) {
-            EXPECT_EQ(help->current.get(), nullptr);
-            continue;
-        }
-        const std::string name = Help::MapOverlayName(c.level);
-        ASSERT_NE(engine.Find(name), nullptr);
-        EXPECT_EQ(help->step, 1);
-        // The booster is lit, and a finger on it reaches it.
-        const engine::RectF button = engine.ScreenRect(*engine.Find(c.booster));
-        const engine::Vec2 centre{button.x + button.w / 2, button.y + button.h / 2};
-        const engine::Component* hit = engine.HitTest(centre);
-        ASSERT_NE(hit, nullptr);
-        EXPECT_EQ(hit->gameObject->name, c.booster);
-        progress.playerCoin = 0;
-        Tap(c.booster);
-        EXPECT_FALSE(help->gameObject->activeSelf());
-        EXPECT_FALSE(help->help);
-        EXPECT_FALSE(settings.touchIsSwallowed);
-    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Every level's tutorial played through as its steps ask, on the shipped levels and steps
-// file, on the smallest and the tallest phone screen: each overlay comes up in turn, fits the
+// file, on phone screens from 540 x 960 to 1080 x 2340: each overlay comes up in turn, fits the
 // screen, keeps its panel and buttons off what it lights and lets a finger through to it, each
-// demonstrated swap makes what its step says, and the tutorial ends.
+// demonstrated swap makes what its step says, and the tutorial ends; on the map, the
+// begin-booster steps of levels 10, 20 and 23 end when the booster is tapped.
 #include <algorithm>
 #include <array>
 #include <set>
 
+#include "../map/map_fixture.h"
 #include "board/item_rules.h"
 #include "meta/tutorial/overlay_plan.h"
 #include "meta/tutorial/overlay_scene.h"
@@ -28,37 +30,37 @@ void PrintTo(const Screen& screen, std::ostream* out) {
     *out << screen.name;
 }
 
+bool Inside(const engine::Engine& engine, const RectF& r) {
+    const engine::Vec2 screen = engine.ScreenSize();
+    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= screen.x + 0.5f && r.y + r.h <= screen.y + 0.5f;
+}
+
+// The overlay on the screen: its panel and buttons inside it and off everything lit, and a
+// finger on anything lit reaches it rather than the mask when the step wants a touch.
+void CheckLayout(engine::Engine& engine, const TutorialStep& step, engine::GameObject& overlay) {
+    const OverlayInput scene = ReadOverlayScene(engine, step);
+    EXPECT_FALSE(scene.lit.empty()) << "the step lights nothing";
+    for (const char* part : {"Content/Panel", "Content/Panel/NextButton", "Content/Panel/SkipButton",
+                             "Content/Panel/HelpText", "Content/Arrow", "Content/Arrow2"}) {
+        const engine::GameObject* object = overlay.FindChild(part);
+        if (!object) continue;
+        const RectF r = engine.ScreenRect(*object);
+        EXPECT_TRUE(Inside(engine, r)) << part << " leaves the screen";
+        if (std::string(part).find("Arrow") != std::string::npos) continue;
+        for (const RectF& lit : scene.lit)
+            EXPECT_FALSE(Overlap(r, lit)) << part << " covers what the step lights";
+    }
+    if (!step.TakesAction()) return;
+    for (const RectF& lit : scene.lit) {
+        const engine::Component* hit = engine.HitTest({lit.x + lit.w / 2, lit.y + lit.h / 2});
+        const bool onOverlay = hit && hit->gameObject->GetComponentInParent<HelpPopup>();
+        EXPECT_FALSE(onOverlay) << "the mask takes a touch on what the step lights";
+    }
+}
+
 class TutorialPlay : public TutorialFixture, public ::testing::WithParamInterface<Screen> {
   protected:
     TutorialPlay() : TutorialFixture(GetParam().size) {}
-
-    bool Inside(const RectF& r) const {
-        const engine::Vec2 screen = engine.ScreenSize();
-        return r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= screen.x + 0.5f && r.y + r.h <= screen.y + 0.5f;
-    }
-
-    // The overlay on the screen: its panel and buttons inside it and off everything lit, and
-    // a finger on anything lit reaches it rather than the mask when the step wants a touch.
-    void CheckLayout(const TutorialStep& step, engine::GameObject& overlay) {
-        const OverlayInput scene = ReadOverlayScene(engine, step);
-        EXPECT_FALSE(scene.lit.empty()) << "the step lights nothing";
-        for (const char* part : {"Content/Panel", "Content/Panel/NextButton", "Content/Panel/SkipButton",
-                                 "Content/Panel/HelpText", "Content/Arrow", "Content/Arrow2"}) {
-            const engine::GameObject* object = overlay.FindChild(part);
-            if (!object) continue;
-            const RectF r = engine.ScreenRect(*object);
-            EXPECT_TRUE(Inside(r)) << part << " leaves the screen";
-            if (std::string(part).find("Arrow") != std::string::npos) continue;
-            for (const RectF& lit : scene.lit)
-                EXPECT_FALSE(Overlap(r, lit)) << part << " covers what the step lights";
-        }
-        if (!step.TakesAction()) return;
-        for (const RectF& lit : scene.lit) {
-            const engine::Component* hit = engine.HitTest({lit.x + lit.w / 2, lit.y + lit.h / 2});
-            const bool onOverlay = hit && hit->gameObject->GetComponentInParent<HelpPopup>();
-            EXPECT_FALSE(onOverlay) << "the mask takes a touch on what the step lights";
-        }
-    }
 
     void CheckMade(TutorialResult makes, int movesBefore, const std::array<int, 5>& before) {
         const std::array<int, 5> after = Specials();
@@ -154,7 +156,7 @@ TEST_P(TutorialPlay, EveryTutorialLevelPlaysThroughItsStepsToTheEnd) {
             engine::GameObject* overlay = Showing(name);
             ASSERT_NE(overlay, nullptr);
             EXPECT_EQ(TheHelp()->step, step.step);
-            CheckLayout(step, *overlay);
+            CheckLayout(engine, step, *overlay);
             Act(step);
         }
         RunUntil([&] { return TutorialEnded(); }, 20);
@@ -169,9 +171,76 @@ std::string NameOf(const ::testing::TestParamInfo<Screen>& shown) {
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, TutorialPlay,
-                         ::testing::Values(Screen{"540x960", {540, 960}}, Screen{"1080x2340", {1080, 2340}}),
-                         NameOf);
+// The map, wired as the app wires it, with its tutorial object.
+class MapTutorialPlay : public MapFixture, public ::testing::WithParamInterface<Screen> {
+  protected:
+    MapTutorialPlay()
+        : MapFixture({.width = static_cast<int>(GetParam().size.x),
+                      .height = static_cast<int>(GetParam().size.y)}) {}
+
+    void SetUp() override {
+        MapFixture::SetUp();
+        board::LevelLoader::SetAssetFolder(PEMMORA_SOURCE_ASSETS);
+        RegisterTutorial(engine);
+        engine.AddSceneHook([](engine::Engine& scene) {
+            if (scene.ActiveScene() == kMapScene) AddHelp(scene, true);
+        });
+    }
+};
+
+// On the first play of levels 10, 20 and 23 the level popup's new begin booster is lit and
+// pointed at, half a second after the popup opens; tapping it ends the map's tutorial. On a
+// replay, or on another level, nothing shows.
+TEST_P(MapTutorialPlay, TheBeginBoosterStepShowsOnItsLevelsAndEndsWhenTheBoosterIsTapped) {
+    const struct {
+        int level, opened;
+        const char* booster;  // nullptr: no step
+    } cases[] = {{10, 10, "BeginBooster1"},
+                 {20, 20, "BeginBooster2"},
+                 {23, 23, "BeginBooster3"},
+                 {11, 11, nullptr},
+                 {10, 12, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + ", opened " + std::to_string(c.opened));
+        progress.openedLevel = c.opened;
+        MapScene* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        Help* help = Help::instance.get();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->onMap);
+        map->FoundTargetButtonClick();  // the newest level into sight
+        Run(1.2);
+        Tap("Level " + std::to_string(c.level));
+        Run(1);
+        if (!c.booster) {
+            EXPECT_EQ(help->current.get(), nullptr);
+            continue;
+        }
+        const std::string name = Help::MapOverlayName(c.level);
+        engine::GameObject* overlay = engine.Find(name);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(help->step, 1);
+        const board::TutorialStep* step = help->Steps().FindOnMap(c.level);
+        ASSERT_NE(step, nullptr);
+        CheckLayout(engine, *step, *overlay);
+        // The booster is lit, and a finger on it reaches it.
+        const engine::RectF button = engine.ScreenRect(*engine.Find(c.booster));
+        const engine::Vec2 centre{button.x + button.w / 2, button.y + button.h / 2};
+        const engine::Component* hit = engine.HitTest(centre);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->gameObject->name, c.booster);
+        progress.playerCoin = 0;
+        Tap(c.booster);
+        EXPECT_FALSE(help->gameObject->activeSelf());
+        EXPECT_FALSE(help->help);
+        EXPECT_FALSE(settings.touchIsSwallowed);
+    }
+}
+
+const Screen kPhones[] = {Screen{"540x960", {540, 960}}, Screen{"720x1280", {720, 1280}},
+                          Screen{"1080x1920", {1080, 1920}}, Screen{"1080x2340", {1080, 2340}}};
+INSTANTIATE_TEST_SUITE_P(Phones, TutorialPlay, ::testing::ValuesIn(kPhones), NameOf);
+INSTANTIATE_TEST_SUITE_P(Phones, MapTutorialPlay, ::testing::ValuesIn(kPhones), NameOf);
 
 }  // namespace
 }  // namespace meta::testing
