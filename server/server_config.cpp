@@ -4,7 +4,10 @@
 
 #include "server/ad_receipt.h"
 
+#include <arpa/inet.h>
+
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -71,6 +74,36 @@ Field TextListField(const char* name, Access access) {
                 return "";
             },
             [=](const ServerConfig& config) { return json(access(config)); }};
+}
+
+// An IP address in the form a connection's address is written in ("::1" for "0:0::1"), so
+// the two compare as text; nothing when it is not an address.
+std::optional<std::string> CanonicalAddress(const std::string& text) {
+    unsigned char bytes[sizeof(in6_addr)];
+    char written[INET6_ADDRSTRLEN];
+    for (const int family : {AF_INET, AF_INET6}) {
+        if (inet_pton(family, text.c_str(), bytes) == 1 && inet_ntop(family, bytes, written, sizeof written))
+            return std::string(written);
+    }
+    return std::nullopt;
+}
+
+// A list of IP addresses (a host name or a port would never match a connection).
+template <typename Access>
+Field AddressListField(const char* name, Access access) {
+    Field texts = TextListField(name, access);
+    return {name,
+            [access, read = texts.read](const json& value, ServerConfig& config) -> std::string {
+                if (std::string problem = read(value, config); !problem.empty()) return problem;
+                for (std::string& address : access(config)) {
+                    auto canonical = CanonicalAddress(address);
+                    if (!canonical)
+                        return "must be a list of IP addresses, and \"" + address + "\" is not one";
+                    address = *canonical;
+                }
+                return "";
+            },
+            texts.write};
 }
 
 template <typename Access>
@@ -142,7 +175,7 @@ const std::vector<Field>& Fields() {
             "idleTimeoutMs", [](auto& c) -> auto& { return c.idleTimeoutMs; }, 100, 3600000)),
         Optional(IntegerField(
             "maxQueuedRequests", [](auto& c) -> auto& { return c.maxQueuedRequests; }, 1, 1 << 20)),
-        Optional(TextListField(
+        Optional(AddressListField(
             "trustedProxies", [](auto& c) -> auto& { return c.trustedProxies; })),
         Optional(IntegerField(
             "accountsPerAddress", [](auto& c) -> auto& { return c.accountsPerAddress; }, 1, kBig)),

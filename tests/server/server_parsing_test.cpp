@@ -165,6 +165,10 @@ TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
         {edited("\"appIds\": [", "\"appIds\": [5, "), "\"ecpm.appIds\" must be a list of non-empty texts"},
         {edited("\"trustedProxies\": []", "\"trustedProxies\": \"127.0.0.1\""),
          "\"trustedProxies\" must be a list"},
+        {edited("\"trustedProxies\": []", "\"trustedProxies\": [\"localhost\"]"),
+         "\"trustedProxies\" must be a list of IP addresses, and \"localhost\" is not one"},
+        {edited("\"trustedProxies\": []", "\"trustedProxies\": [\"127.0.0.1:8080\"]"),
+         "\"127.0.0.1:8080\" is not one"},
         {edited("\"adReceiptPublicKey\": \"\"", "\"adReceiptPublicKey\": \"abc\""),
          "\"adReceiptPublicKey\" must be"},
         {edited("\"maxConnectionsPerAddress\": 128", "\"maxConnectionsPerAddress\": 0"),
@@ -177,6 +181,11 @@ TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
         ASSERT_FALSE(config.ok()) << c.mentions;
         EXPECT_NE(config.error().find(c.mentions), std::string::npos) << config.error();
     }
+    // Proxies are kept as a connection's address reads, which is what they are compared with.
+    auto proxies =
+        ParseServerConfig(edited("\"trustedProxies\": []", "\"trustedProxies\": [\"0:0::1\", \"10.0.0.7\"]"));
+    ASSERT_TRUE(proxies.ok()) << proxies.error();
+    EXPECT_EQ(proxies->trustedProxies, (std::vector<std::string>{"::1", "10.0.0.7"}));
 }
 
 TEST(SessionTokenTest, TokensAreRandomAndOnlyTheirHashIsKept) {
