@@ -55,6 +55,7 @@ void NoticeCanvas::ShowToast(const std::string& text, bool isLong, bool isCenter
         AddPanel(gameObject, "Toast", {0, isCenter ? 0.0f : 160.0f, 0}, {width, 84}, Color::White());
     if (!isCenter) panel->anchor = {0.5f, 0};
     auto* image = panel->GetComponent<engine::Image>();
+    image->raycastTarget = false;  // it only shows: taps reach the buttons under it
     if (engine::Engine::Get().resources.HasSprite(kToastPlate))
         image->sprite = kToastPlate;
     else

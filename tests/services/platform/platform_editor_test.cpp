@@ -102,6 +102,23 @@ TEST_F(PlatformEditorTest, ToastsFadeAfterTheirDuration) {
     EXPECT_EQ(notices.ToastText(), "");
 }
 
+// A toast only shows its text: a tap on it reaches the button it lies over, as on a phone.
+TEST_F(PlatformEditorTest, AToastLetsTapsThroughToTheButtonUnderIt) {
+    auto* control = MakeControl(1);
+    auto* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* under = canvas->AddChild("Button");
+    under->size = {720, 1280};
+    under->AddComponent<engine::Image>();
+    auto* button = under->AddComponent<engine::Button>();
+    control->ShowToast("金币 + 600", false, true);
+    engine.Frame();
+    engine::GameObject* toast = NoticeCanvas::Get(engine).gameObject->FindChild("Toast");
+    ASSERT_NE(toast, nullptr);
+    const engine::RectF r = engine.ScreenRect(*toast);
+    EXPECT_EQ(engine.HitTest({r.x + r.w / 2, r.y + r.h / 2}), button);
+}
+
 TEST_F(PlatformEditorTest, AnAlertStaysAcrossSceneLoadsUntilConfirmed) {
     auto* control = MakeControl(1);
     engine.RegisterScene("Other", [](engine::Engine& e) { e.CreateObject("Thing"); });
