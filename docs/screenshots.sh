@@ -18,7 +18,8 @@ sizes=(1-768x1024 2-540x960 3-720x1280 4-1080x1920 5-1080x2340)
 coins="popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer5;wait 0.3;click CloseButton;wait 1"
 
 # Each screen: its name, then the script lines that lead to it (";" separates lines).
-# The level with every booster unlocked shows the whole booster bar.
+# Levels without a tutorial, but for 17: level 26 has every booster unlocked (the whole
+# booster bar), 33 a small board, 14 locked boosters; level 25 introduces the last booster.
 screens=(
   "01-boot|wait 1.5"
   "02-map|map;wait 1"
@@ -28,21 +29,22 @@ screens=(
   "06-daily-rewards|map;wait 1;click DailyRewardsButton;wait 1"
   "07-lucky-spin|map;wait 1;click LuckySpinButton;wait 1"
   "08-package|map;wait 1;click PackageButton;wait 1"
-  "10-level-start|level 25;wait 0.9"
-  "11-play|level 25;wait 4"
-  "12-booster-buy|level 25;wait 4;booster single;wait 1"
-  "13-booster-armed|level 25;wait 4;$coins;booster single;wait 1;click BuyButton1;wait 1.5"
-  "14-small-board|level 2;wait 4"
+  "10-level-start|level 26;wait 0.9"
+  "11-play|level 26;wait 4"
+  "12-booster-buy|level 26;wait 4;booster single;wait 1"
+  "13-booster-armed|level 26;wait 4;$coins;booster single;wait 1;click BuyButton1;wait 1.5"
+  "14-small-board|level 33;wait 4"
   "15-collectibles|level 40;wait 4"
-  "16-locked-boosters|level 13;wait 4"
-  "20-settings|level 25;wait 4;popup Prefabs/PlayScene/SettingsPopup;wait 1"
-  "21-coin-shop|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1"
-  "22-toast|level 25;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer3;wait 0.4"
-  "23-lose|level 25;wait 4;popup Prefabs/PlayScene/LosePopup;wait 1.2"
+  "16-locked-boosters|level 14;wait 4"
+  "17-tutorial|level 25;wait 4"
+  "20-settings|level 26;wait 4;popup Prefabs/PlayScene/SettingsPopup;wait 1"
+  "21-coin-shop|level 26;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1"
+  "22-toast|level 26;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer3;wait 0.4"
+  "23-lose|level 26;wait 4;popup Prefabs/PlayScene/LosePopup;wait 1.2"
   # The win popup reveals its stars, then its button, in the 4 s after it opens.
   "24-win|level 1;bot goal;wait 9"
-  "25-no-moves|level 25;wait 4;popup Prefabs/PlayScene/NoMatchesdPopup;wait 0.5"
-  "26-great|level 25;wait 4;popup Prefabs/PlayScene/GreatPopup;wait 0.4"
+  "25-no-moves|level 26;wait 4;popup Prefabs/PlayScene/NoMatchesdPopup;wait 0.5"
+  "26-great|level 26;wait 4;popup Prefabs/PlayScene/GreatPopup;wait 0.4"
 )
 
 mkdir -p "$out"

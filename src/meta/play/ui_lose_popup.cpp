@@ -42,7 +42,7 @@ bool BoardUnplayable() {
 
 void UILosePopup::Start() {
     // What was missing: the targets not met, with how many were still to go.
-    if (!UITarget::AddTargetRow(*gameObject, {0, 265}, true))
+    if (!UITarget::AddTargetRow(*gameObject, {0, 238}, true))
         if (GameObject* heading = gameObject->FindChild("Missing")) heading->SetActive(false);
     if (BoardUnplayable()) {
         for (const char* part : {"KeepButton", "KeepCoin", "KeepCost"})
@@ -109,25 +109,25 @@ void UILosePopup::SkipButtonClick() {
 namespace {
 // clang-format off
 constexpr Widget kLoseLayout[] = {
-    {.kind = Kind::Label, .name = "Missing", .content = "Still to go", .at = {0, 330}, .size = {500, 50},
+    {.kind = Kind::Label, .name = "Missing", .content = "Still to go", .at = {0, 300}, .size = {500, 50},
      .fontSize = 34, .skin = Skin::Frame},
-    {.kind = Kind::Image, .name = "CoinIcon", .content = "UI/Icons/coin", .at = {-50, 165}, .size = {52, 52}},
-    {.kind = Kind::Label, .name = "CoinText", .content = "0", .at = {40, 165}, .size = {160, 60},
+    {.kind = Kind::Image, .name = "CoinIcon", .content = "UI/Icons/coin", .at = {-50, 155}, .size = {52, 52}},
+    {.kind = Kind::Label, .name = "CoinText", .content = "0", .at = {40, 155}, .size = {160, 60},
      .fontSize = 40, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "KeepButton", .content = "+5 Moves", .at = {0, 65}, .size = {340, 100},
+    {.kind = Kind::Button, .name = "KeepButton", .content = "+5 Moves", .at = {0, 55}, .size = {340, 100},
      .skin = "green"},
-    {.kind = Kind::Image, .name = "KeepCoin", .content = "UI/Icons/coin", .at = {-40, -8}, .size = {44, 44}},
-    {.kind = Kind::Label, .name = "KeepCost", .at = {30, -8}, .size = {120, 56},
+    {.kind = Kind::Image, .name = "KeepCoin", .content = "UI/Icons/coin", .at = {-40, -18}, .size = {44, 44}},
+    {.kind = Kind::Label, .name = "KeepCost", .at = {30, -18}, .size = {120, 56},
      .fontSize = 34, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "SkipButton", .content = "Skip level", .at = {0, -100}, .size = {340, 100},
+    {.kind = Kind::Button, .name = "SkipButton", .content = "Skip level", .at = {0, -108}, .size = {340, 100},
      .skin = "orange"},
-    {.kind = Kind::Image, .name = "SkipCoin", .content = "UI/Icons/coin", .at = {-40, -173},
+    {.kind = Kind::Image, .name = "SkipCoin", .content = "UI/Icons/coin", .at = {-40, -181},
      .size = {44, 44}},
-    {.kind = Kind::Label, .name = "SkipCost", .at = {30, -173}, .size = {120, 56},
+    {.kind = Kind::Label, .name = "SkipCost", .at = {30, -181}, .size = {120, 56},
      .fontSize = 34, .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "ReplayButton", .content = "Replay", .at = {-140, -300}, .size = {250, 90},
+    {.kind = Kind::Button, .name = "ReplayButton", .content = "Replay", .at = {-140, -312}, .size = {250, 90},
      .skin = "blue"},
-    {.kind = Kind::Button, .name = "ExitButton", .content = "Exit", .at = {140, -300}, .size = {250, 90},
+    {.kind = Kind::Button, .name = "ExitButton", .content = "Exit", .at = {140, -312}, .size = {250, 90},
      .skin = "red"},
 };
 // clang-format on
