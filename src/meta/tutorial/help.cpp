@@ -29,10 +29,6 @@ bool In(const int (&levels)[N], int level) {
     return std::find(std::begin(levels), std::end(levels), level) != std::end(levels);
 }
 
-int Level() {
-    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
-}
-
 // Whether the board, as it is now, still makes what the step's swap promises. Earlier moves
 // let random pieces fall in, which can break a demonstration the level lays out.
 bool StillDemonstrated(const TutorialStep& step) {
@@ -59,6 +55,10 @@ bool StillDemonstrated(const TutorialStep& step) {
 }
 
 }  // namespace
+
+int Help::Level() {
+    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
+}
 
 std::string Help::OverlayPath(int level, int step) {
     return "Prefabs/PlayScene/Help/Level" + std::to_string(level) + "Step" + std::to_string(step);

@@ -44,6 +44,9 @@ class Help : public board::Tutorial {
     const board::TutorialStep* Shown() const;
     const board::TutorialSteps& Steps() const { return steps; }
 
+    // The level played, or whose popup is open on the map.
+    static int Level();
+
     // "Prefabs/PlayScene/Help/Level3Step4", "…/Level10BeginStep1"; "Level 3 Step 4", "Level 10 Begin Step 1".
     static std::string OverlayPath(int level, int step);
     static std::string MapOverlayPath(int level);

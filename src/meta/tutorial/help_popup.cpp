@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/configure.h"
-#include "board/level_loader.h"
 #include "engine/layout.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/tutorial/help.h"
@@ -29,10 +28,6 @@ constexpr float kBobTime = 1.5f;
 constexpr float kHandRest = 0.35f, kHandDrag = 0.8f, kHandHold = 0.45f;  // seconds
 // The levels whose arrows bob towards what they point at.
 constexpr int kBobbingLevels[] = {1, 2, 3, 4, 5, 6, 7, 10, 12, 15, 18, 20, 23, 25};
-
-int Level() {
-    return board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
-}
 
 void Swallow(bool held) {
     if (auto* settings = board::Configure::instance.get()) settings->touchIsSwallowed = held;
@@ -270,12 +265,12 @@ void HelpPopup::Build() {
 // at. On level 25's second step the arrow after it, at the second piece, does the same.
 void HelpPopup::Bob() {
     GameObject* first = arrow.get();
-    if (!first ||
-        std::find(std::begin(kBobbingLevels), std::end(kBobbingLevels), Level()) == std::end(kBobbingLevels))
+    if (!first || std::find(std::begin(kBobbingLevels), std::end(kBobbingLevels), Help::Level()) ==
+                      std::end(kBobbingLevels))
         return;
     std::vector<GameObject*> arrows{first};
     const Help* help = Help::instance.get();
-    if (Level() == 25 && help && help->step == 2) {
+    if (Help::Level() == 25 && help && help->step == 2) {
         const auto& siblings = first->parent()->children();
         const auto at = static_cast<std::size_t>(first->GetSiblingIndex()) + 1;
         if (at < siblings.size()) arrows.push_back(siblings[at].get());

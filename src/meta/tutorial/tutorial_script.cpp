@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/level_loader.h"
 #include "meta/tutorial/help.h"
 
 namespace meta {
@@ -14,7 +13,7 @@ namespace {
 json TutorialState() {
     const Help* help = Help::instance.get();
     if (!help) return nullptr;
-    const int level = board::LevelLoader::instance ? board::LevelLoader::instance->level : 0;
+    const int level = Help::Level();
     json state = {{"level", level}, {"help", help->help}, {"step", help->step}, {"onMap", help->onMap}};
     const engine::GameObject* overlay = help->current.get();
     state["overlay"] = help->Shown() && overlay ? json(overlay->name) : json();
