@@ -1,5 +1,8 @@
 #include "server/admin.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -71,6 +74,12 @@ std::string Time(int64_t ms) {
     return UtcText(ms, "%Y-%m-%dT%H:%M:%SZ");
 }
 
+// Who ran the command as this machine knows them; `--by` is only the name they give.
+std::string SystemUser() {
+    if (const passwd* user = getpwuid(geteuid())) return user->pw_name;
+    return "uid " + std::to_string(geteuid());
+}
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -111,7 +120,8 @@ class Operator {
         }
         const int64_t now = NowMs();
         const std::string state = refund ? "refused" : "paid";
-        const std::string detail = json{{"orderId", orderId}, {"by", by}, {"reason", reason}}.dump();
+        const std::string detail =
+            json{{"orderId", orderId}, {"by", by}, {"reason", reason}, {"systemUser", SystemUser()}}.dump();
         auto done = ExecuteAll(
             db, {
                     {"UPDATE withdrawals SET state = ?, settled_by = ?, settle_reason = ?, settled_ms = ?"
@@ -138,7 +148,7 @@ class Operator {
             {userId});
         if (!found) return Failed(found.error());
         if (found->empty()) return Refuse("no account " + std::to_string(userId));
-        const std::string detail = json{{"by", by}, {"reason", reason}}.dump();
+        const std::string detail = json{{"by", by}, {"reason", reason}, {"systemUser", SystemUser()}}.dump();
         auto done = ExecuteAll(
             db, {
                     {"DELETE FROM sessions WHERE user_id = ?", {userId}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -350,6 +351,10 @@ TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
     EXPECT_NE(Run("admin ledger " + std::to_string(paidUser))
                   .output.find(R"(payout points=0.00 money=0.00 {"by":"alice")"),
               std::string::npos);
+    // Besides the name given with --by, the account that ran the command on this machine.
+    const passwd* me = getpwuid(geteuid());
+    const std::string systemUser = me ? me->pw_name : "uid " + std::to_string(geteuid());
+    EXPECT_THAT(ledger.output, ::testing::HasSubstr(R"("systemUser":")" + systemUser + R"("})"));
     // A PostgreSQL database is shared with tests that run meanwhile; a SQLite file is this test's.
     if (GetParam() == "sqlite") {
         EXPECT_EQ(Run("audit").exitCode, 0);
