@@ -21,11 +21,12 @@ constexpr int kTilesPerRow = 4;
 constexpr double kHour = 3600, kDay = 24 * kHour;
 
 // clang-format off
+// The claim button and the time to the next claim never show together: they share a line.
 constexpr Widget kPopupLayout[] = {
-    {.name = "Days", .at = {0, 200}},
-    {.kind = Kind::Label, .name = "TimeDue", .at = {0, -95}, .size = {580, 56}, .fontSize = 30,
+    {.name = "Days", .at = {0, 165}},
+    {.kind = Kind::Label, .name = "TimeDue", .at = {0, -200}, .size = {580, 56}, .fontSize = 30,
      .skin = Skin::Frame},
-    {.kind = Kind::Button, .name = "ClaimButton", .content = "Claim", .at = {0, -225}, .size = {300, 104},
+    {.kind = Kind::Button, .name = "ClaimButton", .content = "Claim", .at = {0, -200}, .size = {300, 104},
      .fontSize = 46, .skin = "green"},
     {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6},
     {.kind = Kind::Image, .name = "PanelReward", .content = "UI/Popup/frame_small", .at = {0, -40},
@@ -195,7 +196,9 @@ void DailyRewardsInterface::RegisterTemplates(Resources& resources) {
         tile->txtDay = layout.Get<Text>("Day");
         tile->txtReward = layout.Get<Text>("Reward");
     });
-    RegisterPopupTemplate(resources, kDailyRewardsPopup, {.title = "Daily Rewards"}, [](PopupBuilder& popup) {
+    // Shorter than the large frame: two rows of days and one line under them.
+    const PopupStyle style{.size = {650, 700}, .title = "Daily Rewards"};
+    RegisterPopupTemplate(resources, kDailyRewardsPopup, style, [](PopupBuilder& popup) {
         auto* controller = popup.root.AddComponent<DailyRewardsInterface>();
         const Layout layout = popup.Add(kPopupLayout);
         controller->dailyRewardPrefab = kDailyRewardTile;
