@@ -291,7 +291,8 @@ void HintSearch::Reset(const Board& board, const std::vector<int>& colors) {
             return partnerPlanes.size();
         return (planeOfColor[value] - 1u) * planeStride + kPlaneMargin + static_cast<std::size_t>(cell.j);
     };
-    const std::uint64_t bit = std::uint64_t{1} << cell.i;
+    // Grids taller than a plane have no planes: the bit is never used there.
+    const std::uint64_t bit = cell.i < kPlaneRows ? std::uint64_t{1} << cell.i : 0;
     if (const std::size_t column = planeColumn(taken); column < partnerPlanes.size()) {
         partnerPlanes[column] &= ~bit;
         moverPlanes[column] &= ~bit;
