@@ -2,9 +2,10 @@
 // balance change, and a busy timeout instead of failing when another writer holds the lock.
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -140,22 +141,31 @@ Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t 
 
 Status BackupSqlite(const std::string& path, const std::string& file) {
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return Fail(file + " exists already");
     if (!std::filesystem::exists(path, ec)) return Fail("no database " + path);
     using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Database source(raw, sqlite3_close);
     if (opened != SQLITE_OK) return Fail("sqlite: cannot open " + path);
+    // The copy holds payees: a new file, its owner's only, and never through a link someone
+    // left at that name (O_EXCL refuses any name that exists, a dangling link too).
+    const int reserved = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (reserved < 0)
+        return Fail(errno == EEXIST ? file + " exists already"
+                                    : "cannot create " + file + ": " + strerror(errno));
+    ::close(reserved);
     raw = nullptr;
-    const mode_t previousMask = umask(077);  // the copy holds payees: its owner's only
-    const int created =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    umask(previousMask);
+    const int created = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     Database target(raw, sqlite3_close);
-    if (created != SQLITE_OK) return Fail("sqlite: cannot create " + file);
-    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-    if (backup == nullptr) return Fail(std::string("sqlite: ") + sqlite3_errmsg(target.get()));
+    sqlite3_backup* backup =
+        created == SQLITE_OK ? sqlite3_backup_init(target.get(), "main", source.get(), "main") : nullptr;
+    if (backup == nullptr) {
+        const std::string problem =
+            std::string("sqlite: cannot write ") + file + ": " + sqlite3_errmsg(target.get());
+        target.reset();
+        std::filesystem::remove(file, ec);
+        return Fail(problem);
+    }
     // Whole database in one step: a consistent copy even while servers write (WAL readers
     // see one snapshot), retried while another connection holds a lock briefly.
     int step;

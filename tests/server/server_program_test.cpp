@@ -409,6 +409,13 @@ TEST_P(OperatorCommandTest, BackupCopiesALiveSqliteDatabaseOnce) {
     ASSERT_EQ(backup.exitCode, 0) << backup.output;
     (void)PlayerWithPendingWithdrawal(userId);
     EXPECT_EQ(Run("backup " + copy).exitCode, 1) << "never over an existing file";
+    // Nor through a link left at the name, which would put the payees where it points.
+    const fs::path elsewhere = directory / "elsewhere.db", link = directory / "link.db";
+    fs::create_symlink(elsewhere, link);
+    const ProgramRun linked = Run("backup " + link.string());
+    EXPECT_EQ(linked.exitCode, 1);
+    EXPECT_THAT(linked.output, ::testing::HasSubstr(link.string() + " exists already"));
+    EXPECT_FALSE(fs::exists(elsewhere));
     const std::string second = (directory / "second.db").string();
     ASSERT_EQ(Run("backup " + second).exitCode, 0);
     struct stat info {};
