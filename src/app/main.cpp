@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ad_setup.h"
 #include "app/app_options.h"
 #include "app/game_session.h"

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ad_csj_control.h"
 #include "ads/ad_script.h"
 #include "ads/ad_setup.h"

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/ecpm_text.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -1,6 +1,8 @@
 // The boot scene against the embedded backend on loopback: switches, ads, start, login.
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "ad_test_support.h"
 #include "engine/script_runner.h"
 #include "support/fake_backend.h"

@@ -1,5 +1,4 @@
 #include "services/web/answer.h"
-#include "engine/json_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,6 +6,9 @@
 #include <limits>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
 
 namespace pemmora {
 
@@ -84,7 +86,7 @@ engine::Status AnswerFields::Finish() const {
     return engine::Ok{};
 }
 
-engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text) {
+engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text, const DataReader& readData) {
     auto parsed = engine::ParseJson(text);
     if (!parsed) return engine::Fail("the answer is " + parsed.error());
     json& root = *parsed;
@@ -94,7 +96,9 @@ engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text) {
     fields.Text("msg", envelope.msg).Int("code", envelope.code);
     if (auto status = fields.Finish(); !status) return engine::Fail(status.error());
     if (!root.contains("code")) return engine::Fail("answer has no code");
-    if (auto it = root.find("data"); it != root.end()) envelope.data = std::move(*it);
+    if (auto it = root.find("data"); readData && it != root.end() && !it->is_null()) {
+        if (auto status = readData(*it); !status) return engine::Fail(status.error());
+    }
     return std::optional<Envelope>(std::move(envelope));
 }
 

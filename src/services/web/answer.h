@@ -3,12 +3,13 @@
 // JSON null is a valid "empty" answer. Members absent from the JSON keep their defaults,
 // unknown members are ignored, and a member of the wrong type makes the whole answer
 // malformed. `code` must be present: an envelope without it would read as accepted.
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/result.h"
 
@@ -40,28 +41,35 @@ inline constexpr std::initializer_list<const char*> kCommonTexts = {
 struct Envelope {
     std::string msg;
     int code = 0;
-    nlohmann::json data;  // null when absent
 };
 
-// nullopt for the text "null"; an error for anything that is not an envelope.
-engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text);
+// Reads an envelope's `data` into its record.
+using DataReader = std::function<engine::Status(const nlohmann::json& data)>;
 
-// An answer record: the envelope and, for records with a `Data`, its checked `data`.
+// nullopt for the text "null"; an error for anything that is not an envelope, or whose
+// `data` `readData` refuses. A `data` that is absent or null is not read.
+engine::Result<std::optional<Envelope>> ParseEnvelope(std::string_view text, const DataReader& readData);
+
+// An answer record: the envelope and, for records with a `Data`, its checked `data`. The JSON
+// itself is handled in answer.cpp, so a handler's file needs no more of the library than
+// its requests do.
 template <typename Record>
 engine::Result<std::optional<Record>> ParseAnswer(std::string_view text) {
-    auto envelope = ParseEnvelope(text);
+    Record record;
+    DataReader readData;
+    if constexpr (requires { typename Record::Data; }) {
+        readData = [&record](const nlohmann::json& data) -> engine::Status {
+            auto parsed = Record::ParseData(data);
+            if (!parsed) return engine::Fail(parsed.error());
+            record.data = std::move(*parsed);
+            return engine::Ok{};
+        };
+    }
+    auto envelope = ParseEnvelope(text, readData);
     if (!envelope) return engine::Fail(envelope.error());
     if (!*envelope) return std::optional<Record>{};
-    Record record;
     record.msg = std::move((*envelope)->msg);
     record.code = (*envelope)->code;
-    if constexpr (requires { typename Record::Data; }) {
-        if (!(*envelope)->data.is_null()) {
-            auto data = Record::ParseData((*envelope)->data);
-            if (!data) return engine::Fail(data.error());
-            record.data = std::move(*data);
-        }
-    }
     return std::optional<Record>(std::move(record));
 }
 

@@ -1,6 +1,7 @@
 #include "services/web/message_handler.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "services/debug_control.h"

@@ -1,6 +1,7 @@
 // Reading the backend's answers, the log masking, and the request number format.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "services/web/login/handle_login.h"
 #include "services/web/point_money/handle_point_money.h"

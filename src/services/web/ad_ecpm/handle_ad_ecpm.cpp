@@ -1,6 +1,7 @@
 #include "services/web/ad_ecpm/handle_ad_ecpm.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "services/event/event_manager.h"
 #include "services/player_info.h"

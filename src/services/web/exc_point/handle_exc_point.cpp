@@ -1,5 +1,7 @@
 #include "services/web/exc_point/handle_exc_point.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/web/web_control.h"
 
 namespace pemmora {

@@ -1,5 +1,7 @@
 #include "services/web/point_money/handle_point_money.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/event/event_manager.h"
 #include "services/player_info.h"
 

@@ -1,5 +1,7 @@
 #include "services/web/save_alipay/hand_save_alipay.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/event/event_manager.h"
 #include "services/player_info.h"
 #include "services/web/web_control.h"

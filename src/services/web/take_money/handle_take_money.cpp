@@ -1,5 +1,7 @@
 #include "services/web/take_money/handle_take_money.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/web/web_control.h"
 
 namespace pemmora {
