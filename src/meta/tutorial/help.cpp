@@ -7,6 +7,7 @@
 #include "board/board_view.h"
 #include "board/game_data.h"
 #include "board/level_loader.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "meta/tutorial/help_popup.h"
 

@@ -13,7 +13,8 @@
 
 #include "board/play_seams.h"
 #include "board/tutorial_steps.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/singleton.h"
 
 namespace meta {

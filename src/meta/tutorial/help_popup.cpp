@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/configure.h"
+#include "engine/engine.h"
 #include "engine/layout.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/tutorial/help.h"

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "board/tutorial_steps.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
+#include "engine/object.h"
 #include "engine/routine.h"
 #include "meta/tutorial/overlay_plan.h"
 

@@ -10,6 +10,7 @@
 #include "board/layers/waffle.h"
 #include "board/level_loader.h"
 #include "board/node.h"
+#include "engine/engine.h"
 
 namespace meta {
 

@@ -4,7 +4,7 @@
 // swaps from), the pieces of a kind wherever they are, the whole board, or an interface
 // element found by its name; and the cells or element its arrows or hand point at.
 #include "board/tutorial_steps.h"
-#include "engine/engine.h"
+#include "engine/fwd.h"
 #include "meta/tutorial/overlay_plan.h"
 
 namespace meta {
