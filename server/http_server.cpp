@@ -350,7 +350,11 @@ void HttpServer::State::Admit(tcp::socket socket) {
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     if (ec) return;
-    std::string address = remote.address().to_string();
+    auto ip = remote.address();
+    // A listener on "::" sees IPv4 clients as ::ffff:a.b.c.d; they are a.b.c.d, as everywhere.
+    if (ip.is_v6() && ip.to_v6().is_v4_mapped())
+        ip = asio::ip::make_address_v4(asio::ip::v4_mapped, ip.to_v6());
+    std::string address = ip.to_string();
     if (auto refusal = admission.Enter(address)) {
         if (handlers.refused) handlers.refused(*refusal, address);
         return;  // the socket closes here

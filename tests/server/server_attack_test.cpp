@@ -207,6 +207,21 @@ TEST_P(ServerAttackTest, AccountCreationIsLimitedPerAddressAndDeviceIdsMustBeSan
     for (auto& thread : racing) thread.join();
     EXPECT_EQ(created, 3);
 
+    // A server listening on "::" sees the proxy 127.0.0.1 as ::ffff:127.0.0.1: still trusted.
+    // (Where the machine has no IPv6 it cannot listen there, and there is nothing to check.)
+    auto dualStack = Server::Start({.host = "::", .database = database, .config = config});
+    if (dualStack.ok()) {
+        const std::string behind = address + "3";
+        httplib::Headers headers{{"X-Real-IP", behind}};
+        const Answer login = Post(kLogin, json{{"deviceId", RandomHex(32)}, {"fromInviteCode", ""}}.dump(),
+                                  "", headers, dualStack->get());
+        ASSERT_EQ(login.code(), 0);
+        EXPECT_EQ(Select("SELECT created_address FROM accounts WHERE user_id = ?",
+                         {login.body["data"]["userId"].get<int64_t>()})[0]
+                      .Text(0),
+                  behind);
+    }
+
     const std::string bad[] = {"        ",      std::string("abc\0defgh", 9), "short", std::string(129, 'a'),
                                "tab\tinside12", "日本語のデバイスID"};
     for (const auto& device : bad) {
