@@ -66,13 +66,14 @@ void BoardView::LateUpdate() {
         bandBottom -= kBandMargin * unit;
         const float bandWidth = screen.x - 2 * kSideMargin * unit;
         const BoardArea area = AreaOf(*level);
+        const Vec2 framed = area.size + Vec2{2 * kPlateMargin, 2 * kPlateMargin};  // the plate's
         const float designed = screen.y / (2 * board::kPlayCameraSize);
-        const float ppu = std::max(1.f, std::min({designed, bandWidth / area.size.x,
-                                                  std::max(1.f, bandBottom - bandTop) / area.size.y}));
+        const float ppu = std::max(
+            1.f, std::min({designed, bandWidth / framed.x, std::max(1.f, bandBottom - bandTop) / framed.y}));
         camera.orthographicSize = screen.y / (2 * ppu);
         if (SpriteRenderer* frame = plate.get()) {
             frame->enabled = true;
-            frame->size = area.size + Vec2{2 * kPlateMargin, 2 * kPlateMargin};
+            frame->size = framed;
             frame->gameObject->SetPosition({area.centre.x, area.centre.y, 0});
         }
         // The board's centre at the band's middle.

@@ -1,8 +1,9 @@
 #pragma once
 // Fits the board into the free band of the play screen on any screen shape: between the top
 // strips and the booster bar, a safe margin from the sides. The camera zooms out (never in
-// past the designed size) until the board and its frame fit, and moves so the board sits in
-// the band's middle; the scene's illustrated background is kept covering the whole view.
+// past the designed size) until the board and the plate framing it fit, and moves so the
+// board sits in the band's middle; the scene's illustrated background is kept covering the
+// whole view.
 #include "engine/fwd.h"
 #include "engine/object.h"
 

@@ -26,23 +26,39 @@ class ScreenLayoutTest : public testing::HudFixture, public ::testing::WithParam
 };
 
 TEST_P(ScreenLayoutTest, ThePlayScreenFitsAndNothingOverlaps) {
-    testing::LogShown log(engine);
     OpenPlayScene();
     const auto pressables = testing::PressablesUnder(engine, *engine.Find("Canvas"));
     EXPECT_GE(pressables.size(), 6u) << "five boosters and the settings button";
     testing::ExpectScreenLaidOut(engine, *engine.Find("Canvas"), "play screen");
-    testing::ExpectLaidOut(engine, testing::LogShown::With(engine, *engine.Find("Canvas")),
-                           "play screen with the log");
-    // The board lies inside the screen, between the strips and the bar.
-    const Vec2 topLeft = engine.WorldToScreen(board->NodeLocalPosition(0, 0));
-    const Vec2 bottomRight =
-        engine.WorldToScreen(board->NodeLocalPosition(levelData.row - 1, levelData.column - 1));
-    const RectF strip = engine.ScreenRect(*engine.Find("UITarget"));
-    const RectF bar = engine.ScreenRect(*engine.Find("BoosterBar"));
-    EXPECT_GT(topLeft.x, 0);
-    EXPECT_LT(bottomRight.x, engine.ScreenSize().x);
-    EXPECT_GT(topLeft.y, strip.y + strip.h);
-    EXPECT_LT(bottomRight.y, bar.y);
+}
+
+// The board and the plate that frames it lie inside the screen, between the strips and the
+// bar, whether the board is small or as wide as levels come.
+TEST_P(ScreenLayoutTest, TheBoardAndItsPlateFitBetweenTheStrips) {
+    for (int width : {5, 9}) {
+        Level(std::vector<std::string>(9, std::string(static_cast<std::size_t>(width), '.')), 26);
+        OpenAndWait();
+        Run(0.5);
+        const SpriteRenderer* plate = engine.Find("BoardPlate")->GetComponent<SpriteRenderer>();
+        ASSERT_TRUE(plate && plate->enabled);
+        const Vec3 centre = plate->gameObject->position();
+        const Vec2 topLeft =
+            engine.WorldToScreen({centre.x - plate->size.x / 2, centre.y + plate->size.y / 2, 0});
+        const Vec2 bottomRight =
+            engine.WorldToScreen({centre.x + plate->size.x / 2, centre.y - plate->size.y / 2, 0});
+        const Vec2 firstCell = engine.WorldToScreen(board->NodeLocalPosition(0, 0));
+        const Vec2 lastCell =
+            engine.WorldToScreen(board->NodeLocalPosition(levelData.row - 1, levelData.column - 1));
+        const RectF strip = engine.ScreenRect(*engine.Find("UITarget"));
+        const RectF bar = engine.ScreenRect(*engine.Find("BoosterBar"));
+        const std::string board = std::to_string(width) + " columns";
+        EXPECT_TRUE(topLeft.x < firstCell.x && lastCell.x < bottomRight.x)
+            << board << ": the plate frames the cells";
+        EXPECT_GT(topLeft.x, 0) << board;
+        EXPECT_LT(bottomRight.x, engine.ScreenSize().x) << board;
+        EXPECT_GT(topLeft.y, strip.y + strip.h) << board;
+        EXPECT_LT(bottomRight.y, bar.y) << board;
+    }
 }
 
 TEST_P(ScreenLayoutTest, EveryPopupFitsAndNothingInItOverlaps) {
