@@ -109,15 +109,18 @@ class PostgresConnection final : public Connection {
         return engine::Ok{};
     }
     engine::Result<bool> HasIndex(const std::string& name) override {
-        auto rows = Query("SELECT 1 FROM pg_indexes WHERE indexname = $1", {name});
+        // In the schema our tables go to: another schema of the database may hold a deployment too.
+        auto rows =
+            Query("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = $1", {name});
         if (!rows) return engine::Fail(rows.error());
         return !rows->empty();
     }
 
     engine::Result<bool> HasColumn(const std::string& table, const std::string& column) override {
-        auto rows =
-            Query("SELECT 1 FROM information_schema.columns WHERE table_name = $1 AND column_name = $2",
-                  {table, column});
+        auto rows = Query(
+            "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() AND"
+            " table_name = $1 AND column_name = $2",
+            {table, column});
         if (!rows) return engine::Fail(rows.error());
         return !rows->empty();
     }

@@ -284,7 +284,37 @@ TEST_P(ServerApiTest, RandomisedRunKeepsLedgerAndBalancesTogether) {
     }
 }
 
+// Two deployments in one PostgreSQL database, each in a schema of its own (search_path): a
+// complete schema next door does not stand for the missing one. (PostgreSQL only: the
+// parameter names the storage, so ctest gives it the database.)
+class PostgresSchemaTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PostgresSchemaTest, EachSchemaOfOneDatabaseGetsTablesOfItsOwn) {
+    const std::string url = TestPostgresUrl();
+    if (url.empty()) GTEST_SKIP() << kNoTestPostgres;
+    auto next = OpenDatabase(url, {.connections = 1});  // the default schema, complete
+    ASSERT_TRUE(next.ok()) << next.error();
+    const std::string schema = "pemmora_schema_test_" + RandomHex(8);
+    ASSERT_TRUE((*next)->Acquire()->Query("CREATE SCHEMA " + schema).ok());
+    const std::string own =
+        url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    {
+        auto pool = OpenDatabase(own, {.connections = 1});
+        ASSERT_TRUE(pool.ok()) << pool.error();
+        auto counted = (*pool)->Acquire()->Query("SELECT COUNT(*) FROM accounts");
+        EXPECT_TRUE(counted.ok()) << counted.error();
+        auto found = (*next)->Acquire()->Query(
+            "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = ? AND indexname = 'accounts_by_address'",
+            {schema});
+        ASSERT_TRUE(found.ok()) << found.error();
+        EXPECT_EQ(found->front().Int(0), 1);
+    }
+    EXPECT_TRUE((*next)->Acquire()->Query("DROP SCHEMA " + schema + " CASCADE").ok());
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, ServerApiTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& storage) { return storage.param; });
+INSTANTIATE_TEST_SUITE_P(Storage, PostgresSchemaTest, ::testing::Values("postgresql"),
                          [](const auto& storage) { return storage.param; });
 
 }  // namespace
