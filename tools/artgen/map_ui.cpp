@@ -24,7 +24,7 @@ void TopBar(cairo_t* cr, double w, double h) {
         cairo_close_path(c);
     };
     DropShadow(cr, bar, 0, 8, 0.35);
-    FillVertical(cr, bar, Hex(0x8a4fd8), Hex(0x5a2aa0), 0, h, 0.92);
+    FillVertical(cr, bar, Hex(0x8a4fd8), Hex(0x5a2aa0), 0, h);  // opaque: the map scrolls under it
     Outline(cr, bar, Hex(0xffd86b), 6);
     Shape shine = RoundedRect(40, 14, w - 80, h * 0.22, h * 0.11);
     FillVertical(cr, shine, Hex(0xffffff), Hex(0xffffff), 0, h * 0.4, 0.18);
