@@ -422,7 +422,7 @@ LevelDesign Tutorial(int number, const LevelOverrides& overrides) {
         }
         case 3: {  // a row of three, then an L for a bomb breaker, then two more rows
             Builder b = FromRows(3, {"......g.", "gbg.pgop", "rrpboobg", "bgrogpr.", "ppbgrogr", "grobggbr",
-                                     "....rbgo", ".....pgb"});
+                                     "bogprbgo", "pbrogpgb"});
             SetCookies(b.design, {1, 2, 3, 4, 5});
             b.AddTarget(kBomb, specials(2));
             Finish(b, 20, "Make " + made(2, "bomb breaker", "bomb breakers") + ".", overrides);
