@@ -18,8 +18,8 @@ sizes=(1-768x1024 2-540x960 3-720x1280 4-1080x1920 5-1080x2340)
 coins="popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer5;wait 0.3;click CloseButton;wait 1"
 
 # Each screen: its name, then the script lines that lead to it (";" separates lines).
-# Levels without a tutorial, but for 17: level 26 has every booster unlocked (the whole
-# booster bar), 33 a small board, 14 locked boosters; level 25 introduces the last booster.
+# Levels without a tutorial (docs/tutorial-screenshots.sh shows those): level 26 has every
+# booster unlocked (the whole booster bar), 33 a small board, 14 locked boosters.
 screens=(
   "01-boot|wait 1.5"
   "02-map|map;wait 1"
@@ -36,7 +36,6 @@ screens=(
   "14-small-board|level 33;wait 4"
   "15-collectibles|level 40;wait 4"
   "16-locked-boosters|level 14;wait 4"
-  "17-tutorial|level 25;wait 4"
   "20-settings|level 26;wait 4;popup Prefabs/PlayScene/SettingsPopup;wait 1"
   "21-coin-shop|level 26;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1"
   "22-toast|level 26;wait 4;popup Prefabs/PlayScene/ShopPopupPlay;wait 1;click Offer3;wait 0.4"
