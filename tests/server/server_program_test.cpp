@@ -163,6 +163,11 @@ TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherSpinsNorStopsAccepting) 
     const fs::path errors = directory / "stderr.log";
     ServingProgram program("sqlite:" + (directory / "program.db").string(), errors, 96);
     ASSERT_GT(program.port, 0) << program.firstLine;
+    // A connection served and closed first: the undefined-behaviour sanitizer checks the type of
+    // what a closed connection reports once, through a pipe of its own, which it could not open
+    // with every descriptor taken (and would then report a fault that is not there).
+    EXPECT_NE(Switches(program.port).find("sysAdvSwitch"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<int> held;
     for (int i = 0; i < 120; ++i) {
         const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
