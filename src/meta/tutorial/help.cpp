@@ -148,6 +148,12 @@ void Help::ShowNextStep(GameObject& pressed) {
     pressed.SetActive(false);
 }
 
+void Help::BoosterNotTaken() {
+    if (onMap || step != 2) return;
+    step = 0;
+    SelfDisactive();
+}
+
 void Help::Hide() {
     const int level = Level();
     if (In(kHiddenByHide, level))

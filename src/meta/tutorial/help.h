@@ -41,6 +41,10 @@ class Help : public board::Tutorial {
     // button's, replaces the overlay `pressed`.
     void ShowNextStep(engine::GameObject& pressed);
 
+    // The booster of an introduction was not taken while its second step showed: the
+    // tutorial ends (pointing at the button again could hold a player who cannot buy it).
+    void BoosterNotTaken();
+
     // The step whose overlay shows now; null when none does.
     const board::TutorialStep* Shown() const;
     const board::TutorialSteps& Steps() const { return steps; }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "board/board.h"
 #include "board/configure.h"
 #include "engine/engine.h"
 #include "engine/layout.h"
@@ -97,6 +98,13 @@ class Table {
     std::deque<std::string> texts;  // what the rows' names and contents point at
 };
 
+// The board waits for a swap with no booster armed.
+bool NothingArmed() {
+    const board::Board* board = board::Board::Find();
+    return board && board->state == board::GAME_STATE::WAITING_USER_SWAP && !board->lockSwap &&
+           board->booster == board::BOOSTER_TYPE::NONE;
+}
+
 }  // namespace
 
 void HelpPopup::RegisterTemplate(Resources& resources, const std::string& path,
@@ -134,6 +142,12 @@ void HelpPopup::LateUpdate() {
     const bool covered = Covered();
     if (GameObject* shown = content.get(); shown && shown->activeSelf() == covered)
         shown->SetActive(!covered);
+    // A booster's second step with the booster not taken (its shop closed without a purchase)
+    // would ask for a tap that does nothing: the tutorial ends, as the next swap would end it.
+    if (!covered && step.shownBy == board::TutorialTrigger::BOOSTER_BUTTON && NothingArmed()) {
+        if (Help* help = Help::instance.get()) help->BoosterNotTaken();
+        return;
+    }
     if (!covered && !(ReadOverlayScene(engine(), step) == shownFor)) Build();
 }
 

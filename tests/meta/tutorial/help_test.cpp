@@ -90,8 +90,18 @@ TEST_F(HelpTest, LevelsTwoAndThreeEndOnASwapTakenBack) {
 }
 
 // Level 7: step 1 points at the hammer; pressing it brings step 2 (and, with none owned, the
-// shop, over which the step steps aside); using it ends the tutorial.
+// shop, over which the step steps aside); using the hammer ends the tutorial, and so does the
+// shop closed without buying (step 2 would ask for a tap that does nothing).
 TEST_F(HelpTest, LevelSevenEndsWhenTheHammerIsUsed) {
+    ShippedLevel(7);
+    OpenAndWait();
+    WaitForOverlay("Level 7 Step 1");
+    Click("SingleBooster");
+    RunUntil([&] { return Showing("Level 7 Step 2"); });
+    Click("CloseButton");
+    EXPECT_TRUE(TutorialEnded());
+    EXPECT_TRUE(HintShows());
+
     ShippedLevel(7);
     OpenAndWait();
     WaitForOverlay("Level 7 Step 1");
