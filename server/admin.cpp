@@ -10,6 +10,7 @@
 
 #include "server/ad_receipt.h"
 #include "server/database.h"
+#include "server/schema.h"
 #include "server/text_forms.h"
 
 namespace pemmora::server {
@@ -301,12 +302,24 @@ int RunOperatorCommand(const std::vector<std::string>& arguments, std::ostream& 
         err << "pemmora-server: no database " << url.substr(7) << " (--db names the server's database)\n";
         return kExitRefused;
     }
-    auto pool = OpenDatabase(url, {.connections = 1});
+    auto pool = OpenDatabase(url, {.connections = 1, .createSchema = false});
     if (!pool) {
         err << "pemmora-server: " << pool.error() << '\n';
         return kExitRefused;
     }
     auto lease = (*pool)->Acquire();
+    // Nor is a database that is not the server's (another schema, the game's prefs.db) given
+    // its tables; one of an earlier release gets the columns the commands read.
+    auto served = lease->HasColumn("accounts", "user_id");
+    if (!served || !*served) {
+        err << "pemmora-server: " << (served ? "no accounts in this database" : served.error())
+            << " (--db names the server's database)\n";
+        return kExitRefused;
+    }
+    if (auto upgraded = CreateSchema(*lease); !upgraded) {
+        err << "pemmora-server: " << upgraded.error() << '\n';
+        return kExitRefused;
+    }
     Operator op(*lease, out, err);
     if (command == "audit") return op.Audit();
     if (sub == "withdrawals") return op.Withdrawals();

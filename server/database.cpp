@@ -50,7 +50,7 @@ engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& 
     for (int i = 0; i < options.connections; ++i) {
         auto connection = sqlite ? OpenSqlite(url.substr(7), options.sqliteBusyTimeoutMs) : OpenPostgres(url);
         if (!connection) return engine::Fail(connection.error());
-        if (i == 0) {
+        if (i == 0 && options.createSchema) {
             if (auto created = CreateSchema(**connection); !created) return engine::Fail(created.error());
         }
         connections.push_back(std::move(*connection));

@@ -120,12 +120,14 @@ class ConnectionPool {
 struct DatabaseOptions {
     int connections = 8;
     int64_t sqliteBusyTimeoutMs = 5000;
+    bool createSchema = true;  // false: the database is left as it is (see CreateSchema)
 };
 
 // Whether a database URL names a SQLite file.
 bool IsSqlite(const std::string& url);
 
-// "sqlite:PATH" or "postgresql://…" (also "postgres://…"). Creates the schema if absent.
+// "sqlite:PATH" or "postgresql://…" (also "postgres://…"). Creates the schema if absent
+// (unless told not to).
 engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& url,
                                                              const DatabaseOptions& options);
 

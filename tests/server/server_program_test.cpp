@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -292,8 +293,14 @@ class OperatorCommandTest : public ServerProgramTest, public ::testing::WithPara
         return rows && !rows->empty() ? rows->front().Int(0) : 0;
     }
 
+    void TearDown() override {
+        if (dropSchema) dropSchema();
+        ServerProgramTest::TearDown();
+    }
+
     std::string database;
     std::unique_ptr<pemmora::server::Server> server;
+    std::function<void()> dropSchema;  // for a PostgreSQL schema a test made
 };
 
 TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
@@ -378,6 +385,37 @@ TEST_F(ServerProgramTest, OperatorCommandsRefuseASqliteFileThatIsNotThere) {
             << command << run.output;
         EXPECT_FALSE(fs::exists(missing)) << command;
     }
+}
+
+// A --db that names another database (another schema, the game's prefs.db) is refused and left
+// as it was, instead of being given the server's tables and listing nothing.
+TEST_P(OperatorCommandTest, ADatabaseThatIsNotTheServersIsLeftAsItWas) {
+    std::string other;
+    if (GetParam() == "sqlite") {
+        const fs::path file = directory / "prefs.db";
+        auto connection = pemmora::server::OpenSqlite(file.string(), 0);
+        ASSERT_TRUE(connection.ok() && (*connection)->Query("CREATE TABLE prefs (key TEXT)").ok());
+        other = "sqlite:" + file.string();
+    } else {
+        const std::string schema = "pemmora_operator_test_" + std::to_string(std::random_device{}());
+        auto pool = pemmora::server::OpenDatabase(database, {.connections = 1});
+        ASSERT_TRUE(pool.ok() && (*pool)->Acquire()->Query("CREATE SCHEMA " + schema).ok());
+        other = database + (database.find('?') == std::string::npos ? "?" : "&") +
+                "options=-csearch_path%3D" + schema;
+        dropSchema = [pool = std::shared_ptr(std::move(*pool)), schema] {
+            (void)pool->Acquire()->Query("DROP SCHEMA " + schema + " CASCADE");
+        };
+    }
+    for (const std::string& command : {"admin withdrawals", "admin ledger 1", "audit"}) {
+        const ProgramRun run = RunToEnd(command + " --db '" + other + "'");
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_THAT(run.output, ::testing::HasSubstr("no accounts in this database")) << command;
+    }
+    auto pool = pemmora::server::OpenDatabase(other, {.connections = 1, .createSchema = false});
+    ASSERT_TRUE(pool.ok()) << pool.error();
+    auto served = (*pool)->Acquire()->HasColumn("accounts", "user_id");
+    ASSERT_TRUE(served.ok());
+    EXPECT_FALSE(*served) << "no tables were made in it";
 }
 
 TEST_P(OperatorCommandTest, AuditListsEveryMismatch) {
