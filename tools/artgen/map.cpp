@@ -10,6 +10,7 @@ namespace artgen {
 namespace {
 
 constexpr double kStep = double(kMapHeight) / kLevelsPerSegment;
+constexpr double kRoadPast = 160;  // px the road runs on past a picture's edge
 
 // The path's x at height h px above the bottom of the whole map; a function of the global
 // height, so segments join without a seam.
@@ -21,6 +22,31 @@ Rgb LandColour(double h) {
     double x = h / (kMapHeight * double(kMapSegments)) * 4;
     int i = std::min(3, int(x));
     return Mix(bands[i], bands[i + 1], x - i);
+}
+
+// A wide biscuit road with a cream centre line, from picture row `from` to row `to` of a
+// picture `height` px tall whose bottom is at global height `base`.
+void Road(cairo_t* cr, double base, double from, double to, double height) {
+    cairo_new_path(cr);
+    for (double y = from; y <= to; y += 8) cairo_line_to(cr, PathX(base + (height - y)), y);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto stroke = [&](double width, Rgb c, double alpha) {
+        cairo_path_t* path = cairo_copy_path(cr);
+        cairo_set_line_width(cr, width);
+        SetColour(cr, c, alpha);
+        cairo_stroke(cr);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+    };
+    stroke(190, Hex(0x000000), 0.15);
+    stroke(170, Hex(0x9a6030), 1);
+    stroke(150, Hex(0xe0a060), 1);
+    double dash[] = {40, 30};
+    cairo_set_dash(cr, dash, 2, 0);
+    stroke(14, Hex(0xfff4e0), 0.9);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    cairo_new_path(cr);
 }
 
 void DrawSegment(cairo_t* cr, int segment) {
@@ -64,28 +90,9 @@ void DrawSegment(cairo_t* cr, int segment) {
             Glossy(cr, candy, CookieColour(1 + (i * 5) % kColours), x, y, 34);
         }
     }
-    // The path: a wide biscuit road with a cream centre line, drawn a little past both
-    // edges so the next segment picks it up.
-    cairo_new_path(cr);
-    for (double y = -40; y <= kMapHeight + 40; y += 8) cairo_line_to(cr, PathX(globalY(y)), y);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    auto stroke = [&](double width, Rgb c, double alpha) {
-        cairo_path_t* path = cairo_copy_path(cr);
-        cairo_set_line_width(cr, width);
-        SetColour(cr, c, alpha);
-        cairo_stroke(cr);
-        cairo_append_path(cr, path);
-        cairo_path_destroy(path);
-    };
-    stroke(190, Hex(0x000000), 0.15);
-    stroke(170, Hex(0x9a6030), 1);
-    stroke(150, Hex(0xe0a060), 1);
-    double dash[] = {40, 30};
-    cairo_set_dash(cr, dash, 2, 0);
-    stroke(14, Hex(0xfff4e0), 0.9);
-    cairo_set_dash(cr, nullptr, 0, 0);
-    cairo_new_path(cr);
+    // The path, drawn past both edges so the next segment picks it up: far enough that the
+    // round ends of the steep road stay outside the picture.
+    Road(cr, base, -kRoadPast, kMapHeight + kRoadPast, kMapHeight);
     // A pad under every level button.
     for (int i = 0; i < kLevelsPerSegment; ++i) {
         MapStop stop = LevelStop(segment * kLevelsPerSegment + i + 1);
@@ -93,6 +100,37 @@ void DrawSegment(cairo_t* cr, int segment) {
         DropShadow(cr, pad, 0, 6, 0.25);
         Glossy(cr, pad, Hex(0xfff0d8), stop.x, stop.y + 40, 120);
     }
+}
+
+// The map's end over the last segment: the land fading into a soft sky with clouds, and
+// the road leading up to a golden star on a pad.
+void DrawTop(cairo_t* cr) {
+    constexpr double h = kMapTopHeight, base = double(kMapSegments) * kMapHeight;
+    const Rgb land = LandColour(base);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, h, 0, 0);
+    AddStop(sky, 0, land);
+    AddStop(sky, 1, Lighter(land, 0.55));
+    cairo_rectangle(cr, 0, 0, kMapWidth, h);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    Random rnd(911);
+    for (int i = 0; i < 7; ++i) {
+        const double x = rnd.Range(80, kMapWidth - 80), y = rnd.Range(60, 300), r = rnd.Range(70, 130);
+        constexpr double kPuffs[][2] = {{-0.7, 0}, {0, -0.25}, {0.7, 0}};  // a cloud of three puffs
+        for (const auto& puff : kPuffs)
+            FillVertical(cr, Ellipse(x + puff[0] * r, y + puff[1] * r, 0.8 * r, 0.5 * r), Hex(0xffffff),
+                         Hex(0xf4eeff), y - r, y + r, 0.55);
+    }
+    const double endY = 500, endX = PathX(base + (h - endY));
+    Road(cr, base, endY, h + kRoadPast, h);
+    Shape pad = Ellipse(endX, endY + 40, 150, 60);
+    DropShadow(cr, pad, 0, 6, 0.25);
+    Glossy(cr, pad, Hex(0xfff0d8), endX, endY + 40, 150);
+    Shape star = Star(endX, endY - 40, 110, 50, 5, 0, 0.2);
+    DropShadow(cr, star, 0, 6, 0.3);
+    Glossy(cr, star, Hex(0xffc21a), endX, endY - 40, 110);
+    Outline(cr, star, Hex(0xc88a00), 6);
 }
 
 }  // namespace
@@ -110,6 +148,11 @@ void AddMap(Catalogue& out) {
                               .note = "map segment, levels " + std::to_string(s * kLevelsPerSegment + 1) + "–" +
                                       std::to_string((s + 1) * kLevelsPerSegment) + " bottom to top"});
     }
+    out.push_back(Picture{.path = "Map/top",
+                          .width = kMapWidth,
+                          .height = kMapTopHeight,
+                          .draw = [](cairo_t* cr, double) { DrawTop(cr); },
+                          .note = "the map's end over the last segment: the road up to a golden star"});
 }
 
 }  // namespace artgen

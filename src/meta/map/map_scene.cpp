@@ -293,6 +293,12 @@ void BuildMapScene(Engine& engine) {
                                .at = {0, static_cast<float>(k) * MapScene::kPictureHeight},
                                .size = {MapScene::kPictureWidth, MapScene::kPictureHeight}});
     }
+    // The road's end, in the room above the last picture.
+    GameObject* end = layout.Find("Pictures")->AddChild("Map top");
+    end->AddComponent<Image>("Map/top")->raycastTarget = false;
+    PlaceWidget(*end, {.anchor = Anchor::Bottom,
+                       .at = {0, static_cast<float>(pictures) * MapScene::kPictureHeight},
+                       .size = {MapScene::kPictureWidth, MapScene::kTopRoom}});
     auto* view = layout.Find("Scroll View")->AddComponent<ScrollView>();
     layout.Get<Image>("Scroll View")->raycastTarget = true;  // a drag anywhere on the map scrolls it
     view->content = content;

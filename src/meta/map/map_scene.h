@@ -88,7 +88,7 @@ class MapScene : public CoinCounter {
     // The map's pictures, each 720 × 1280 units, stacked from the bottom, ten levels each.
     static constexpr int kLevelsPerPicture = 10;
     static constexpr float kPictureWidth = 720, kPictureHeight = 1280;
-    static constexpr float kTopRoom = 400;  // above the last picture
+    static constexpr float kTopRoom = 400;  // above the last picture, where "Map/top" ends the road
 
     // Registers the scene kMapScene: the map, its counters and buttons.
     static void RegisterScene(engine::Engine& engine);
