@@ -38,7 +38,7 @@ void WebControl::RequestLogin() {
     // The installation chooses its secret and keeps it before its first login goes out, so an
     // answer lost on the way (the network gone, the game closed) cannot take it along.
     std::string secret = PrefsManager::GetString(kInstallationSecretKey, "");
-    if (secret.empty()) {
+    if (!IsCredential(secret)) {  // none yet, or a damaged one that no header could carry
         if (auto chosen = CryptographyManager::Instance().RandomHex(32)) {
             secret = *chosen;
             PrefsManager::SetString(kInstallationSecretKey, secret);

@@ -77,9 +77,12 @@ TEST(AnswerFieldsTest, SavePayeeDataMustBeAWholeNumber) {
     EXPECT_TRUE(ParseAnswer<RecvTakeMoneyInfo>(R"({"code":0,"data":{"anything":[]}})").ok());
 }
 
-TEST(AnswerFieldsTest, OurLoginAdditionsThatAreNotTextAreIgnored) {
+// Neither could go out in a header (and a kept secret would break every later start).
+TEST(AnswerFieldsTest, OurLoginAdditionsThatAreNotCredentialsAreIgnored) {
     for (const char* extra :
-         {R"("token":5)", R"("token":{"a":1},"installationSecret":[1])", R"("token":null)"}) {
+         {R"("token":5)", R"("token":{"a":1},"installationSecret":[1])", R"("token":null)",
+          R"("token":"a\r\nX-Other: 1","installationSecret":"two words")",
+          R"("token":"","installationSecret":"é")"}) {
         auto parsed = ParseAnswer<RecvLoginInfo>(std::string(R"({"code":0,"msg":"","data":{"userId":7,)") +
                                                  extra + "}}");
         ASSERT_TRUE(parsed.ok()) << extra << ": " << parsed.error();

@@ -178,6 +178,15 @@ TEST_F(BackendExchangeTest, TheInstallationSecretKeepsLaterLoginsAbleToWithdraw)
     web->RequestSaveAlipay("13900139000", kName);
     SettleChannels();
     EXPECT_THAT(Alerts(), ElementsAre(::testing::HasSubstr("为保护账户安全")));
+
+    // A damaged one, which no header can carry, is replaced: the game still logs in.
+    PrefsManager::SetString(WebControl::kInstallationSecretKey, "damaged\nsecret");
+    const int logins = events.Count(EventKey::LOGIN_SUCCESS);
+    web->RequestLogin();
+    SettleChannels();
+    EXPECT_EQ(events.Count(EventKey::LOGIN_SUCCESS), logins + 1);
+    EXPECT_THAT(PrefsManager::GetString(WebControl::kInstallationSecretKey, ""),
+                ::testing::MatchesRegex("[0-9a-f]{64}"));
 }
 
 TEST_F(BackendExchangeTest, RefusalsShowTheBackendsMessageAndChangeNothing) {

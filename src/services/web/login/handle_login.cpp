@@ -1,5 +1,7 @@
 #include "services/web/login/handle_login.h"
 
+#include <algorithm>
+
 #include "engine/json_text.h"
 #include "services/player_info.h"
 
@@ -17,7 +19,9 @@ engine::Result<RecvLoginInfo::Data> RecvLoginInfo::ParseData(const nlohmann::jso
     if (!status) return engine::Fail(status.error());
     const auto text = [&](const char* name) {
         auto found = data.find(name);
-        return found != data.end() && found->is_string() ? found->get<std::string>() : std::string();
+        return found != data.end() && found->is_string() && IsCredential(found->get<std::string>())
+                   ? found->get<std::string>()
+                   : std::string();
     };
     d.token = text("token");
     d.installationSecret = text("installationSecret");
@@ -40,6 +44,11 @@ std::optional<RecvLoginInfo> HandleLogin::Receive(const std::string& res) {
     auto answer = Take<RecvLoginInfo>(res, &shown);
     if (!answer) return std::nullopt;
     return std::move(*answer);
+}
+
+bool IsCredential(const std::string& text) {
+    return !text.empty() && text.size() <= 256 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c <= '~'; });
 }
 
 std::string MaskLoginSecrets(const std::string& res) {

@@ -1,7 +1,7 @@
 #pragma once
 // Login by device identifier; the answer gives the user id and the session token that
-// every later request carries. The installation secret the backend handed out earlier goes
-// along in a header, so that knowing the device id alone is not enough to act as the player.
+// every later request carries. The installation's secret goes along in a header, so that
+// knowing the device id alone is not enough to act as the player.
 #include <optional>
 #include <string>
 
@@ -16,11 +16,11 @@ struct SendLoginInfo {
 
 struct RecvLoginInfo {
     // `token` and `installationSecret` are our backend's additions; an answer whose value is
-    // not text is read as if it had none.
+    // not a credential (see IsCredential) is read as if it had none.
     struct Data {
         int userId = 0;
         std::string token;               // session token for the Authorization header
-        std::string installationSecret;  // handed out once per installation; kept for later logins
+        std::string installationSecret;  // handed out to an installation that had none; kept
     };
     std::string msg;
     int code = 0;
@@ -38,6 +38,11 @@ class HandleLogin : public MessageHandler {
 
     SendLoginInfo record;
 };
+
+// Whether a text can go out as a token or secret in a header and be kept for later starts:
+// 1 to 256 printable ASCII characters without blanks. Anything else would make every later
+// request (or login) fail at the transport, also after the backend is mended.
+bool IsCredential(const std::string& text);
 
 // The answer text with the password, the session token and the installation secret hidden,
 // for the log.
