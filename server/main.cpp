@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A log reader that has gone (stderr a pipe nobody reads any more) must not end the server:
+    // writing to it fails instead, and the lines are lost.
+    std::signal(SIGPIPE, SIG_IGN);
     // The serving threads inherit a mask without the stop signals; the main thread waits for them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -80,13 +80,14 @@ class ServerProgramTest : public ::testing::Test {
     fs::path directory;
 };
 
-// The program serving in a child process until Stop; stderr goes to `errors`. With
-// `descriptors`, the child may hold no more open files than that.
+// The program serving in a child process until Stop; stderr goes to `errors`, or with an empty
+// path into a pipe that nobody reads (its reading end closed at once). With `descriptors`, the
+// child may hold no more open files than that.
 class ServingProgram {
   public:
     ServingProgram(const std::string& database, const fs::path& errors, rlim_t descriptors = 0) {
-        int out[2];
-        if (pipe(out) != 0) return;
+        int out[2], unread[2];
+        if (pipe(out) != 0 || pipe(unread) != 0) return;
         child = fork();
         if (child == 0) {
             umask(022);  // what a service usually gets
@@ -95,14 +96,18 @@ class ServingProgram {
                 setrlimit(RLIMIT_NOFILE, &limit);
             }
             dup2(out[1], STDOUT_FILENO);
-            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err =
+                errors.empty() ? unread[1] : open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, STDERR_FILENO);
             close(out[0]);
+            close(unread[0]);
             execl(PEMMORA_SERVER_PROGRAM, PEMMORA_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--db",
                   database.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
+        close(unread[0]);
+        close(unread[1]);
         char c;
         while (read(out[0], &c, 1) == 1 && c != '\n') firstLine += c;
         close(out[0]);
@@ -156,6 +161,15 @@ TEST_F(ServerProgramTest, PrintsTheBoundAddressFirstAndServes) {
         EXPECT_EQ(info.st_mode & 0777, 0600u) << file << " holds payees";
     }
     EXPECT_TRUE(program.Stop()) << "stops cleanly on SIGTERM";
+}
+
+// Its log is read through a pipe (systemd, a logger); when the reader goes, the server serves on.
+TEST_F(ServerProgramTest, ALogReaderThatWentAwayDoesNotEndTheServer) {
+    ServingProgram program("sqlite:" + (directory / "program.db").string(), "");
+    ASSERT_GT(program.port, 0) << program.firstLine;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(Switches(program.port).find("sysAdvSwitch"), std::string::npos) << i;
+    EXPECT_TRUE(program.Stop());
 }
 
 // With every descriptor taken, new connections wait in the listen queue and each accept fails
