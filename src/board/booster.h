@@ -5,7 +5,7 @@
 // through the queries (shown, armed, interactable, amount).
 #include "board/piece_types.h"
 #include "board/play_seams.h"
-#include "engine/components.h"
+#include "engine/fwd.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/singleton.h"

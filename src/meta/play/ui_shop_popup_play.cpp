@@ -4,6 +4,7 @@
 
 #include "board/configure.h"
 #include "board/game_data.h"
+#include "engine/components.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/ui/popup_builder.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The coin shop ("ShopPopupPlay"): five offers that grant coins at once. No payment of any
 // kind takes place; the popup opens from the lose and booster popups when coins run short.
-#include "engine/components.h"
+#include "engine/fwd.h"
 #include "engine/object.h"
 #include "engine/resources.h"
 
