@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -75,10 +76,15 @@ std::string Time(int64_t ms) {
     return UtcText(ms, "%Y-%m-%dT%H:%M:%SZ");
 }
 
-// Who ran the command as this machine knows them; `--by` is only the name they give.
+// Who ran the command as this machine knows them; `--by` is only the name they give. Run
+// through sudo as the service's account (the usual way), that account says little: sudo's
+// word on who asked for it goes along.
 std::string SystemUser() {
-    if (const passwd* user = getpwuid(geteuid())) return user->pw_name;
-    return "uid " + std::to_string(geteuid());
+    const passwd* user = getpwuid(geteuid());
+    std::string name = user ? user->pw_name : "uid " + std::to_string(geteuid());
+    if (const char* asker = std::getenv("SUDO_USER"); asker != nullptr && *asker != '\0' && name != asker)
+        name += std::string(" (sudo from ") + asker + ")";
+    return name;
 }
 
 int64_t NowMs() {

@@ -331,13 +331,16 @@ TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
     EXPECT_NE(pending.output.find("account=13812345678 name=张三\n"), std::string::npos)
         << "the name to pay, as it reads";
 
+    unsetenv("SUDO_USER");
     const ProgramRun pay = Run("admin pay " + paidId + " --by alice --reason '银行已转账'");
     EXPECT_EQ(pay.exitCode, 0) << pay.output;
     EXPECT_NE(
         pay.output.find(" paid user=" + std::to_string(paidUser) + " money=0.50 by=alice reason=银行已转账"),
         std::string::npos)
         << pay.output;
+    setenv("SUDO_USER", "op-bob", 1);  // as sudo leaves it for the service's account
     EXPECT_EQ(Run("admin refuse " + refusedId + " --by bob --reason 'payee unknown'").exitCode, 0);
+    unsetenv("SUDO_USER");
     const struct {
         std::string arguments;
         int exitCode;
@@ -377,10 +380,14 @@ TEST_P(OperatorCommandTest, PayRefuseAndLedgerWhileTheServerRuns) {
     EXPECT_NE(Run("admin ledger " + std::to_string(paidUser))
                   .output.find(R"(payout points=0.00 money=0.00 {"by":"alice")"),
               std::string::npos);
-    // Besides the name given with --by, the account that ran the command on this machine.
+    // Besides the name given with --by, the account that ran the command on this machine, and
+    // whom sudo ran it for.
     const passwd* me = getpwuid(geteuid());
     const std::string systemUser = me ? me->pw_name : "uid " + std::to_string(geteuid());
-    EXPECT_THAT(ledger.output, ::testing::HasSubstr(R"("systemUser":")" + systemUser + R"("})"));
+    EXPECT_THAT(ledger.output,
+                ::testing::HasSubstr(R"("systemUser":")" + systemUser + " (sudo from op-bob)\"}"));
+    EXPECT_THAT(Run("admin ledger " + std::to_string(paidUser)).output,
+                ::testing::HasSubstr(R"("systemUser":")" + systemUser + "\"}"));
     // A PostgreSQL database is shared with tests that run meanwhile; a SQLite file is this test's.
     if (GetParam() == "sqlite") {
         EXPECT_EQ(Run("audit").exitCode, 0);
