@@ -92,6 +92,41 @@ void Guide(cairo_t* cr) {
     Outline(cr, band, Hex(0xc9c3dd), 3);
 }
 
+// A rounded outer corner of the frame around what a step lights, top-left as drawn (the
+// overlay turns it for the others), in white: the game tints it. The piece spans the frame's
+// width outside the lit rectangle and the corner's radius inside it, 4 : 18.
+constexpr double kCornerSize = 88, kCornerFrame = 16, kCornerRadius = kCornerSize - kCornerFrame;
+
+// The frame's quarter ring.
+void FrameCorner(cairo_t* cr) {
+    cairo_new_path(cr);
+    cairo_arc(cr, kCornerSize, kCornerSize, kCornerSize, kPi, 1.5 * kPi);
+    cairo_arc_negative(cr, kCornerSize, kCornerSize, kCornerRadius, 1.5 * kPi, kPi);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0xffffff));
+    cairo_fill(cr);
+}
+
+// The part of the lit rectangle outside the rounded corner, to be shaded like the mask; it
+// reaches under the ring so that no seam shows between them.
+void FrameCornerShade(cairo_t* cr) {
+    constexpr double kOverlap = 1.5;  // under the mask's edge, so no light line shows between them
+    constexpr double from = kCornerFrame - kOverlap, side = kCornerRadius + kOverlap;
+    cairo_save(cr);
+    cairo_rectangle(cr, from, from, side, side);
+    cairo_clip(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, from, from, side, side);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, kCornerSize, kCornerSize, kCornerRadius + kCornerFrame / 2, 1.5 * kPi, kPi);
+    cairo_line_to(cr, kCornerSize, kCornerSize);
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    SetColour(cr, Hex(0xffffff));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 Picture TutorialPicture(std::string name, int w, int h, std::string note, void (*draw)(cairo_t*)) {
     return Picture{.path = "UI/Tutorial/" + std::move(name),
                    .width = w,
@@ -111,6 +146,12 @@ void AddTutorial(Catalogue& out) {
     out.push_back(TutorialPicture("panel_bottom", static_cast<int>(kPanelWidth), static_cast<int>(kCapHeight),
                                   "tutorial speech panel, bottom slice", PanelBottom));
     out.push_back(TutorialPicture("guide", 240, 260, "Pip, the cookie chef of the tutorial", Guide));
+    const int corner = static_cast<int>(kCornerSize);
+    out.push_back(TutorialPicture("frame_corner", corner, corner,
+                                  "tutorial frame, rounded corner (tinted by the game)", FrameCorner));
+    out.push_back(TutorialPicture("frame_corner_shade", corner, corner,
+                                  "tutorial frame, shade beyond its rounded corner (tinted)",
+                                  FrameCornerShade));
 }
 
 }  // namespace artgen

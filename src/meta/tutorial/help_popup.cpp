@@ -190,6 +190,21 @@ void HelpPopup::Build() {
                    .parent = "Content",
                    .color = kFrameColour},
                   plan.frame[k]);
+    for (std::size_t k = 0; k < plan.corners.size(); ++k) {
+        const std::string n = std::to_string(k + 1);
+        table.Add({.kind = Kind::Image,
+                   .name = "CornerShade" + n,
+                   .parent = "Content",
+                   .content = "UI/Tutorial/frame_corner_shade",
+                   .color = kShade},
+                  plan.corners[k].at);
+        table.Add({.kind = Kind::Image,
+                   .name = "Corner" + n,
+                   .parent = "Content",
+                   .content = "UI/Tutorial/frame_corner",
+                   .color = kFrameColour},
+                  plan.corners[k].at);
+    }
     for (std::size_t k = 0; k < plan.arrows.size(); ++k)
         table.Add({.kind = Kind::Image,
                    .name = k == 0 ? "Arrow" : "Arrow" + std::to_string(k + 1),
@@ -263,6 +278,10 @@ void HelpPopup::Build() {
     bind("NextButton", &HelpPopup::NextButtonDown, &HelpPopup::NextButtonUp);
     bind("SkipButton", &HelpPopup::SkipButtonDown, &HelpPopup::SkipButtonUp);
 
+    for (std::size_t k = 0; k < plan.corners.size(); ++k)
+        for (const char* part : {"CornerShade", "Corner"})
+            if (GameObject* corner = layout.Find(part + std::to_string(k + 1)))
+                corner->localRotation = plan.corners[k].rotation;
     arrow = layout.Find("Arrow");
     if (plan.arrowsUp)
         for (std::size_t k = 0; k < plan.arrows.size(); ++k)

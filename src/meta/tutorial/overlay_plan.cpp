@@ -21,7 +21,7 @@ constexpr float kButtonWidth = 240, kButtonHeight = 76, kButtonGap = 20;
 constexpr float kFontSizes[] = {31, 27};  // the smaller when the larger leaves no room
 constexpr float kLineHeight = 1.28f;      // of the font size
 constexpr float kGlyphWidth = 0.5f;       // of the font size: a wide estimate, so lines never overflow
-constexpr float kFrameWidth = 4;
+constexpr float kFrameWidth = 4, kCornerRadius = 18;  // the corner pictures are drawn 4 : 18
 constexpr float kArrowSize = 84;
 constexpr float kArrowTip = 0.97f;                      // of the arrow's height: where its point is
 constexpr Vec2 kHandSize{90, 100}, kHandTip{33.5f, 8};  // the picture's finger tip
@@ -31,11 +31,12 @@ Vec2 Centre(const RectF& r) {
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// Strips just outside every edge of the lit rectangles, along the parts of it that no other
-// lit rectangle continues, and a square at each corner that touches nothing lit.
-std::vector<RectF> Frame(const std::vector<RectF>& lit, float t) {
+// The frame around the lit rectangles: strips just outside every edge, along the parts of it
+// that no other lit rectangle continues, and at each outer corner a rounded piece (its ring
+// and the shade beyond it, which reaches `radius` into the rectangle) or, where the rectangle
+// is too small to round, a square.
+void AddFrame(const std::vector<RectF>& lit, float t, float radius, OverlayPlan& plan) {
     constexpr float kTouch = 1.5f;  // pixels apart still touch
-    std::vector<RectF> strips;
     // The stretch [from, to) of an edge, less what the rectangles beside it cover.
     const auto uncovered = [](float from, float to, std::vector<std::pair<float, float>> covers) {
         std::sort(covers.begin(), covers.end());
@@ -46,6 +47,11 @@ std::vector<RectF> Frame(const std::vector<RectF>& lit, float t) {
         }
         if (from < to) left.emplace_back(from, to);
         return left;
+    };
+    const auto litAt = [&](Vec2 p) {
+        return std::any_of(lit.begin(), lit.end(), [&](const RectF& q) {
+            return p.x >= q.x && p.x < q.x + q.w && p.y >= q.y && p.y < q.y + q.h;
+        });
     };
     for (const RectF& r : lit) {
         std::vector<std::pair<float, float>> above, below, leftSide, rightSide;
@@ -58,22 +64,52 @@ std::vector<RectF> Frame(const std::vector<RectF>& lit, float t) {
             if (acrossY && std::abs(q.x + q.w - r.x) < kTouch) leftSide.emplace_back(q.y, q.y + q.h);
             if (acrossY && std::abs(r.x + r.w - q.x) < kTouch) rightSide.emplace_back(q.y, q.y + q.h);
         }
-        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, above))
-            strips.push_back({x0, r.y - t, x1 - x0, t});
-        for (const auto& [x0, x1] : uncovered(r.x, r.x + r.w, below))
-            strips.push_back({x0, r.y + r.h, x1 - x0, t});
-        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, leftSide))
-            strips.push_back({r.x - t, y0, t, y1 - y0});
-        for (const auto& [y0, y1] : uncovered(r.y, r.y + r.h, rightSide))
-            strips.push_back({r.x + r.w, y0, t, y1 - y0});
-        for (const Vec2 corner : {Vec2{r.x - t, r.y - t}, Vec2{r.x + r.w, r.y - t}, Vec2{r.x - t, r.y + r.h},
-                                  Vec2{r.x + r.w, r.y + r.h}}) {
-            const RectF square{corner.x, corner.y, t, t};
-            if (std::none_of(lit.begin(), lit.end(), [&](const RectF& q) { return Overlap(q, square); }))
-                strips.push_back(square);
+        // The outer corners, top-left, top-right, bottom-right, bottom-left: nothing lit
+        // beside them, above or below them, or across them.
+        const float x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+        const Vec2 corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const Vec2 outward[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const bool roundable = r.w >= 2 * radius && r.h >= 2 * radius;
+        bool rounded[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 c = corners[k], o = outward[k] * kTouch;
+            const bool outer = !litAt({c.x + o.x, c.y - o.y}) && !litAt({c.x - o.x, c.y + o.y}) &&
+                               !litAt({c.x + o.x, c.y + o.y});
+            if (!outer) continue;
+            rounded[k] = roundable;
+            const float size = roundable ? t + radius : t;
+            // On whole pixels, as the strips and the mask are drawn, so their edges meet.
+            const float px = std::round(o.x < 0 ? x0 - t : x1 + t - size);
+            const float py = std::round(o.y < 0 ? y0 - t : y1 + t - size);
+            const RectF piece{px, py, std::round(px + size) - px, std::round(py + size) - py};
+            if (roundable)
+                plan.corners.push_back({piece, k == 0 ? 0.f : k == 1 ? -90.f : k == 2 ? 180.f : 90.f});
+            else
+                plan.frame.push_back(piece);
         }
+        // The strips, each end that meets a rounded corner left to it but a pixel, which the
+        // corner, drawn over it, hides: no gap between them.
+        const auto strips = [&](float from, float to, const std::vector<std::pair<float, float>>& covers,
+                                bool roundFrom, bool roundTo, auto make) {
+            for (auto [a, b] : uncovered(from, to, covers)) {
+                if (roundFrom && a == from) a += radius - 1;
+                if (roundTo && b == to) b -= radius - 1;
+                if (b > a) plan.frame.push_back(make(a, b));
+            }
+        };
+        strips(x0, x1, above, rounded[0], rounded[1], [&](float a, float b) {
+            return RectF{a, y0 - t, b - a, t};
+        });
+        strips(x0, x1, below, rounded[3], rounded[2], [&](float a, float b) {
+            return RectF{a, y1, b - a, t};
+        });
+        strips(y0, y1, leftSide, rounded[0], rounded[3], [&](float a, float b) {
+            return RectF{x0 - t, a, t, b - a};
+        });
+        strips(y0, y1, rightSide, rounded[1], rounded[2], [&](float a, float b) {
+            return RectF{x1, a, t, b - a};
+        });
     }
-    return strips;
 }
 
 struct PanelLayout {
@@ -168,7 +204,7 @@ OverlayPlan PlanOverlay(const OverlayInput& in) {
     const float u = in.unit;
     const RectF screen{0, 0, in.screen.x, in.screen.y};
     plan.mask = Around(screen, in.lit);
-    plan.frame = Frame(in.lit, kFrameWidth * u);
+    AddFrame(in.lit, kFrameWidth * u, kCornerRadius * u, plan);
 
     // What the panel keeps clear of: the lit parts, and the pointers over their whole way.
     RectF clear{};

@@ -29,6 +29,14 @@ struct OverlayInput {
 struct OverlayPlan {
     std::vector<engine::RectF> mask;   // the dark pieces
     std::vector<engine::RectF> frame;  // strips along the outer edges of what is lit
+    // Its rounded outer corners: each reaches from the frame into the lit rectangle, turned
+    // (degrees, counter-clockwise) from the top-left one the picture shows.
+    struct Corner {
+        engine::RectF at;
+        float rotation = 0;
+        bool operator==(const Corner&) const = default;
+    };
+    std::vector<Corner> corners;
     std::optional<engine::RectF> panel;
     engine::RectF guide, textBox;
     std::string text;    // broken into lines

@@ -139,6 +139,20 @@ TEST_P(OverlayOnEveryScreen, ThePanelKeepsOnTheScreenAndOffWhatIsLit) {
             EXPECT_FALSE(Covers(*plan.panel, lit)) << "the panel covers what is lit";
             for (const RectF& strip : plan.frame) EXPECT_FALSE(Covers(strip, lit)) << "the frame covers it";
         }
+        // The rounded corners reach into what is lit only at its corners: each lies in a lit
+        // rectangle grown by the frame, over one of its corners; one lit rectangle has four.
+        const float frame = 4 * unit + 1;
+        for (const OverlayPlan::Corner& corner : plan.corners) {
+            EXPECT_FALSE(Covers(*plan.panel, corner.at));
+            EXPECT_TRUE(std::any_of(scene.lit.begin(), scene.lit.end(), [&](const RectF& lit) {
+                const RectF grown{lit.x - frame, lit.y - frame, lit.w + 2 * frame, lit.h + 2 * frame};
+                const bool atLeft = corner.at.x <= lit.x, atTop = corner.at.y <= lit.y;
+                const bool atRight = corner.at.x + corner.at.w >= lit.x + lit.w,
+                           atBottom = corner.at.y + corner.at.h >= lit.y + lit.h;
+                return Within(corner.at, grown) && (atLeft || atRight) && (atTop || atBottom);
+            })) << "a corner off the corners of what is lit";
+        }
+        if (scene.lit.size() == 1) EXPECT_EQ(plan.corners.size(), 4u);
         for (std::size_t k = 0; k < plan.arrows.size(); ++k) {
             const RectF& arrow = plan.arrows[k];
             EXPECT_TRUE(Within(arrow, screenRect));
