@@ -7,7 +7,6 @@
 #include "board/play_seams.h"
 #include "engine/fwd.h"
 #include "engine/object.h"
-#include "engine/routine.h"
 #include "engine/singleton.h"
 
 #include <array>

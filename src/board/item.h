@@ -6,7 +6,7 @@
 #include "board/play_seams.h"
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
 
 #include <cmath>
 #include <string>

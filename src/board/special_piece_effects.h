@@ -5,7 +5,7 @@
 #include "board/piece_types.h"
 #include "board/play_seams.h"
 #include "engine/object.h"
-#include "engine/routine.h"
+#include "engine/fwd.h"
 
 #include <initializer_list>
 #include <string>

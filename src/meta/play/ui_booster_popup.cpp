@@ -7,6 +7,7 @@
 #include "board/configure.h"
 #include "board/game_data.h"
 #include "engine/components.h"
+#include "engine/routine.h"
 #include "meta/audio/audio_manager.h"
 #include "meta/play/play_popups.h"
 #include "meta/ui/hud_widgets.h"
