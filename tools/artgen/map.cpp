@@ -1,6 +1,7 @@
 #include "map.h"
 
 #include <cmath>
+#include <string>
 
 #include "draw.h"
 #include "palette.h"
@@ -9,12 +10,14 @@
 namespace artgen {
 namespace {
 
-constexpr double kStep = double(kMapHeight) / kLevelsPerSegment;
 constexpr double kRoadPast = 160;  // px the road runs on past a picture's edge
+constexpr double kPadReach = 80;   // px a level's pad, with its shadow, reaches from its centre
 
 // The path's x at height h px above the bottom of the whole map; a function of the global
 // height, so segments join without a seam.
-double PathX(double h) { return kMapWidth / 2.0 + 430 * std::sin(h / kMapHeight * 2.3 * kPi); }
+double PathX(double h) {
+    return kMapWidth / 2.0 + kMapPxPerUnit * meta::map_road::RoadX(h / kMapPxPerUnit);
+}
 
 // The land's colour changes slowly up the map: meadow, candy fields, chocolate hills, sky.
 Rgb LandColour(double h) {
@@ -93,12 +96,15 @@ void DrawSegment(cairo_t* cr, int segment) {
     // The path, drawn past both edges so the next segment picks it up: far enough that the
     // round ends of the steep road stay outside the picture.
     Road(cr, base, -kRoadPast, kMapHeight + kRoadPast, kMapHeight);
-    // A pad under every level button.
-    for (int i = 0; i < kLevelsPerSegment; ++i) {
-        MapStop stop = LevelStop(segment * kLevelsPerSegment + i + 1);
-        Shape pad = Ellipse(stop.x, stop.y + 40, 120, 50);
+    // A pad under every level button, also under those of the segments either side whose
+    // pads reach over the edge.
+    for (int level = 1; level <= kMapLevels; ++level) {
+        const MapStop stop = LevelStop(level);
+        const double y = stop.y + (segment - stop.segment) * double(kMapHeight) + 40;
+        if (y < -kPadReach || y > kMapHeight + kPadReach) continue;
+        Shape pad = Ellipse(stop.x, y, 120, 50);
         DropShadow(cr, pad, 0, 6, 0.25);
-        Glossy(cr, pad, Hex(0xfff0d8), stop.x, stop.y + 40, 120);
+        Glossy(cr, pad, Hex(0xfff0d8), stop.x, y, 120);
     }
 }
 
@@ -133,20 +139,32 @@ void DrawTop(cairo_t* cr) {
     Outline(cr, star, Hex(0xc88a00), 6);
 }
 
+// The levels whose stops stand in a segment, as "first–last".
+std::string LevelsIn(int segment) {
+    int first = 0, last = 0;
+    for (int level = 1; level <= kMapLevels; ++level) {
+        if (LevelStop(level).segment != segment) continue;
+        if (first == 0) first = level;
+        last = level;
+    }
+    return std::to_string(first) + "–" + std::to_string(last);
+}
+
 }  // namespace
 
 MapStop LevelStop(int level) {
-    const int segment = (level - 1) / kLevelsPerSegment, index = (level - 1) % kLevelsPerSegment;
-    const double h = segment * double(kMapHeight) + (index + 0.5) * kStep;  // above the map's bottom
-    return {segment, PathX(h), kMapHeight - (index + 0.5) * kStep};
+    const double h = kMapPxPerUnit * meta::map_road::LevelHeight(level);  // above the map's bottom
+    const int segment = int(h / kMapHeight);
+    return {segment, PathX(h), kMapHeight - (h - segment * double(kMapHeight))};
 }
 
 void AddMap(Catalogue& out) {
     for (int s = 0; s < kMapSegments; ++s) {
-        out.push_back(Picture{.path = "Map/background_" + std::to_string(s), .width = kMapWidth,
-                              .height = kMapHeight, .draw = [s](cairo_t* cr, double) { DrawSegment(cr, s); },
-                              .note = "map segment, levels " + std::to_string(s * kLevelsPerSegment + 1) + "–" +
-                                      std::to_string((s + 1) * kLevelsPerSegment) + " bottom to top"});
+        out.push_back(Picture{.path = "Map/background_" + std::to_string(s),
+                              .width = kMapWidth,
+                              .height = kMapHeight,
+                              .draw = [s](cairo_t* cr, double) { DrawSegment(cr, s); },
+                              .note = "map segment, levels " + LevelsIn(s) + " bottom to top"});
     }
     out.push_back(Picture{.path = "Map/top",
                           .width = kMapWidth,

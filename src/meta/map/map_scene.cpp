@@ -1,8 +1,6 @@
 #include "meta/map/map_scene.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <string>
 
 #include "board/configure.h"
@@ -183,8 +181,6 @@ namespace {
 
 constexpr Color kSky{0.62f, 0.82f, 0.55f, 1};
 constexpr Vec2 kLevelButtonSize{100, 100};
-constexpr float kRoadAmplitude = 215;  // units either side of the centre line
-constexpr double kRoadTurns = 2.3;     // half-waves of the road per picture, times pi
 
 // clang-format off
 constexpr Widget kMapScreen[] = {
@@ -288,7 +284,8 @@ void BuildMapScene(Engine& engine) {
     GameObject* content = layout.Find("Content");
     for (int k = 0; k < pictures; ++k) {
         GameObject* picture = layout.Find("Pictures")->AddChild("Map " + std::to_string(k));
-        picture->AddComponent<Image>("Map/background_" + std::to_string(k % 10))->raycastTarget = false;
+        picture->AddComponent<Image>("Map/background_" + std::to_string(k % map_road::kPictures))
+            ->raycastTarget = false;
         PlaceWidget(*picture, {.anchor = Anchor::Bottom,
                                .at = {0, static_cast<float>(k) * MapScene::kPictureHeight},
                                .size = {MapScene::kPictureWidth, MapScene::kPictureHeight}});
@@ -351,12 +348,8 @@ void BuildMapScene(Engine& engine) {
 }  // namespace
 
 Vec3 MapScene::LevelPosition(int level) {
-    const int picture = (level - 1) / kLevelsPerPicture, index = (level - 1) % kLevelsPerPicture;
-    const float step = kPictureHeight / kLevelsPerPicture;
-    const float height =
-        static_cast<float>(picture) * kPictureHeight + (static_cast<float>(index) + 0.5f) * step;
-    const double turn = static_cast<double>(height) / kPictureHeight * kRoadTurns * std::numbers::pi;
-    return {kRoadAmplitude * static_cast<float>(std::sin(turn)), height, 0};
+    const float height = map_road::LevelHeight(level);
+    return {static_cast<float>(map_road::RoadX(height)), height, 0};
 }
 
 void MapScene::RegisterScene(Engine& engine) {

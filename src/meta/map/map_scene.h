@@ -6,6 +6,7 @@
 // view, and opens the level popup by itself when a level asked for it.
 #include "engine/fwd.h"
 #include "engine/object.h"
+#include "meta/map/map_road.h"
 #include "meta/ui/popup_opener.h"
 #include "meta/ui/shared_screens.h"
 
@@ -85,10 +86,11 @@ class MapScene : public CoinCounter {
 
     // Where level n's button sits in the content, on its pad on the map's road.
     static engine::Vec3 LevelPosition(int level);
-    // The map's pictures, each 720 × 1280 units, stacked from the bottom, ten levels each.
-    static constexpr int kLevelsPerPicture = 10;
-    static constexpr float kPictureWidth = 720, kPictureHeight = 1280;
-    static constexpr float kTopRoom = 400;  // above the last picture, where "Map/top" ends the road
+    // The map's pictures, each 720 × 1280 units, stacked from the bottom, one per ten levels.
+    static constexpr int kLevelsPerPicture = map_road::kLevelsPerPicture;
+    static constexpr float kPictureWidth = map_road::kPictureWidth, kPictureHeight = map_road::kPictureHeight;
+    // Above the last picture, where "Map/top" ends the road.
+    static constexpr float kTopRoom = map_road::kTopRoom;
 
     // Registers the scene kMapScene: the map, its counters and buttons.
     static void RegisterScene(engine::Engine& engine);

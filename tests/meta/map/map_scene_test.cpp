@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../screen_layout.h"
 #include "map_fixture.h"
 #include "meta/map/ui_level.h"
 #include "meta/map/ui_level_popup.h"
@@ -239,6 +240,48 @@ TEST_F(MapSceneTest, ThePointsButtonShowsOnlyWithAdsOn) {
     }
     pemmora::PlayerInfo::IsOpenAd = false;
 }
+
+// The map cannot scroll below its bottom, so the first levels open where the bottom puts
+// them rather than at the screen's centre: still inside the band that hides the
+// back-to-level button, at every screen shape.
+class MapFirstScreenTest : public MapFixture, public ::testing::WithParamInterface<Shape> {
+  protected:
+    MapFirstScreenTest() : MapFixture({.width = GetParam().width, .height = GetParam().height, .seed = 11}) {}
+};
+
+TEST_P(MapFirstScreenTest, TheFirstLevelsOpenInViewWithoutTheBackToLevelButton) {
+    const engine::Vec2 screen = engine.ScreenSize();
+    for (int opened : {1, 2, 3}) {
+        SCOPED_TRACE("opened level " + std::to_string(opened));
+        progress.openedLevel = opened;
+        MapScene* map = OpenMap();
+        ASSERT_NE(map, nullptr);
+        Run(0.5);
+        const float start = map->ContentY();
+        if (opened == 1) {
+            EXPECT_EQ(start, 0) << "the map's bottom is on the screen's bottom";
+        }
+        const engine::RectF button = engine.ScreenRect(*engine.Find("Level " + std::to_string(opened)));
+        EXPECT_TRUE(button.x >= 0 && button.x + button.w <= screen.x && button.y >= 0 &&
+                    button.y + button.h <= screen.y)
+            << "the current level's button is on screen";
+        EXPECT_FALSE(map->foundTarget->activeSelf()) << "the current level is in plain view";
+
+        map->SetContentY(start - map->canvasHeight);  // a screen on, the current level below it
+        Frame();
+        EXPECT_TRUE(map->foundTarget->activeSelf());
+        Tap("FoundTargetButton");
+        Run(1.1);
+        EXPECT_NEAR(map->ContentY(), start, 0.01) << "back where the map opened";
+        EXPECT_FALSE(map->foundTarget->activeSelf());
+    }
+}
+
+const Shape kFirstScreenShapes[] = {
+    {"9:16 small", 540, 960}, {"9:16", 720, 1280}, {"9:16 large", 1080, 1920},
+    {"9:19.5", 1080, 2340},   {"3:4", 768, 1024},
+};
+INSTANTIATE_TEST_SUITE_P(Phones, MapFirstScreenTest, ::testing::ValuesIn(kFirstScreenShapes), ShapeName);
 
 }  // namespace
 }  // namespace meta::testing

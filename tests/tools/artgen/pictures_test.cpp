@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <set>
 
 #include "bake.h"
 #include "baked.h"
+#include "map.h"
 
 namespace artgen::test {
 namespace {
@@ -35,7 +38,8 @@ TEST(Pictures, EveryCataloguedPictureIsWrittenWithItsFramesAndSize) {
         if (p.frames == 0) continue;
         EXPECT_GE(p.frames, 6) << p.path;
         EXPECT_LE(p.frames, 12) << p.path;
-        for (int n = 0; n < p.frames; ++n) ExpectPicture(base + "_" + std::to_string(n) + ".png", p.width, p.height);
+        for (int n = 0; n < p.frames; ++n)
+            ExpectPicture(base + "_" + std::to_string(n) + ".png", p.width, p.height);
         EXPECT_FALSE(std::filesystem::exists(base + "_" + std::to_string(p.frames) + ".png"));
         EXPECT_EQ(ReadText(base + ".json"),
                   "{\"frames\": " + std::to_string(p.frames) + ", \"fps\": " + std::to_string(p.fps) + "}\n");
@@ -93,7 +97,8 @@ TEST(Pictures, ResourceNamesOfTheGameAreBaked) {
 
 TEST(Pictures, EveryPieceTypeAndStageHasAPicture) {
     std::set<std::string> expected = {"Prefabs/Cookies/rainbow", "Prefabs/Items/marshmallow",
-                                      "Prefabs/Items/gingerbread_generic", "Prefabs/Items/rock_candy_generic"};
+                                      "Prefabs/Items/gingerbread_generic",
+                                      "Prefabs/Items/rock_candy_generic"};
     for (const std::string& w : kColourWords) {
         for (const char* kind : {"", "_column_breaker", "_row_breaker", "_bomb_breaker", "_x_breaker"}) {
             expected.insert("Prefabs/Cookies/" + w + kind);
@@ -111,7 +116,8 @@ TEST(Pictures, EveryPieceTypeAndStageHasAPicture) {
     // 72 piece pictures (two of them generic target icons) and three more target icons.
     ASSERT_EQ(expected.size(), 75u);
     for (int n = 1; n <= 10; ++n) {
-        for (int k = 1; k <= 4; ++k) expected.insert("Cakes/cake_" + std::to_string(n) + "_" + std::to_string(k));
+        for (int k = 1; k <= 4; ++k)
+            expected.insert("Cakes/cake_" + std::to_string(n) + "_" + std::to_string(k));
     }
     std::set<std::string> have;
     for (const Picture& p : FullCatalogue()) have.insert(p.path);
@@ -135,12 +141,29 @@ TEST(Pictures, BarsAcrossTheScreenShowBothEndsWhole) {
 }
 
 TEST(Pictures, TilesetHasOneSmallImagePerTileName) {
-    const std::vector<std::string> sample = {
-        "blue",          "red_x_breaker", "yellow_row_breaker", "green_bomb_breaker", "purple_column_breaker",
-        "orange_gingerbread", "purple_rock_candy", "generic_gingerbread", "generic_rock_candy", "random_item",
-        "rainbow",       "marshmallow",   "chocolate_1",        "chocolate_6",        "collectible_1",
-        "collectible_20", "none_tile",    "pass_through_tile",  "light_tile",         "dark_tile",
-        "waffle_1",      "waffle_3",      "cage_1"};
+    const std::vector<std::string> sample = {"blue",
+                                             "red_x_breaker",
+                                             "yellow_row_breaker",
+                                             "green_bomb_breaker",
+                                             "purple_column_breaker",
+                                             "orange_gingerbread",
+                                             "purple_rock_candy",
+                                             "generic_gingerbread",
+                                             "generic_rock_candy",
+                                             "random_item",
+                                             "rainbow",
+                                             "marshmallow",
+                                             "chocolate_1",
+                                             "chocolate_6",
+                                             "collectible_1",
+                                             "collectible_20",
+                                             "none_tile",
+                                             "pass_through_tile",
+                                             "light_tile",
+                                             "dark_tile",
+                                             "waffle_1",
+                                             "waffle_3",
+                                             "cage_1"};
     const std::vector<std::string> words = TilesetWords();
     // 73 piece names, 4 tile names, 3 waffles and the cage.
     EXPECT_EQ(words.size(), 81u);
@@ -155,10 +178,58 @@ TEST(Pictures, TilesetHasOneSmallImagePerTileName) {
 }
 
 // The interface engineers pick pictures from the docs' table: it must match what is baked.
+// Every level's button stands on a pad of the map, also where the pad reaches over the edge
+// between two segments. The pad shows beside the button, either side of the stop.
+TEST(Pictures, EveryLevelOfTheMapHasItsPad) {
+    const Catalogue segments = Select([](const Picture& p) { return p.path.starts_with("Map/background_"); });
+    ASSERT_EQ(segments.size(), std::size_t(kMapSegments));
+    constexpr double kScale = 0.5;  // drawn at half size, enough to find the pads
+    std::vector<cairo_surface_t*> drawn;
+    for (const Picture& p : segments) {
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(p.width * kScale), int(p.height * kScale));
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, kScale, kScale);
+        p.draw(cr, p.stillTime);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        drawn.push_back(surface);
+    }
+    // The colour at a point px from the top-left corner of a segment, going on into the
+    // segments above or below where the point lies outside it.
+    const auto colourAt = [&](int segment, double x, double y) {
+        for (; y < 0 && segment + 1 < kMapSegments; y += kMapHeight) ++segment;
+        for (; y >= kMapHeight && segment > 0; y -= kMapHeight) --segment;
+        cairo_surface_t* surface = drawn[std::size_t(segment)];
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + int(y * kScale) * cairo_image_surface_get_stride(surface);
+        const auto pixel = reinterpret_cast<const std::uint32_t*>(row)[int(x * kScale)];
+        return std::array<int, 3>{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)};
+    };
+    // Every pad is shaded alike: the same point of each shows the same colour as level 1's,
+    // where the land or the road would show without it.
+    const auto padSides = [&](int level) {
+        const MapStop stop = LevelStop(level);
+        return std::array{colourAt(stop.segment, stop.x - 105, stop.y + 40),
+                          colourAt(stop.segment, stop.x + 105, stop.y + 40)};
+    };
+    const auto first = padSides(1);
+    for (int level = 2; level <= kMapLevels; ++level) {
+        const auto sides = padSides(level);
+        for (std::size_t side = 0; side < 2; ++side)
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(sides[side][channel], first[side][channel], 6)
+                    << "level " << level << (side ? " right" : " left") << " of its stop, channel "
+                    << channel;
+    }
+    for (cairo_surface_t* surface : drawn) cairo_surface_destroy(surface);
+}
+
 TEST(Pictures, DocsTableMatchesTheCatalogue) {
     const std::string docs = ReadText(ARTGEN_DOCS);
     const std::string table = CatalogueTable(FullCatalogue());
-    EXPECT_NE(docs.find(table), std::string::npos) << "docs/art.md is stale: regenerate its table with artgen --list";
+    EXPECT_NE(docs.find(table), std::string::npos)
+        << "docs/art.md is stale: regenerate its table with artgen --list";
 }
 
 }  // namespace
