@@ -131,6 +131,7 @@ void Engine::AwakeTree(GameObject& object) {
             if (behaviours.size() >= sweepBehavioursAt) SweepDead(behaviours, sweepBehavioursAt);
             behaviours.emplace_back(c);
             updating.push_back(c), c->inUpdating = true;
+            lateUpdating += (c->hooks & detail::kLateUpdateHook) != 0;
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
         pendingStart.push_back(Ref<Component>(c));  // made here: the append then stays inline
@@ -389,7 +390,7 @@ void Engine::RunFrame(float deltaTime, float unscaledDeltaTime) {
     scheduler.ResumeFrame();
     tweens.Update(deltaTime, unscaledDeltaTime);
     effects.Update(time.time);
-    Walk(updating, walkNext, [](Component& c) { c.LateUpdate(); });
+    if (lateUpdating > 0) Walk(updating, walkNext, [](Component& c) { c.LateUpdate(); });
     FlushDestroyed();
     if (!pendingScene.empty()) SwitchScene();
 
@@ -449,6 +450,7 @@ void Engine::SwitchInWalk(std::vector<Component*>& list, std::size_t& walkNext, 
 void Engine::SetUpdating(Component& component, bool on) {
     if (component.inUpdating == on) return;
     component.inUpdating = on;
+    if (component.hooks & detail::kLateUpdateHook) lateUpdating = on ? lateUpdating + 1 : lateUpdating - 1;
     SwitchInWalk(updating, walkNext, component, on);
 }
 

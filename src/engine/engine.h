@@ -212,6 +212,8 @@ private:
     std::size_t sweepBehavioursAt = 64;      // size at which the next sweep is made
     std::vector<Component*> updating;        // those whose per-frame calls are on, same order
     std::size_t walkNext = 0;                // next index of `updating` in a walk
+    // How many of `updating` override LateUpdate: with none, that walk would call nothing.
+    std::size_t lateUpdating = 0;
     std::uint64_t wakeCount = 0;
     std::vector<Component*> fixedBehaviours; // those whose FixedUpdate is on, same order
     std::size_t fixedWalkNext = 0;           // next index of `fixedBehaviours` in a fixed step

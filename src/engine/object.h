@@ -34,10 +34,12 @@ namespace detail {
 template <typename T>
 inline const char typeTag = 0;
 
-// Lifecycle hooks as bits, for the set a component's type overrides: the engine skips calls
-// to the others, which would do nothing.
-inline constexpr std::uint8_t kAwakeHook = 1, kOnEnableHook = 2, kOnDisableHook = 4, kOnDestroyHook = 8;
-inline constexpr std::uint8_t kAllHooks = kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook;
+// Lifecycle hooks and LateUpdate as bits, for the set a component's type overrides: the
+// engine skips calls to the others, which would do nothing.
+inline constexpr std::uint8_t kAwakeHook = 1, kOnEnableHook = 2, kOnDisableHook = 4, kOnDestroyHook = 8,
+                              kLateUpdateHook = 16;
+inline constexpr std::uint8_t kAllHooks =
+    kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook | kLateUpdateHook;
 template <typename T>
 constexpr std::uint8_t HooksOf();
 
@@ -346,6 +348,8 @@ constexpr std::uint8_t HooksOf() {
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnEnable), Hook>; }) hooks &= ~kOnEnableHook;
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnDisable), Hook>; }) hooks &= ~kOnDisableHook;
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnDestroy), Hook>; }) hooks &= ~kOnDestroyHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
+        hooks &= ~kLateUpdateHook;
     return hooks;
 }
 }  // namespace detail

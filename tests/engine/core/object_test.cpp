@@ -680,6 +680,43 @@ TEST(ObjectTest, PerFrameCallsSwitchOnAndOffInWakeOrderEvenMidWalk) {
     }
 }
 
+// Frames skip the LateUpdate walk while no component with its calls on overrides it: the one
+// that does is called again as it is switched on (even mid-walk), off, destroyed and replaced.
+TEST(ObjectTest, LateUpdateReachesTheFewThatOverrideItAsTheyComeAndGo) {
+    struct UpdateOnly : Component {
+        std::vector<std::string>* log;
+        std::function<void()> onUpdate;
+        explicit UpdateOnly(std::vector<std::string>* l) : log(l) {}
+        void Update() override {
+            log->push_back(gameObject->name);
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        }
+    };
+    Engine engine;
+    std::vector<std::string> log;
+    auto* a = engine.CreateObject("a")->AddComponent<UpdateOnly>(&log);
+    auto* late = engine.CreateObject("l")->AddComponent<Switchable>(&log, false);
+    const auto frame = [&] {
+        log.clear();
+        engine.Step(0.016f);
+        return log;
+    };
+    using Log = std::vector<std::string>;
+    frame();  // Start
+    EXPECT_EQ(frame(), (Log{"a"}));
+    a->onUpdate = [&] { late->SetWantsUpdate(true); };
+    EXPECT_EQ(frame(), (Log{"a", "l", "l:late"})) << "switched on during the walk before";
+    late->SetWantsUpdate(false);
+    EXPECT_EQ(frame(), (Log{"a"}));
+    late->SetWantsUpdate(true);
+    EXPECT_EQ(frame(), (Log{"a", "l", "l:late"}));
+    engine.Destroy(late->gameObject);
+    EXPECT_EQ(frame(), (Log{"a"})) << "destroyed";
+    engine.CreateObject("m")->AddComponent<Switchable>(&log, true);
+    frame();  // Start
+    EXPECT_EQ(frame(), (Log{"a", "m", "m:late"})) << "a new one";
+}
+
 }  // namespace
 
 namespace {
