@@ -2,17 +2,21 @@
 
 #include <curl/curl.h>
 
+#include "engine/result.h"
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 
 namespace engine {
 
 namespace {
 
-constexpr long kMaxRedirects = 32;
+constexpr int kMaxRedirects = 32;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -36,23 +40,64 @@ bool IsHeaderValue(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
+// Where a URL leads: scheme, host and port (the scheme's default when none is given), in
+// lower case. Nothing when it cannot be parsed.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> OriginOf(const std::string& text) {
+    CURLU* url = curl_url();
+    char* parts[3] = {};
+    bool parsed = url && curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+                  curl_url_get(url, CURLUPART_SCHEME, &parts[0], 0) == CURLUE_OK;
+    // Schemes other than http and https may lack a host or a default port; they are refused
+    // by their scheme.
+    if (parsed) {
+        curl_url_get(url, CURLUPART_HOST, &parts[1], 0);
+        curl_url_get(url, CURLUPART_PORT, &parts[2], CURLU_DEFAULT_PORT);
+    }
+    std::optional<Origin> origin;
+    if (parsed) origin = Origin{Lower(parts[0]), Lower(parts[1] ? parts[1] : ""), parts[2] ? parts[2] : ""};
+    for (char* part : parts) curl_free(part);
+    curl_url_cleanup(url);
+    return origin;
+}
+
 // Checks what the request asks for before anything is sent; empty when it may go out.
 std::string RequestProblem(const HttpRequest& request) {
     if (!IsUpperToken(request.method)) return "Invalid method \"" + request.method + "\"";
-    CURLU* url = curl_url();
-    std::string problem;
-    char* scheme = nullptr;
-    if (!url || curl_url_set(url, CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
-        problem = "Malformed URL";
-    else if (std::string s = Lower(scheme); s != "http" && s != "https")
-        problem = "Unsupported protocol";
-    curl_free(scheme);
-    curl_url_cleanup(url);
-    if (!problem.empty()) return problem;
+    auto origin = OriginOf(request.url);
+    if (!origin) return "Malformed URL";
+    if (origin->scheme != "http" && origin->scheme != "https") return "Unsupported protocol";
     for (const auto& [name, value] : request.headers)
         if (!IsToken(name) || !IsHeaderValue(value)) return "Invalid header \"" + name + "\"";
     return {};
+}
+
+// The request a redirect answer (`status`, leading to the absolute URL `target`) continues
+// with, as browsers do: 303, and 301 or 302 after a POST, go on as a GET without the body.
+// None of the caller's headers go to another origin: they may hold credentials meant only for
+// the first. A redirect from https to http is refused, so nothing sent over TLS goes on in the
+// clear.
+Result<HttpRequest> RedirectedRequest(const HttpRequest& from, long status, const std::string& target) {
+    auto origin = OriginOf(from.url);
+    auto next = OriginOf(target);
+    if (!origin || !next) return Fail("Malformed URL");
+    if (origin->scheme == "https" && next->scheme == "http")
+        return Fail("Redirect from https to http refused");
+    HttpRequest request = from;
+    request.url = target;
+    if ((status == 303 && from.method != "HEAD") ||
+        ((status == 301 || status == 302) && from.method == "POST")) {
+        request.method = "GET";
+        request.body.clear();
+    }
+    if (*next != *origin) request.headers.clear();
+    return request;
 }
 
 HttpResponse Failure(HttpResult result, std::string error) {
@@ -91,8 +136,6 @@ HttpResponse TransportFailure(CURLcode code, const char* detail) {
             return Failure(HttpResult::CONNECTION_ERROR, "Failed to receive data");
         case CURLE_SEND_ERROR:
             return Failure(HttpResult::CONNECTION_ERROR, "Failed to transmit data");
-        case CURLE_TOO_MANY_REDIRECTS:
-            return Failure(HttpResult::PROTOCOL_ERROR, "Redirect limit exceeded");
         case CURLE_WRITE_ERROR:
         case CURLE_OUT_OF_MEMORY:
             return Failure(HttpResult::DATA_PROCESSING_ERROR, "Cannot store the answer");
@@ -113,7 +156,10 @@ void InitCurlOnce() {
 
 struct HttpClient::Transfer {
     RequestId id = 0;
-    HttpRequest request;
+    HttpRequest request;  // what the current hop asks: redirects change it
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    int redirects = 0;
+    const std::string* trustedCertificates = nullptr;  // PEM, the client's; empty: none besides the system's
     Completion onDone;
     CURLM* multi = nullptr;  // set while the handle is attached to it
     CURL* easy = nullptr;
@@ -164,9 +210,6 @@ struct HttpClient::Transfer {
         const HttpRequest& r = request;
         bool ok = curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str()) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
@@ -176,8 +219,12 @@ struct HttpClient::Transfer {
                   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(std::max(0, r.timeoutSeconds))) ==
-                      CURLE_OK;
+                  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeLeftMs()) == CURLE_OK;
+        if (ok && !trustedCertificates->empty()) {
+            curl_blob pem{const_cast<char*>(trustedCertificates->data()), trustedCertificates->size(),
+                          CURL_BLOB_COPY};
+            ok = curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &pem) == CURLE_OK;
+        }
         // A body (or a POST without one) goes out raw, exactly as given.
         if (ok && (!r.body.empty() || r.method == "POST"))
             ok = curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
@@ -207,6 +254,25 @@ struct HttpClient::Transfer {
         return ok && (!headers || curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers) == CURLE_OK);
     }
 
+    // What remains of the request's time for the whole exchange, redirects included; 0 = no
+    // limit, so a limit that has run out leaves 1 ms.
+    long TimeLeftMs() const {
+        if (request.timeoutSeconds <= 0) return 0;
+        auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        return std::max<long>(1, request.timeoutSeconds * 1000L - static_cast<long>(spent.count()));
+    }
+
+    // The absolute URL a finished hop's answer redirects to; nothing when it is the answer.
+    std::optional<std::string> RedirectTarget() const {
+        long status = 0;
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (status < 300 || status > 399 || !location) return std::nullopt;
+        return std::string(location);
+    }
+
     HttpResponse Outcome(CURLcode code) {
         HttpResponse out;
         long status = 0;
@@ -228,7 +294,8 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(std::string trustedCertificates)
+    : trustedCertificates(std::move(trustedCertificates)) {
     InitCurlOnce();
     multi = curl_multi_init();
 }
@@ -243,16 +310,38 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Completion onDone) {
     transfer->id = nextId++;
     transfer->request = std::move(request);
     transfer->onDone = std::move(onDone);
+    transfer->trustedCertificates = &trustedCertificates;
     Transfer& t = *transfer;
     transfers.emplace(t.id, std::move(transfer));
+    Start(t);
+    return t.id;
+}
 
+void HttpClient::Start(Transfer& t) {
     if (std::string problem = RequestProblem(t.request); !problem.empty())
         Finish(t, Failure(HttpResult::CONNECTION_ERROR, problem));
     else if (!multi || !t.Configure() || curl_multi_add_handle(multi, t.easy) != CURLM_OK)
         Finish(t, Failure(HttpResult::CONNECTION_ERROR, "Cannot start the request"));
     else
         t.multi = multi;
-    return t.id;
+}
+
+void HttpClient::Redirect(Transfer& t, const std::string& target) {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    auto refused = [&](std::string error) {
+        HttpResponse response = Failure(HttpResult::PROTOCOL_ERROR, std::move(error));
+        response.statusCode = status;
+        Finish(t, std::move(response));
+    };
+    if (++t.redirects > kMaxRedirects) return refused("Redirect limit exceeded");
+    auto next = RedirectedRequest(t.request, status, target);
+    if (!next) return refused(next.error());
+    t.Release();
+    t.request = std::move(*next);
+    t.statusLine.clear();
+    t.response = {};
+    Start(t);
 }
 
 void HttpClient::Finish(Transfer& transfer, HttpResponse response) {
@@ -271,7 +360,10 @@ void HttpClient::Poll() {
             Transfer* transfer = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             CURLcode code = message->data.result;
-            Finish(*transfer, transfer->Outcome(code));
+            if (auto target = code == CURLE_OK ? transfer->RedirectTarget() : std::nullopt)
+                Redirect(*transfer, *target);
+            else
+                Finish(*transfer, transfer->Outcome(code));
         }
     }
     // Completions queued by Sends inside these completions wait for the next Poll, so a

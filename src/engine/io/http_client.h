@@ -2,7 +2,9 @@
 // Asynchronous HTTP(S) client driven by the frame loop: Send starts a request, Poll (once per
 // frame) advances every transfer without blocking and runs the completions of finished ones
 // on the calling thread. Only http and https are spoken; TLS certificates are always checked
-// against the system's CA bundle.
+// against the system's CA bundle (and the certificates the client was given). Redirects are
+// followed within the request's time; the caller's headers go only to the origin of the
+// request's URL, and a redirect from https to http fails the exchange.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,7 +47,9 @@ class HttpClient {
     using RequestId = std::uint64_t;
     using Completion = std::function<void(const HttpResponse&)>;
 
-    HttpClient();
+    // `trustedCertificates` (PEM) are trusted besides the system's authorities: a backend's
+    // own authority.
+    explicit HttpClient(std::string trustedCertificates = {});
     ~HttpClient();  // abandons requests in flight; their completions never run
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -62,8 +66,11 @@ class HttpClient {
 
   private:
     struct Transfer;
+    void Start(Transfer& transfer);
+    void Redirect(Transfer& transfer, const std::string& target);
     void Finish(Transfer& transfer, HttpResponse response);
 
+    std::string trustedCertificates;
     CURLM* multi;
     RequestId nextId = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers;

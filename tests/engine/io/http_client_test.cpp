@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,30 +21,83 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A local HTTP server on an ephemeral port of 127.0.0.1, run on its own thread.
+// A self-signed certificate for 127.0.0.1, made afresh: what a local https server shows.
+class TestCertificate {
+  public:
+    TestCertificate() : key(EVP_EC_gen("P-256")), cert(X509_new()) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        X509V3_CTX context;
+        X509V3_set_ctx_nodb(&context);
+        X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+        X509_EXTENSION* address =
+            X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+        X509_add_ext(cert, address, -1);
+        X509_EXTENSION_free(address);
+        X509_sign(cert, key, EVP_sha256());
+    }
+    ~TestCertificate() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+    std::string Pem() const {
+        BIO* out = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(out, cert);
+        char* data = nullptr;
+        const long size = BIO_get_mem_data(out, &data);
+        std::string pem(data, static_cast<size_t>(size));
+        BIO_free(out);
+        return pem;
+    }
+
+    EVP_PKEY* key;
+    X509* cert;
+};
+
+// A local HTTP server on an ephemeral port of 127.0.0.1, run on its own thread; over TLS when
+// given a certificate.
 class TestServer {
   public:
-    TestServer() {
+    explicit TestServer(const TestCertificate* tls = nullptr)
+        : server(tls ? std::make_unique<httplib::SSLServer>(tls->cert, tls->key)
+                     : std::make_unique<httplib::Server>()),
+          scheme(tls ? "https" : "http") {
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.method + "|" + req.get_header_value("Content-Type") + "|" +
                                 req.get_header_value("X-Test") + "|" + req.body,
                             "text/plain");
         };
-        server.Get("/echo", echo);
-        server.Post("/echo", echo);
-        server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+        server->Get("/echo", echo);
+        server->Post("/echo", echo);
+        // /redirect?code=307&to=URL answers with that status, leading to URL.
+        auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.get_param_value("code"));
+            res.set_header("Location", req.get_param_value("to"));
+        };
+        server->Get("/redirect", redirect);
+        server->Get("/loop",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server->Post("/redirect", redirect);
+        server->Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content(R"({"code":500})", "application/json");
         });
-        server.Get("/empty", [](const httplib::Request&, httplib::Response&) {});
-        server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        server->Get("/empty", [](const httplib::Request&, httplib::Response&) {});
+        server->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             released.wait_for(lock, 20s, [this] { return isReleased; });
             res.set_content("late", "text/plain");
         });
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+        port = server->bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) std::this_thread::sleep_for(1ms);
     }
     ~TestServer() {
         {
@@ -48,15 +105,21 @@ class TestServer {
             isReleased = true;
         }
         released.notify_all();
-        server.stop();
+        server->stop();
         thread.join();
     }
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
+        return scheme + "://127.0.0.1:" + std::to_string(port) + path;
+    }
+    // A URL of this server that redirects with `code` to `target`.
+    std::string RedirectUrl(int code, const std::string& target) const {
+        return Url("/redirect?code=" + std::to_string(code) +
+                   "&to=" + httplib::detail::encode_query_param(target));
     }
 
   private:
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
+    std::string scheme;
     int port = 0;
     std::thread thread;
     std::mutex mutex;
@@ -107,7 +170,8 @@ class HttpClientTest : public ::testing::Test {
     }
 
     TestServer server;
-    HttpClient client;
+    TestServer other;   // another port of the same host: another origin
+    HttpClient client;  // goes first, so no server waits for its kept-alive connections
 };
 
 TEST_F(HttpClientTest, PostSendsRawBodyAndHeaders) {
@@ -191,6 +255,24 @@ TEST_F(HttpClientTest, OutcomesOfFailedAndOddExchanges) {
          500,
          "HTTP/1.1 500 Internal Server Error",
          R"({"code":500})"},
+        {"endless redirects",
+         {.url = server.Url("/loop")},
+         HttpResult::PROTOCOL_ERROR,
+         302,
+         "Redirect limit exceeded",
+         ""},
+        {"redirect to another scheme",
+         {.url = server.RedirectUrl(302, "file:///etc/passwd")},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Unsupported protocol",
+         ""},
+        {"the time-out holds after a redirect",
+         {.url = server.RedirectUrl(302, server.Url("/slow")), .timeoutSeconds = 1},
+         HttpResult::CONNECTION_ERROR,
+         0,
+         "Request timeout",
+         ""},
         {"line break in a header",
          {.url = server.Url("/echo"), .headers = {{"X-Test", "a\r\nX-Injected: 1"}}},
          HttpResult::CONNECTION_ERROR,
@@ -211,6 +293,78 @@ TEST_F(HttpClientTest, OutcomesOfFailedAndOddExchanges) {
         EXPECT_EQ(response.statusCode, c.statusCode);
         EXPECT_EQ(response.error, c.error);
         EXPECT_EQ(response.text, c.text);
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsTakeTheCallersHeadersOnlyToTheSameOrigin) {
+    struct Case {
+        std::string name;
+        int code;
+        std::string method;
+        std::string target;
+        std::string text;  // what the server at the end saw: method|Content-Type|X-Test|body
+    };
+    const std::vector<Case> cases = {
+        {"same origin keeps the headers", 302, "GET", server.Url("/echo"), "GET|text/plain|yes|"},
+        {"relative location", 302, "GET", "/echo", "GET|text/plain|yes|"},
+        {"307 keeps method and body", 307, "POST", server.Url("/echo"), "POST|text/plain|yes|b"},
+        {"303 goes on as a GET", 303, "POST", server.Url("/echo"), "GET|text/plain|yes|"},
+        {"a POST's 302 goes on as a GET", 302, "POST", server.Url("/echo"), "GET|text/plain|yes|"},
+        {"other port gets none of them", 302, "GET", other.Url("/echo"), "GET|||"},
+        {"other port, 308 keeps the body only", 308, "POST", other.Url("/echo"), "POST|||b"},
+        {"back to the first after another origin", 302, "GET", other.RedirectUrl(302, server.Url("/echo")),
+         "GET|||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpResponse response = Exchange({.method = c.method,
+                                          .url = server.RedirectUrl(c.code, c.target),
+                                          .body = c.method == "POST" ? "b" : "",
+                                          .headers = {{"Content-Type", "text/plain"}, {"X-Test", "yes"}},
+                                          .timeoutSeconds = 10});
+        EXPECT_EQ(response.result, HttpResult::SUCCESS) << response.error;
+        EXPECT_EQ(response.statusCode, 200);
+        EXPECT_EQ(response.text, c.text);
+    }
+}
+
+TEST(HttpClientTlsTest, RedirectsFromHttpsNeverGoOnInTheClear) {
+    TestCertificate certificate;
+    TestServer secure(&certificate);
+    TestServer plain;
+    HttpClient client(certificate.Pem());
+    struct Case {
+        std::string name;
+        std::string url;
+        HttpResult result;
+        long statusCode;
+        std::string error;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"https itself", secure.Url("/echo"), HttpResult::SUCCESS, 200, "", "GET||yes|"},
+        {"https to https", secure.RedirectUrl(302, secure.Url("/echo")), HttpResult::SUCCESS, 200, "",
+         "GET||yes|"},
+        {"https to http", secure.RedirectUrl(302, plain.Url("/echo")), HttpResult::PROTOCOL_ERROR, 302,
+         "Redirect from https to http refused", ""},
+        {"http to https is another origin", plain.RedirectUrl(307, secure.Url("/echo")), HttpResult::SUCCESS,
+         200, "", "GET|||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HttpResponse> response;
+        client.Send({.url = c.url, .headers = {{"X-Test", "yes"}}, .timeoutSeconds = 10},
+                    [&](const HttpResponse& r) { response = r; });
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!response && std::chrono::steady_clock::now() < deadline) {
+            client.Poll();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->result, c.result);
+        EXPECT_EQ(response->statusCode, c.statusCode);
+        EXPECT_EQ(response->error, c.error);
+        EXPECT_EQ(response->text, c.text);
     }
 }
 
