@@ -186,6 +186,9 @@ int Run(const app::AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Output piped to a reader that goes away (pemmora ... | head) or a peer that closed its
+    // socket must not end the game: such a write fails with EPIPE instead, and the run goes on.
+    std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     auto options = app::ParseAppOptions(args, [](const char* name) { return std::getenv(name); });
     if (!options) {
