@@ -134,7 +134,12 @@ void Engine::AwakeTree(GameObject& object) {
             lateUpdating += (c->hooks & detail::kLateUpdateHook) != 0;
         }
         if (c->wantsFixedUpdate) fixedBehaviours.push_back(c), c->inFixedBehaviours = true;
-        pendingStart.push_back(Ref<Component>(c));  // made here: the append then stays inline
+        // One with no Start and no per-frame calls (a picture, a collider) has nothing to
+        // start, and nothing tells when it did.
+        if (c->hooks & detail::kStartedHooks)
+            pendingStart.push_back(Ref<Component>(c));  // made here: the append then stays inline
+        else
+            c->started = true;
         if (c->hooks & detail::kAwakeHook) c->Awake();
         if (c->enabled && (c->hooks & detail::kOnEnableHook)) c->OnEnable();
     }

@@ -34,12 +34,14 @@ namespace detail {
 template <typename T>
 inline const char typeTag = 0;
 
-// Lifecycle hooks and LateUpdate as bits, for the set a component's type overrides: the
-// engine skips calls to the others, which would do nothing.
+// Lifecycle hooks, Start and the per-frame calls as bits, for the set a component's type
+// overrides: the engine skips calls to the others, which would do nothing.
 inline constexpr std::uint8_t kAwakeHook = 1, kOnEnableHook = 2, kOnDisableHook = 4, kOnDestroyHook = 8,
-                              kLateUpdateHook = 16;
-inline constexpr std::uint8_t kAllHooks =
-    kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook | kLateUpdateHook;
+                              kLateUpdateHook = 16, kStartHook = 32, kUpdateHook = 64, kFixedUpdateHook = 128;
+inline constexpr std::uint8_t kAllHooks = kAwakeHook | kOnEnableHook | kOnDisableHook | kOnDestroyHook |
+                                          kLateUpdateHook | kStartHook | kUpdateHook | kFixedUpdateHook;
+// What being started means anything to: without these, a component starts as it wakes.
+inline constexpr std::uint8_t kStartedHooks = kStartHook | kUpdateHook | kLateUpdateHook | kFixedUpdateHook;
 template <typename T>
 constexpr std::uint8_t HooksOf();
 
@@ -350,6 +352,10 @@ constexpr std::uint8_t HooksOf() {
     if constexpr (requires { requires std::is_same_v<decltype(&T::OnDestroy), Hook>; }) hooks &= ~kOnDestroyHook;
     if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
         hooks &= ~kLateUpdateHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Start), Hook>; }) hooks &= ~kStartHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) hooks &= ~kUpdateHook;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
+        hooks &= ~kFixedUpdateHook;
     return hooks;
 }
 }  // namespace detail

@@ -680,6 +680,47 @@ TEST(ObjectTest, PerFrameCallsSwitchOnAndOffInWakeOrderEvenMidWalk) {
     }
 }
 
+// Start and the per-frame calls reach every type that overrides one of them, itself or
+// through a base, from the frame after the one it was made in; a type with none starts as it
+// wakes and nothing calls it.
+TEST(ObjectTest, StartAndPerFrameCallsReachTheTypesThatOverrideThemAnywhere) {
+    static std::vector<std::string> log;
+    struct StartOnly : Component {
+        void Start() override { log.push_back(gameObject->name + ":start"); }
+    };
+    struct InheritsStart : StartOnly {};
+    struct UpdateOnly : Component {
+        void Update() override { log.push_back(gameObject->name + ":update"); }
+    };
+    struct InheritsUpdate : UpdateOnly {};
+    struct FixedOnly : Component {
+        FixedOnly() { wantsFixedUpdate = true; }
+        void FixedUpdate() override { log.push_back(gameObject->name + ":fixed"); }
+    };
+    struct Plain : Component {};
+    // Makes them all during its first Update: they join the walks next frame.
+    struct Maker : Component {
+        void Update() override {
+            if (std::exchange(made, true)) return;
+            Engine& e = engine();
+            e.CreateObject("s")->AddComponent<StartOnly>();
+            e.CreateObject("is")->AddComponent<InheritsStart>();
+            e.CreateObject("u")->AddComponent<UpdateOnly>();
+            e.CreateObject("iu")->AddComponent<InheritsUpdate>();
+            e.CreateObject("f")->AddComponent<FixedOnly>();
+            e.CreateObject("p")->AddComponent<Plain>();
+        }
+        bool made = false;
+    };
+    log.clear();
+    Engine engine;
+    engine.CreateObject("maker")->AddComponent<Maker>();
+    engine.Step(0.001f);  // the maker starts and makes them
+    EXPECT_EQ(log, (std::vector<std::string>{})) << "nothing made mid-walk runs in that frame";
+    engine.Step(Time::kFixedDeltaTime);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:start", "is:start", "f:fixed", "u:update", "iu:update"}));
+}
+
 // Frames skip the LateUpdate walk while no component with its calls on overrides it: the one
 // that does is called again as it is switched on (even mid-walk), off, destroyed and replaced.
 TEST(ObjectTest, LateUpdateReachesTheFewThatOverrideItAsTheyComeAndGo) {
