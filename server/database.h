@@ -132,6 +132,10 @@ engine::Result<std::unique_ptr<ConnectionPool>> OpenDatabase(const std::string& 
                                                              const DatabaseOptions& options);
 
 engine::Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t busyTimeoutMs);
+
+// Turns off SQLite's memory statistics, which take one process-wide lock on every allocation
+// and so serialise the threads reading balances. Call first thing, before any thread uses SQLite.
+void ConfigureSqliteForServing();
 engine::Result<std::unique_ptr<Connection>> OpenPostgres(const std::string& url);
 
 // Copies a SQLite database that may be in use into a new file (never over an existing one).

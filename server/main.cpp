@@ -10,6 +10,7 @@
 #include <string>
 
 #include "server/admin.h"
+#include "server/database.h"
 #include "server/server.h"
 
 namespace {
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     if (argc >= 2 && pemmora::server::IsOperatorCommand(argv[1])) {
         return pemmora::server::RunOperatorCommand({argv + 1, argv + argc}, std::cout, std::cerr);
     }
+    pemmora::server::ConfigureSqliteForServing();
     ServerOptions options;
     options.port = 8080;
     if (auto parsed = ParseArguments(argc, argv, options); !parsed) {

@@ -139,6 +139,10 @@ Result<std::unique_ptr<Connection>> OpenSqlite(const std::string& path, int64_t 
     return std::unique_ptr<Connection>(std::move(connection));
 }
 
+void ConfigureSqliteForServing() {
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused, harmlessly, once SQLite runs
+}
+
 Status BackupSqlite(const std::string& path, const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return Fail("no database " + path);
