@@ -32,7 +32,7 @@ struct AdReceiptRules {
 struct ServerConfig {
     int threads = 4;                   // event-loop threads (at most one per core is used)
     int64_t maxBodyBytes = 16 * 1024;  // larger request bodies are refused unread
-    int dbConnections = 16;            // database workers, one connection each
+    int dbConnections = 8;             // database workers, one connection each
     int64_t sqliteBusyTimeoutMs = 5000;
     int64_t sessionTtlSeconds = 30 * 24 * 3600;
     bool accessLog = true;           // one line per request on stderr

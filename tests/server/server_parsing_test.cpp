@@ -153,7 +153,7 @@ TEST(ServerConfigTest, NamesTheFieldThatIsWrong) {
         std::string text;
         std::string mentions;
     } cases[] = {
-        {edited("\"dbConnections\": 16,", ""), "\"dbConnections\" is missing"},
+        {edited("\"dbConnections\": 8,", ""), "\"dbConnections\" is missing"},
         {edited("\"threads\": 4", "\"threads\": \"4\""), "\"threads\" must be an integer"},
         {edited("\"threads\": 4", "\"threads\": 0"), "\"threads\" must lie between"},
         {edited("\"maxEcpm\": 10000", "\"maxEcpm\": 10000.5"), "\"ecpm.maxEcpm\" must be an integer"},
