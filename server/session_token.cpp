@@ -19,6 +19,13 @@ std::string Hex(const unsigned char* bytes, size_t size) {
     return hex;
 }
 
+// Fetched once: naming EVP_sha256() on every hash looks it up again under a lock that every
+// thread checking a session shares.
+const EVP_MD* Sha256() {
+    static EVP_MD* const fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return fetched != nullptr ? fetched : EVP_sha256();
+}
+
 }  // namespace
 
 engine::Result<std::string> NewSessionToken() {
@@ -32,7 +39,7 @@ engine::Result<std::string> NewSessionToken() {
 std::string HashSessionToken(std::string_view token) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    EVP_Digest(token.data(), token.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    EVP_Digest(token.data(), token.size(), digest.data(), &length, Sha256(), nullptr);
     return Hex(digest.data(), length);
 }
 
