@@ -1,7 +1,7 @@
 #include "board/game_data.h"
 
-#include "board/atomic_file.h"
 #include "board/configure.h"
+#include "engine/io/file_util.h"
 #include "engine/json_text.h"
 
 #include <array>
@@ -188,7 +188,7 @@ GameData GameData::Open(const std::filesystem::path& dataFolder) {
     std::filesystem::create_directories(dataFolder, error);
     if (error) std::cerr << "GameData: cannot create " << dataFolder << ": " << error.message() << '\n';
     store.file = dataFolder / Configure::game_data;
-    RemoveUnfinishedSave(store.file);
+    engine::RemoveLeftoverTempFiles(store.file);
     if (!store.LoadGameData()) store.Save();
     return store;
 }
@@ -249,7 +249,7 @@ std::string GameData::PrepareGameData() {
 
 engine::Status GameData::SaveGameData(const std::string& jsonString) {
     if (file.empty()) return engine::Ok{};
-    return WriteFileAtomically(file, EncodeFile(jsonString));
+    return engine::WriteFileAtomically(file, EncodeFile(jsonString));
 }
 
 void GameData::Save() {

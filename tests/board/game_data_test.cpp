@@ -1,7 +1,8 @@
 #include "board/game_data.h"
-#include "board/atomic_file.h"
+#include "engine/io/file_util.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -50,7 +51,36 @@ class GameDataFile : public ::testing::Test {
         return found;
     }
 
+    std::vector<fs::path> TempFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (engine::IsTempFileOf(entry.path(), File())) found.push_back(entry.path());
+        }
+        return found;
+    }
+
     fs::path folder;
+};
+
+// Caps the size of files this process writes, for as long as it lives; writes past it fail.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : oldSignal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit capped = old;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old{};
+    void (*oldSignal)(int);
 };
 
 TEST(GameDataRecord, HeaderLengthPrefixAndEndByte) {
@@ -121,7 +151,7 @@ TEST_F(GameDataFile, EverySetterRewritesTheFile) {
     EXPECT_EQ(reread.beginFiveMoves, 6);
     EXPECT_EQ(reread.beginRainbow, 7);
     EXPECT_EQ(reread.beginBombBreaker, 8);
-    EXPECT_FALSE(fs::exists(TemporaryFileOf(File())));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(GameDataFile, BestScoreAndStarsAreKeptApart) {
@@ -258,14 +288,15 @@ TEST_F(GameDataFile, SecondDamageInTheSameSecondKeepsBothCopies) {
 TEST_F(GameDataFile, InterruptedSaveLeavesTheOldFileReadable) {
     Write(File(), GameData::EncodeFile(kExample));
     const std::string partial = GameData::EncodeFile(kExample).substr(0, 40);
-    Write(TemporaryFileOf(File()), partial);
+    ASSERT_TRUE(engine::WriteTempFileBeside(File(), partial).ok());
+    ASSERT_EQ(TempFiles().size(), 1u);
     GameData store = GameData::Open(folder);
     EXPECT_EQ(store.playerCoin, 120);
     EXPECT_TRUE(DamagedCopies().empty());
-    EXPECT_FALSE(fs::exists(TemporaryFileOf(File()))) << "the leftover is removed at start";
+    EXPECT_TRUE(TempFiles().empty()) << "the leftover is removed at start";
 
     store.SavePlayerCoin(130);
-    EXPECT_FALSE(fs::exists(TemporaryFileOf(File())));
+    EXPECT_TRUE(TempFiles().empty());
     EXPECT_EQ(GameData::Open(folder).playerCoin, 130);
 }
 
@@ -290,10 +321,13 @@ TEST_F(GameDataFile, KilledWhileSavingLeavesAReadableStore) {
 
 TEST_F(GameDataFile, FailedSaveKeepsTheOldFile) {
     Write(File(), GameData::EncodeFile(kExample));
-    fs::create_directory(TemporaryFileOf(File()));  // the temporary file cannot be created
     GameData store = GameData::Open(folder);
-    EXPECT_FALSE(store.SaveGameData("{}"));
+    {
+        const FileSizeLimit limit(1);  // the temporary file cannot be written whole
+        EXPECT_FALSE(store.SaveGameData("{}"));
+    }
     EXPECT_EQ(Read(File()), GameData::EncodeFile(kExample));
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST(GameDataMemory, InMemoryStoreWritesNothing) {

@@ -17,7 +17,7 @@
 #include "simulation.h"
 #include "tuner.h"
 
-#include "board/atomic_file.h"
+#include "engine/io/file_util.h"
 
 #include <unistd.h>
 
@@ -84,7 +84,7 @@ int Validate(std::vector<fs::path> files) {
 }
 
 bool Write(const fs::path& file, const std::string& text) {
-    if (auto status = board::WriteFileAtomically(file, text); !status) {
+    if (auto status = engine::WriteFileAtomically(file, text); !status) {
         std::cerr << status.error() << '\n';
         return false;
     }

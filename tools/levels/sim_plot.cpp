@@ -1,7 +1,7 @@
 // The PNG plot of a simulation, drawn with cairo.
 #include "sim_report.h"
 
-#include "board/atomic_file.h"
+#include "engine/io/file_util.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -144,7 +144,7 @@ engine::Status WritePlot(const std::filesystem::path& file, const std::vector<Re
     std::string png;
     if (cairo_surface_write_to_png_stream(surface.get(), Append, &png) != CAIRO_STATUS_SUCCESS)
         return engine::Fail("cannot encode the plot");
-    return board::WriteFileAtomically(file, png);
+    return engine::WriteFileAtomically(file, png);
 }
 
 void ReleasePlotFonts() {

@@ -1,6 +1,6 @@
 #include "sim_report.h"
 
-#include "board/atomic_file.h"
+#include "engine/io/file_util.h"
 
 #include <cstdio>
 #include <sstream>
@@ -142,7 +142,7 @@ engine::Status WriteCsv(const std::filesystem::path& file, const std::vector<Rep
                       OpenOnLoss(row, ";").c_str(), s.hung, s.msPerPlay);
         out << line;
     }
-    return board::WriteFileAtomically(file, out.str());
+    return engine::WriteFileAtomically(file, out.str());
 }
 
 }  // namespace levels

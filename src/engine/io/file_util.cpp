@@ -29,11 +29,18 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
+constexpr std::string_view kTempSuffix = "XXXXXX";  // filled in by mkstemp
+
+// Temp files are hidden and named after their target: `.name.tmp-` and six random characters.
+std::string TempFilePrefixOf(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 }  // namespace
 
 Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& target,
                                                   std::string_view bytes) {
-    std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (FolderOf(target) / (TempFilePrefixOf(target) + std::string(kTempSuffix))).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -65,6 +72,23 @@ Status ReplaceWithTempFile(const std::filesystem::path& temp, const std::filesys
     ::close(dir);
     if (!synced) return SystemError("cannot sync folder", folder);
     return Ok{};
+}
+
+bool IsTempFileOf(const std::filesystem::path& candidate, const std::filesystem::path& target) {
+    const std::string name = candidate.filename().string();
+    const std::string prefix = TempFilePrefixOf(target);
+    return FolderOf(candidate) == FolderOf(target) && name.size() == prefix.size() + kTempSuffix.size() &&
+           name.starts_with(prefix);
+}
+
+void RemoveLeftoverTempFiles(const std::filesystem::path& target) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FolderOf(target), ec)) {
+        // A folder or link of that name is not ours to delete.
+        if (IsTempFileOf(entry.path(), target) && fs::is_regular_file(fs::symlink_status(entry.path(), ec)))
+            fs::remove(entry.path(), ec);
+    }
 }
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -19,6 +19,14 @@ Result<std::filesystem::path> WriteTempFileBeside(const std::filesystem::path& t
                                                   std::string_view bytes);
 Status ReplaceWithTempFile(const std::filesystem::path& temp, const std::filesystem::path& target);
 
+// Whether `candidate` is one of the temp files WriteTempFileBeside makes for `target`.
+bool IsTempFileOf(const std::filesystem::path& candidate, const std::filesystem::path& target);
+
+// Removes the temp files that writes of `target` killed before their rename left beside it;
+// `target` itself still holds what was written before. Only for when nothing else is writing
+// `target`, such as when a program opens its own data at start.
+void RemoveLeftoverTempFiles(const std::filesystem::path& target);
+
 Result<std::string> ReadFile(const std::filesystem::path& path);
 
 // Makes a folder private to its owner: creates it when absent, then the folder 0700 and every

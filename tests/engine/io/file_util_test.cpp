@@ -46,6 +46,27 @@ TEST_F(FileUtilTest, CrashBeforeTheRenameLeavesTheOldFileIntact) {
     EXPECT_EQ(*ReadFile(file), "newer");
 }
 
+TEST_F(FileUtilTest, LeftoverTempFilesOfTheTargetAreRemoved) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(WriteFileAtomically(file, "old").ok());
+    auto leftover = WriteTempFileBeside(file, "half");  // a write killed before its rename
+    ASSERT_TRUE(leftover.ok());
+    auto othersLeftover = WriteTempFileBeside(dir.Path() / "other.dat", "kept");
+    ASSERT_TRUE(othersLeftover.ok());
+    fs::create_directory(dir.Path() / ".cookie.dat.tmp-folder");
+
+    EXPECT_TRUE(IsTempFileOf(*leftover, file));
+    for (const fs::path& notOne : {file, dir.Path() / "cookie.dat.tmp", *othersLeftover,
+                                   dir.Path() / "elsewhere" / leftover->filename()})
+        EXPECT_FALSE(IsTempFileOf(notOne, file)) << notOne;
+
+    RemoveLeftoverTempFiles(file);
+    EXPECT_FALSE(fs::exists(*leftover));
+    EXPECT_TRUE(fs::exists(*othersLeftover)) << "another file's write";
+    EXPECT_TRUE(fs::is_directory(dir.Path() / ".cookie.dat.tmp-folder")) << "only regular files go";
+    EXPECT_EQ(*ReadFile(file), "old");
+}
+
 TEST_F(FileUtilTest, APrivateFolderAndItsFilesAreTheOwnersOnly) {
     namespace fs = std::filesystem;
     const fs::path folder = dir.Path() / "data";
