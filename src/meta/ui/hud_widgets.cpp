@@ -41,27 +41,6 @@ std::string WrapWords(const std::string& text, std::size_t width) {
     return wrapped + line;
 }
 
-Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, Vec3 position,
-               float fontSize, Vec2 size) {
-    GameObject* object = parent.AddChild(name);
-    object->localPosition = position;
-    object->size = size;
-    auto* label = object->AddComponent<Text>(text, fontSize);
-    label->bold = true;
-    label->outline = {0, 0, 0, 0.5f};
-    return label;
-}
-
-Image* AddPicture(GameObject& parent, const std::string& name, const std::string& sprite, Vec3 position,
-                  Vec2 size) {
-    GameObject* object = parent.AddChild(name);
-    object->localPosition = position;
-    object->size = size;
-    auto* image = object->AddComponent<Image>(sprite);
-    image->raycastTarget = false;
-    return image;
-}
-
 Vec3 CanvasToWorld(const GameObject& canvasObject) {
     Engine& engine = canvasObject.engine();
     const RectF rect = engine.ScreenRect(canvasObject);

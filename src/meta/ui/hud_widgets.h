@@ -1,6 +1,6 @@
 #pragma once
-// Small builders shared by the interface (popups and the play scene): labels and pictures under a canvas
-// object, the world position of a canvas object, and effects shown on the canvas.
+// Small helpers shared by the interface (popups and the play scene): text on a frame, word wrapping,
+// the world position of a canvas object, and effects shown on the canvas.
 #include <string>
 
 #include "engine/fwd.h"
@@ -15,11 +15,6 @@ engine::Text* OnFrame(engine::Text* text);
 // Breaks a text at spaces into lines of at most `width` characters (labels do not wrap
 // by themselves); a longer word keeps its own line.
 std::string WrapWords(const std::string& text, std::size_t width);
-
-engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
-                       engine::Vec3 position, float fontSize, engine::Vec2 size);
-engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, const std::string& sprite,
-                          engine::Vec3 position, engine::Vec2 size);
 
 // Where a canvas object shows on the screen, as a point of the world (z = 0).
 engine::Vec3 CanvasToWorld(const engine::GameObject& canvasObject);

@@ -1,9 +1,7 @@
 #include "meta/ui/popup_builder.h"
 
+#include "engine/components.h"
 #include "engine/resources.h"
-#include "meta/audio/audio_manager.h"
-#include "meta/ui/animated_button.h"
-#include "meta/ui/hud_widgets.h"
 #include "meta/ui/popup.h"
 #include "meta/ui/widgets.h"
 
@@ -37,41 +35,6 @@ PopupBuilder::PopupBuilder(GameObject& root, const PopupStyle& style)
     };
     // clang-format on
     title = Add(ribbon).Get<Text>("Title");
-}
-
-Text* PopupBuilder::AddText(const std::string& name, const std::string& text, Vec3 position, float fontSize,
-                            Vec2 size) {
-    GameObject* object = root.AddChild(name);
-    object->localPosition = position;
-    object->size = size;
-    return object->AddComponent<Text>(text, fontSize);
-}
-
-Image* PopupBuilder::AddImage(const std::string& name, const std::string& sprite, Vec3 position, Vec2 size) {
-    return AddPicture(root, name, sprite, position, size);
-}
-
-AnimatedButton* PopupBuilder::AddButton(const std::string& name, const std::string& caption,
-                                        const std::string& colour, Vec3 position,
-                                        std::function<void()> action, Vec2 size) {
-    AnimatedButton* button =
-        AnimatedButton::Create(root, name, "UI/Buttons/button_" + colour, position, size);
-    button->onClick.push_back(PlayButtonClick);
-    if (action) button->onClick.push_back(std::move(action));
-    if (!caption.empty()) {
-        GameObject* label = button->gameObject->AddChild("Text");
-        label->size = {size.x - 30, size.y};
-        auto* text = label->AddComponent<Text>(caption, 40);
-        text->bold = true;
-        text->outline = {0, 0, 0, 0.4f};
-    }
-    return button;
-}
-
-AnimatedButton* PopupBuilder::AddCloseButton() {
-    const Widget close[] = {
-        {.kind = Kind::CloseButton, .name = "CloseButton", .anchor = Anchor::TopRight, .margin = 6}};
-    return Add(close).Get<AnimatedButton>("CloseButton");
 }
 
 void RegisterPopupTemplate(Resources& resources, const std::string& path, PopupStyle style,

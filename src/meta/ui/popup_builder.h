@@ -26,7 +26,6 @@
 
 namespace meta {
 
-class AnimatedButton;
 class Popup;
 
 struct PopupStyle {
@@ -57,18 +56,6 @@ class PopupBuilder {
 
     // Builds a table's widgets on the popup's frame.
     engine::Layout Add(std::span<const engine::Widget> widgets) { return engine::BuildLayout(root, widgets); }
-
-    engine::Text* AddText(const std::string& name, const std::string& text, engine::Vec3 position,
-                          float fontSize = 36, engine::Vec2 size = {560, 80});
-    engine::Image* AddImage(const std::string& name, const std::string& sprite, engine::Vec3 position,
-                            engine::Vec2 size = {0, 0});
-    // A captioned button on "UI/Buttons/button_<colour>" (green, blue, orange, red, purple,
-    // yellow) that plays the click sound, then runs `action`.
-    AnimatedButton* AddButton(const std::string& name, const std::string& caption, const std::string& colour,
-                              engine::Vec3 position, std::function<void()> action,
-                              engine::Vec2 size = {300, 100});
-    // The round close button at the frame's top-right corner: click sound, then Close.
-    AnimatedButton* AddCloseButton();
 };
 
 // Registers a popup template built by `fill`; Instantiate / PopupOpener open it.

@@ -5,6 +5,7 @@
 #include "meta/ui/popup.h"
 #include "meta/ui/popup_builder.h"
 #include "meta/ui/popup_opener.h"
+#include "meta/ui/widgets.h"
 
 namespace meta {
 namespace {
@@ -19,8 +20,14 @@ class PopupTest : public testing::MetaFixture {
         RegisterPopupTemplate(engine.resources, kTemplate,
                               {.title = "Lives", .backgroundColor = {0, 0, 0, 0.8f}},
                               [](PopupBuilder& popup) {
-                                  popup.AddText("Message", "Full of lives", {0, 0});
-                                  popup.AddCloseButton();
+                                  const Widget widgets[] = {
+                                      {.kind = Kind::Label, .name = "Message", .content = "Full of lives"},
+                                      {.kind = Kind::CloseButton,
+                                       .name = "CloseButton",
+                                       .anchor = Anchor::TopRight,
+                                       .margin = 6},
+                                  };
+                                  popup.Add(widgets);
                               });
         opener = engine.CreateObject("MapScene")->AddComponent<PopupOpener>(kTemplate);
         Frame();  // the opener finds the canvas when it starts
