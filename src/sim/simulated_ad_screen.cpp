@@ -5,34 +5,34 @@
 #include <fmt/format.h>
 
 #include "engine/engine.h"
+#include "engine/layout.h"
 
 namespace sim {
 
 namespace {
 
+using engine::Anchor;
 using engine::Color;
-using engine::GameObject;
+using engine::Kind;
 
-engine::Text* AddLabel(GameObject* parent, const std::string& name, const std::string& text, engine::Vec3 at,
-                       float fontSize, Color color) {
-    auto* object = parent->AddChild(name);
-    object->localPosition = at;
-    object->size = {640, fontSize * 1.6f};
-    auto* label = object->AddComponent<engine::Text>(text, fontSize);
-    label->color = color;
-    return label;
+// A label's height for its font size: room for one line.
+constexpr float LineHeight(float fontSize) {
+    return fontSize * 1.6f;
 }
 
-GameObject* AddButton(GameObject* parent, const std::string& name, const std::string& caption,
-                      engine::Vec2 anchor, engine::Vec3 at, std::function<void()> onClick) {
-    auto* button = parent->AddChild(name);
-    button->anchor = anchor;
-    button->localPosition = at;
-    button->size = {150, 64};
-    button->AddComponent<engine::Image>()->color = {0, 0, 0, 0.55f};
-    button->AddComponent<engine::Button>()->AddListener(std::move(onClick));
-    AddLabel(button, "Text", caption, {0, 0, 0}, 30, Color::White())->gameObject->size = button->size;
-    return button;
+// A dark captioned button in the screen's top-right corner, its centre 100 × 60 units in.
+engine::GameObject* AddCornerButton(engine::GameObject& root, std::string_view name,
+                                    std::string_view caption) {
+    constexpr engine::Vec2 kSize{150, 64};
+    // clang-format off
+    const engine::Widget button[] = {
+        {.kind = Kind::Button, .name = name, .anchor = Anchor::TopRight, .at = {kSize.x / 2 - 100, kSize.y / 2 - 60},
+         .size = kSize, .color = Color{0, 0, 0, 0.55f}},
+        {.kind = Kind::Text, .name = "Text", .parent = name, .content = caption, .size = kSize, .fontSize = 30,
+         .color = Color::White()},
+    };
+    // clang-format on
+    return engine::BuildLayout(root, button).Find(name);
 }
 
 }  // namespace
@@ -42,27 +42,40 @@ SimulatedAdScreen* SimulatedAdScreen::Show(engine::Engine& engine, Options optio
     auto* root = engine.CreateObject(kObjectName);
     engine.DontDestroyOnLoad(root);
     root->AddComponent<engine::Canvas>()->sortingOrder = kSortingOrder;
-    auto* backdrop = root->AddChild("Backdrop");
-    backdrop->anchor = {0.5f, 0.5f};
-    backdrop->size = {2000, 3000};  // covers any screen
-    backdrop->AddComponent<engine::Image>()->color = {0.12f, 0.14f, 0.22f, 1};
 
-    auto* card = root->AddChild("Card");
-    card->size = {600, 760};
-    card->AddComponent<engine::Image>()->color = {0.95f, 0.55f, 0.2f, 1};
-    AddLabel(card, "Network", options.network + " · " + options.kind, {0, 300, 0}, 40, Color::White());
-    AddLabel(card, "Title", "模拟广告", {0, 120, 0}, 96, Color::White())->bold = true;
-    AddLabel(card, "Ecpm", "eCPM " + options.ecpm, {0, -60, 0}, 44, {1, 0.95f, 0.8f, 1});
-    AddLabel(card, "Note", "Simulated ad, no network traffic", {0, -300, 0}, 26, {1, 0.9f, 0.8f, 1});
+    const std::string network = options.network + " · " + options.kind;
+    const std::string ecpm = "eCPM " + options.ecpm;
+    // clang-format off
+    const engine::Widget widgets[] = {
+        {.kind = Kind::Image, .name = "Backdrop", .size = {2000, 3000}, .color = Color{0.12f, 0.14f, 0.22f, 1}},
+        {.kind = Kind::Image, .name = "Card", .size = {600, 760}, .color = Color{0.95f, 0.55f, 0.2f, 1}},
+        {.kind = Kind::Text, .name = "Network", .parent = "Card", .content = network, .at = {0, 300},
+         .size = {640, LineHeight(40)}, .fontSize = 40, .color = Color::White()},
+        {.kind = Kind::Text, .name = "Title", .parent = "Card", .content = "模拟广告", .at = {0, 120},
+         .size = {640, LineHeight(96)}, .fontSize = 96, .color = Color::White()},
+        {.kind = Kind::Text, .name = "Ecpm", .parent = "Card", .content = ecpm, .at = {0, -60},
+         .size = {640, LineHeight(44)}, .fontSize = 44, .color = Color{1, 0.95f, 0.8f, 1}},
+        {.kind = Kind::Text, .name = "Note", .parent = "Card", .content = "Simulated ad, no network traffic",
+         .at = {0, -300}, .size = {640, LineHeight(26)}, .fontSize = 26, .color = Color{1, 0.9f, 0.8f, 1}},
+        {.kind = Kind::Text, .name = "Countdown", .at = {0, -480}, .size = {640, LineHeight(48)}, .fontSize = 48,
+         .color = Color::White()},
+    };
+    // clang-format on
+    const engine::Layout layout = engine::BuildLayout(*root, widgets);
+    // The ad covers the game: its backdrop and card take the taps meant for what is underneath.
+    for (const char* cover : {"Backdrop", "Card"}) layout.Get<engine::Image>(cover)->raycastTarget = true;
+    layout.Get<engine::Text>("Title")->bold = true;
 
     auto* screen = root->AddComponent<SimulatedAdScreen>(std::move(options));
     screen->remaining = screen->options.seconds;
-    screen->countdown = AddLabel(root, "Countdown", "", {0, -480, 0}, 48, Color::White());
+    screen->countdown = layout.Get<engine::Text>("Countdown");
+    screen->skipButton = AddCornerButton(*root, "AdSkipButton", "跳过");
+    screen->closeButton = AddCornerButton(*root, "AdCloseButton", "关闭 ✕");
     engine::Ref<SimulatedAdScreen> self = screen;
-    screen->skipButton = AddButton(root, "AdSkipButton", "跳过", {1, 1}, {-100, -60, 0}, [self] {
+    screen->skipButton->GetComponent<engine::Button>()->AddListener([self] {
         if (auto* s = self.get()) s->Skip();
     });
-    screen->closeButton = AddButton(root, "AdCloseButton", "关闭 ✕", {1, 1}, {-100, -60, 0}, [self] {
+    screen->closeButton->GetComponent<engine::Button>()->AddListener([self] {
         if (auto* s = self.get()) s->Close();
     });
     screen->Refresh();
