@@ -19,7 +19,7 @@ using engine::ClockMode;
 
 // The level of a play: a 9 × 9 board of random cookies with a hole and a gap, as the pack's
 // early levels, and a cookie target with a breaker target beside it; or a level of the pack.
-struct PlaySpec {
+struct PlayPlan {
     std::uint64_t seed;
     int moves = 0, cookies = 0, breakers = 0, colors = 0;
     int packLevel = 0;  // the pack's level of that number instead, when not 0
@@ -131,20 +131,20 @@ private:
     std::size_t lastSettled = 0;  // the board as it last took swaps
 };
 
-// The 9 × 9 level of `spec`.
-void DrawLevel(const PlaySpec& spec, LevelLoader& level) {
+// The 9 × 9 level of `plan`.
+void DrawLevel(const PlayPlan& plan, LevelLoader& level) {
     level.level = 5;
     level.row = level.column = 9;
-    level.moves = spec.moves;
+    level.moves = plan.moves;
     level.target1Type = TARGET_TYPE::COOKIE;
     level.target1Color = 2;
-    level.target1Amount = spec.cookies;
+    level.target1Amount = plan.cookies;
     level.target2Type = TARGET_TYPE::COLUMN_ROW_BREAKER;
-    level.target2Amount = spec.breakers;
+    level.target2Amount = plan.breakers;
     level.score1Star = 2000;
     level.score2Star = 5000;
     level.score3Star = 10000;
-    for (int color = 1; color <= spec.colors; ++color) {
+    for (int color = 1; color <= plan.colors; ++color) {
         level.usingColors.push_back(color);
         level.usingCookies.push_back(ItemRules::CookieOfColor(color));
         level.cookieWeight.push_back(10);
@@ -159,27 +159,27 @@ void DrawLevel(const PlaySpec& spec, LevelLoader& level) {
     }
 }
 
-// One play of `spec` by the hint bot on an engine of its own with `clock`.
-PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
+// One play of `plan` by the hint bot on an engine of its own with `clock`.
+PlayRecord Play(const PlayPlan& plan, const Clock& clock) {
     PlayRecord record;
     engine::Engine engine({.clock = clock.mode,
                            .jumpWhenIdle = clock.jumpWhenIdle,
                            .frameStep = clock.frameStep,
-                           .seed = spec.seed});
+                           .seed = plan.seed});
     auto settings = Configure::LoadFile(std::string(PEMMORA_SOURCE_ASSETS) + "/configure.json");
     EXPECT_TRUE(settings) << settings.error();
     LevelLoader level;
     GameData progress;
     const PlayStateScope bound(*settings, level, progress);
-    if (spec.packLevel > 0) {
-        const std::string file = "Levels/" + std::to_string(spec.packLevel) + ".json";
+    if (plan.packLevel > 0) {
+        const std::string file = "Levels/" + std::to_string(plan.packLevel) + ".json";
         auto parsed = LevelLoader::ParseLevel(support::ReadSourceAsset(file), file);
         EXPECT_TRUE(parsed) << parsed.error();
         if (!parsed) return record;
         level = std::move(*parsed);
-        level.level = spec.packLevel;
+        level.level = plan.packLevel;
     } else {
-        DrawLevel(spec, level);
+        DrawLevel(plan, level);
     }
     RegisterPlayScene(engine);
     PlayWatch watch(engine, level, *settings, record);
@@ -209,15 +209,15 @@ PlayRecord Play(const PlaySpec& spec, const Clock& clock) {
     return record;
 }
 
-std::string Describe(const PlaySpec& spec) {
-    if (spec.packLevel > 0)
-        return "level " + std::to_string(spec.packLevel) + ", seed " + std::to_string(spec.seed);
-    return "seed " + std::to_string(spec.seed) + ", " + std::to_string(spec.moves) + " moves, " +
-           std::to_string(spec.colors) + " colours";
+std::string Describe(const PlayPlan& plan) {
+    if (plan.packLevel > 0)
+        return "level " + std::to_string(plan.packLevel) + ", seed " + std::to_string(plan.seed);
+    return "seed " + std::to_string(plan.seed) + ", " + std::to_string(plan.moves) + " moves, " +
+           std::to_string(plan.colors) + " colours";
 }
 
 // clang-format off
-const PlaySpec kPlays[] = {
+const PlayPlan kPlays[] = {
     {1, 20, 35, 1, 4},   // won with moves to spare
     {2, 12, 400, 1, 4},  // lost: the cookies are out of reach
     {3, 10, 12, 3, 6},
@@ -227,9 +227,9 @@ const PlaySpec kPlays[] = {
 // clang-format on
 
 TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
-    for (const PlaySpec& spec : kPlays) {
-        SCOPED_TRACE(Describe(spec));
-        const PlayRecord play = Play(spec, kStepped60);
+    for (const PlayPlan& plan : kPlays) {
+        SCOPED_TRACE(Describe(plan));
+        const PlayRecord play = Play(plan, kStepped60);
         ASSERT_TRUE(play.result.ended);
         // Every counter back at 0, the board still and closed for swaps.
         EXPECT_EQ(play.destroyingItems, 0);
@@ -244,8 +244,8 @@ TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
             if (type == ItemRules::CookieOfColor(2)) greenCookies += count;
             if (ItemRules::IsColumnBreaker(type) || ItemRules::IsRowBreaker(type)) stripedBreakers += count;
         }
-        EXPECT_EQ(play.target1Left, std::max(0, spec.cookies - greenCookies));
-        EXPECT_EQ(play.target2Left, std::max(0, spec.breakers - stripedBreakers));
+        EXPECT_EQ(play.target1Left, std::max(0, plan.cookies - greenCookies));
+        EXPECT_EQ(play.target2Left, std::max(0, plan.breakers - stripedBreakers));
         const bool met = play.target1Left == 0 && play.target2Left == 0;
         EXPECT_EQ(play.result.won, met);
         // Score: what the destroyed pieces earned; stars and the saved result from it.
@@ -262,9 +262,9 @@ TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
         EXPECT_EQ(play.result.movesUsed, play.swapsMade);
         if (play.result.won) {
             ASSERT_GE(play.movesLeftWhenMet, 0);
-            EXPECT_EQ(play.swapsMade, spec.moves - play.movesLeftWhenMet);
+            EXPECT_EQ(play.swapsMade, plan.moves - play.movesLeftWhenMet);
         } else {
-            EXPECT_EQ(play.swapsMade, spec.moves);
+            EXPECT_EQ(play.swapsMade, plan.moves);
             EXPECT_EQ(play.moveLeft, 0);
         }
     }
@@ -274,7 +274,7 @@ TEST(WholePlayTest, WhatWasDestroyedAccountsForTheTargetsScoreAndMoves) {
 }
 
 // The pack's levels that bring in each obstacle, and a won one of the tutorial.
-const PlaySpec kPackPlays[] = {
+const PlayPlan kPackPlays[] = {
     {.seed = 1, .packLevel = 1},   {.seed = 9, .packLevel = 9},   {.seed = 13, .packLevel = 13},
     {.seed = 16, .packLevel = 16}, {.seed = 31, .packLevel = 31}, {.seed = 46, .packLevel = 46},
     {.seed = 76, .packLevel = 76},
@@ -286,15 +286,15 @@ const PlaySpec kPackPlays[] = {
 // overlaps the move's own, both raise the one cascade level, and which does first depends on
 // where their polls fall against the frames; so no gingerbread level is among these.
 TEST(WholePlayTest, TheSameSeedAndMovesGiveTheSameGameInEveryClockMode) {
-    std::vector<PlaySpec> plays(std::begin(kPlays), std::end(kPlays));
+    std::vector<PlayPlan> plays(std::begin(kPlays), std::end(kPlays));
     plays.insert(plays.end(), std::begin(kPackPlays), std::end(kPackPlays));
-    for (const PlaySpec& spec : plays) {
-        SCOPED_TRACE(Describe(spec));
-        const PlayRecord reference = Play(spec, kStepped60);
+    for (const PlayPlan& plan : plays) {
+        SCOPED_TRACE(Describe(plan));
+        const PlayRecord reference = Play(plan, kStepped60);
         ASSERT_TRUE(reference.result.ended);
         ASSERT_GT(reference.settled.size(), 1u);
         for (const Clock& clock : kClocks) {  // stepped 1/60 s among them: the same clock twice
-            const PlayRecord play = Play(spec, clock);
+            const PlayRecord play = Play(plan, clock);
             std::size_t same = 0;
             while (same < play.settled.size() && same < reference.settled.size() &&
                    play.settled[same] == reference.settled[same])
@@ -312,10 +312,10 @@ TEST(WholePlayTest, TheSameSeedAndMovesGiveTheSameGameInEveryClockMode) {
 // Engines on threads of their own, each with its own settings, level and progress bound on
 // its thread, play side by side as each does alone.
 TEST(WholePlayTest, PlaysOnSeveralThreadsAtOnceAreThoseOfOneAfterAnother) {
-    std::vector<PlaySpec> plays(std::begin(kPlays), std::end(kPlays));
+    std::vector<PlayPlan> plays(std::begin(kPlays), std::end(kPlays));
     plays.insert(plays.end(), std::begin(kPackPlays), std::begin(kPackPlays) + 3);
     std::vector<PlayRecord> alone, together(plays.size());
-    for (const PlaySpec& spec : plays) alone.push_back(Play(spec, kClocks[3]));
+    for (const PlayPlan& plan : plays) alone.push_back(Play(plan, kClocks[3]));
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < plays.size(); ++k)
         threads.emplace_back([&, k] { together[k] = Play(plays[k], kClocks[3]); });
