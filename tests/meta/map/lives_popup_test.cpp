@@ -12,6 +12,11 @@ class LivesOnTheMapTest : public MapFixture {
     }
     std::string LifeText() { return Get<Life>(Life::kObjectName)->lifeText->text; }
     std::string TimerText() { return Get<Life>(Life::kObjectName)->timerText->text; }
+    // Opens the life popup as a player does, from the map's life button.
+    LifePopup* TapLifeButton() {
+        Tap("LifeButton");
+        return OpenPopup<LifePopup>(kLifePopup);
+    }
 };
 
 TEST_F(LivesOnTheMapTest, TheCounterShowsTheLivesAndTheCountdown) {
@@ -55,8 +60,7 @@ TEST_F(LivesOnTheMapTest, RefillingTakesThePriceOfTheMomentThePopupOpenedOnce) {
     progress.playerCoin = 200;
     OpenMap();
     Spend(3);
-    Tap("LifeButton");
-    auto* popup = OpenPopup<LifePopup>(kLifePopup);
+    auto* popup = TapLifeButton();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->lifeRemain->text, "Life: 2/5");
     EXPECT_EQ(popup->recoveryCost->text, std::to_string(3 * settings.recoveryCostPerLife));
@@ -90,8 +94,7 @@ TEST_F(LivesOnTheMapTest, LivesFilledWhileThePopupIsOpenAreNotChargedFor) {
     progress.playerCoin = 200;
     OpenMap();
     Spend(1);
-    Tap("LifeButton");
-    auto* popup = OpenPopup<LifePopup>(kLifePopup);
+    auto* popup = TapLifeButton();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->recoveryButton->activeSelf());
     engine.wallClock.Advance(20 * 60 + 1);
@@ -106,8 +109,7 @@ TEST_F(LivesOnTheMapTest, LivesFilledWhileThePopupIsOpenAreNotChargedFor) {
 
 TEST_F(LivesOnTheMapTest, FullLivesOfferNoRefill) {
     OpenMap();
-    Tap("LifeButton");
-    auto* popup = OpenPopup<LifePopup>(kLifePopup);
+    auto* popup = TapLifeButton();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->lifeRemain->text, "Life: 5/5");
     EXPECT_FALSE(popup->recoveryButton->activeSelf());
